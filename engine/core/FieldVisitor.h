@@ -19,22 +19,31 @@ namespace Corvel
 class FieldVisitor;
 
 /// A pointer to one plain field a visitor can read or write.
-using FieldRef = std::variant<bool*, std::int32_t*, std::uint32_t*, std::int64_t*, std::uint64_t*, float*, double*,
-                              std::string*, glm::vec2*, glm::vec3*, glm::vec4*, glm::quat*>;
+using FieldRef = std::variant<bool*, std::int32_t*, std::uint32_t*, std::int64_t*, std::uint64_t*, float*,
+                              double*, std::string*, glm::vec2*, glm::vec3*, glm::vec4*, glm::quat*>;
 
 /// A type with `void Fields(FieldVisitor&)` is visited as a nested record.
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v)
+{
+    t.Fields(v);
+};
 
 /// A type with a free `VisitField(FieldVisitor&, std::string_view, T&)` (found by ADL) visits itself.
 template <class T>
-concept HasCustomVisit = requires(T& t, FieldVisitor& v, std::string_view n) { VisitField(v, n, t); };
+concept HasCustomVisit = requires(T& t, FieldVisitor& v, std::string_view n)
+{
+    VisitField(v, n, t);
+};
 
 /// An enumeration with a free `EnumNames(E)` returning a span of names (indexed by value) is
 /// written by name; readers take the name or the number.
 template <class E>
-concept HasEnumNames = std::is_enum_v<E> && requires(E e) {
-    { EnumNames(e) } -> std::convertible_to<std::span<const std::string_view>>;
+concept HasEnumNames = std::is_enum_v<E> && requires(E e)
+{
+    {
+        EnumNames(e)
+        } -> std::convertible_to<std::span<const std::string_view>>;
 };
 
 /// Visits the designer-set fields of a component or record, by their design names.
@@ -50,7 +59,8 @@ public:
 
     virtual void Value(std::string_view name, FieldRef field) = 0;
     /// An enumeration stored as its number; `names` may be empty.
-    virtual void Enum(std::string_view name, std::int64_t& value, std::span<const std::string_view> names) = 0;
+    virtual void Enum(std::string_view name, std::int64_t& value,
+                      std::span<const std::string_view> names) = 0;
     /// Returns false (and the record keeps its values) when a reader finds no such member.
     virtual bool EnterObject(std::string_view name) = 0;
     virtual void ExitObject() = 0;

@@ -139,7 +139,8 @@ const char* const kXYZW[] = {"x", "y", "z", "w"};
 const char* const kRGBA[] = {"r", "g", "b", "a"};
 } // namespace
 
-JsonFieldReader::JsonFieldReader(const json& root, std::string file, std::string rootPath) : m_file(std::move(file))
+JsonFieldReader::JsonFieldReader(const json& root, std::string file, std::string rootPath)
+    : m_file(std::move(file))
 {
     if (!root.is_object())
     {
@@ -193,7 +194,8 @@ void JsonFieldReader::Value(std::string_view name, FieldRef field)
     if (node != nullptr)
     {
         const bool ok = std::visit(
-            [&](auto* target) -> bool {
+            [&](auto* target) -> bool
+            {
                 using T = std::remove_pointer_t<decltype(target)>;
                 if constexpr (std::is_same_v<T, bool>)
                 {
@@ -245,7 +247,8 @@ void JsonFieldReader::Value(std::string_view name, FieldRef field)
         if (!ok)
         {
             const char* expected = std::visit(
-                [](auto* target) -> const char* {
+                [](auto* target) -> const char*
+                {
                     using T = std::remove_pointer_t<decltype(target)>;
                     if constexpr (std::is_same_v<T, bool>)
                         return "true or false";
@@ -280,7 +283,8 @@ void JsonFieldReader::Value(std::string_view name, FieldRef field)
     }
 }
 
-void JsonFieldReader::Enum(std::string_view name, std::int64_t& value, std::span<const std::string_view> names)
+void JsonFieldReader::Enum(std::string_view name, std::int64_t& value,
+                           std::span<const std::string_view> names)
 {
     const json* node = Find(name);
     if (node != nullptr)
@@ -425,7 +429,8 @@ void JsonFieldWriter::Value(std::string_view name, FieldRef field)
 {
     nlohmann::ordered_json& slot = Slot(name);
     std::visit(
-        [&](auto* source) {
+        [&](auto* source)
+        {
             using T = std::remove_pointer_t<decltype(source)>;
             if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
                           std::is_same_v<T, glm::vec4>)
@@ -449,7 +454,8 @@ void JsonFieldWriter::Value(std::string_view name, FieldRef field)
         field);
 }
 
-void JsonFieldWriter::Enum(std::string_view name, std::int64_t& value, std::span<const std::string_view> names)
+void JsonFieldWriter::Enum(std::string_view name, std::int64_t& value,
+                           std::span<const std::string_view> names)
 {
     nlohmann::ordered_json& slot = Slot(name);
     if (value >= 0 && value < static_cast<std::int64_t>(names.size()))

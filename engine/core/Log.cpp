@@ -66,7 +66,9 @@ void Log::Write(LogLevel level, std::string line)
 {
     if (EchoSlot())
     {
-        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* prefix = level == LogLevel::Error     ? "error: "
+                             : level == LogLevel::Warning ? "warning: "
+                                                          : "";
         std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
     }
     if (SinkSlot())

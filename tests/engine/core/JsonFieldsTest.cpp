@@ -74,9 +74,10 @@ TEST(JsonFields, MissingMembersKeepDefaults)
 TEST(JsonFields, ReadsEveryKindAndWritesItBackInOrder)
 {
     Record r;
-    const auto text = R"({"on":false,"number":-4,"coins":18446744073709551615,"speed":2.5,"label":"X",)"
-                      R"("range":{"y":8},"colour":"#ff000080","rank":"Gold","inner":{"count":1,"weights":[]},)"
-                      R"("list":[{"count":2},{"weights":[1,2]}]})";
+    const auto text =
+        R"({"on":false,"number":-4,"coins":18446744073709551615,"speed":2.5,"label":"X",)"
+        R"("range":{"y":8},"colour":"#ff000080","rank":"Gold","inner":{"count":1,"weights":[]},)"
+        R"("list":[{"count":2},{"weights":[1,2]}]})";
     ReadFields(nlohmann::json::parse(text), "t.json", r);
     EXPECT_FALSE(r.on);
     EXPECT_EQ(r.number, -4);
@@ -93,8 +94,8 @@ TEST(JsonFields, ReadsEveryKindAndWritesItBackInOrder)
     std::vector<std::string> keys;
     for (auto it = written.begin(); it != written.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"on", "number", "coins", "speed", "label", "range", "colour", "rank",
-                                              "inner", "list"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"on", "number", "coins", "speed", "label", "range", "colour",
+                                              "rank", "inner", "list"}));
     EXPECT_EQ(written["rank"], "Gold");
     Record back;
     ReadFields(nlohmann::json::parse(written.dump()), "again.json", back);

@@ -1,0 +1,91 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace Corvel
+{
+
+Component::~Component() = default;
+
+Transform& Component::transform() const
+{
+    return m_gameObject->transform();
+}
+
+bool Component::isActiveAndEnabled() const
+{
+    return m_enabled && !m_destroyed && m_gameObject != nullptr && m_gameObject->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+    {
+        return;
+    }
+    m_enabled = enabled;
+    if (m_gameObject == nullptr || !m_gameObject->m_live || !m_gameObject->activeInHierarchy() || m_destroyed)
+    {
+        return;
+    }
+    if (enabled)
+    {
+        Wake();
+    }
+    else
+    {
+        Sleep(false);
+    }
+}
+
+void Component::Wake()
+{
+    if (m_destroyed)
+    {
+        return;
+    }
+    if (!m_awoken)
+    {
+        m_awoken = true;
+        Awake();
+    }
+    if (m_enabled && !m_enabledCalled && m_gameObject->activeInHierarchy() && !m_destroyed)
+    {
+        m_enabledCalled = true;
+        OnEnable();
+    }
+}
+
+void Component::Sleep(bool stopSequences)
+{
+    if (m_enabledCalled)
+    {
+        m_enabledCalled = false;
+        OnDisable();
+    }
+    if (stopSequences)
+    {
+        StopAllCoroutines();
+    }
+}
+
+CoroutineHandle Component::StartCoroutine(Coroutine routine)
+{
+    return Runtime::Current().StartCoroutine(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(CoroutineHandle handle)
+{
+    Runtime::Current().StopCoroutine(handle);
+}
+
+void Component::StopAllCoroutines()
+{
+    if (Runtime* runtime = Runtime::TryCurrent())
+    {
+        runtime->StopCoroutinesOf(*this);
+    }
+}
+
+} // namespace Corvel

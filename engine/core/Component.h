@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
+
+namespace Corvel
+{
+
+class Collider;
+class Collision;
+class FieldVisitor;
+class GameObject;
+class Transform;
+
+/// Declares a component's type name (as written in templates) inside its class.
+#define CORVEL_COMPONENT(TypeName)                                                                           \
+public:                                                                                                      \
+    static constexpr std::string_view kTypeName = #TypeName;                                                 \
+    std::string_view typeName() const override                                                               \
+    {                                                                                                        \
+        return kTypeName;                                                                                    \
+    }                                                                                                        \
+                                                                                                             \
+private:
+
+/// Behaviour attached to a GameObject. The runtime calls, in this order over an object's life:
+/// Awake (once, when the object is first active), OnEnable, Start (once, before the first
+/// Update), then every frame FixedUpdate (per fixed step), Update and LateUpdate; OnDisable when
+/// the component or its object stops being active; OnDestroy once, at the end of the frame of
+/// the Destroy call. Designer-set fields are declared once in Fields().
+class Component : public std::enable_shared_from_this<Component>
+{
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    virtual std::string_view typeName() const = 0;
+    /// Visits the designer-set fields by their design names.
+    virtual void Fields(FieldVisitor&) {}
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    Transform& transform() const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled, on an object active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const;
+
+    /// Runs the sequence at once up to its first wait; it then resumes from the runtime's loop.
+    /// Refused (logged, empty handle) while the component is not active and enabled.
+    CoroutineHandle StartCoroutine(Coroutine routine);
+    void StopCoroutine(CoroutineHandle handle);
+    void StopAllCoroutines();
+
+    template <class T> T* GetComponent() const;
+    template <class T> Ref<T> ref() { return Ref<T>(static_cast<T*>(this)); }
+
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+
+    /// Awake once, then OnEnable when enabled.
+    void Wake();
+    /// OnDisable when OnEnable ran; optionally stops the component's sequences.
+    void Sleep(bool stopSequences);
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enabledCalled = false; ///< OnEnable ran without a matching OnDisable
+    bool m_destroyed = false;     ///< OnDestroy ran
+    bool m_destroyRequested = false;
+    bool m_registered = false;
+};
+
+} // namespace Corvel
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RefField.h"
+
+namespace Corvel
+{
+template <class T> T* Component::GetComponent() const
+{
+    return m_gameObject->GetComponent<T>();
+}
+} // namespace Corvel

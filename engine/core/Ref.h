@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+namespace Corvel
+{
+
+/// A handle to an object or component that knows when its target is gone: get() returns null
+/// once the target has been destroyed. Keep these across frames and coroutine suspensions,
+/// never raw pointers.
+template <class T> class Ref
+{
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(const std::shared_ptr<T>& target) : m_target(target) {}
+    Ref(std::weak_ptr<T> target) : m_target(std::move(target)) {}
+    /// From a raw pointer to a live object owned by the runtime (or null).
+    Ref(T* target) { Assign(target); }
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : m_target(other.weak()) {}
+
+    T* get() const
+    {
+        auto locked = m_target.lock();
+        return locked ? locked.get() : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& other) const { return get() == other.get(); }
+    bool operator==(const T* other) const { return get() == other; }
+
+    void reset() { m_target.reset(); }
+    std::weak_ptr<T> weak() const { return m_target; }
+
+private:
+    void Assign(T* target);
+
+    std::weak_ptr<T> m_target;
+};
+
+template <class T> void Ref<T>::Assign(T* target)
+{
+    if (target != nullptr)
+    {
+        // Objects and components derive from enable_shared_from_this of their base class.
+        m_target = std::static_pointer_cast<T>(target->weak_from_this().lock());
+    }
+}
+
+} // namespace Corvel

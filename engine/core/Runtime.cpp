@@ -1,0 +1,589 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/core/Time.h"
+#include "engine/tween/TweenManager.h"
+
+namespace Corvel
+{
+
+namespace
+{
+Runtime*& CurrentRuntime()
+{
+    static Runtime* current = nullptr;
+    return current;
+}
+
+template <class F> void ForEachInSubtree(GameObject& object, F&& f)
+{
+    f(object);
+    const auto children = object.children();
+    for (const auto& child : children)
+    {
+        ForEachInSubtree(*child, f);
+    }
+}
+} // namespace
+
+Runtime::Runtime() : m_tweens(std::make_unique<TweenManager>())
+{
+    m_previous = CurrentRuntime();
+    CurrentRuntime() = this;
+    Time::Reset();
+    m_scenes.push_back(std::make_unique<Scene>(kInitScene));
+    m_activeScene = m_scenes.back().get();
+    m_scenes.push_back(std::make_unique<Scene>(kPersistentScene));
+    m_persistentScene = m_scenes.back().get();
+}
+
+Runtime::~Runtime()
+{
+    // Objects go the way they would at quit: OnDisable, OnDestroy, the persistent scene last.
+    for (Scene* scene : {m_activeScene, m_persistentScene})
+    {
+        const auto roots = scene->roots();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        {
+            DestroyNow(**it);
+        }
+    }
+    for (auto& routine : m_routines)
+    {
+        DestroyRoutine(routine);
+    }
+    m_routines.clear();
+    m_tweens.reset();
+    m_scenes.clear();
+    CurrentRuntime() = m_previous;
+}
+
+Runtime& Runtime::Current()
+{
+    return *CurrentRuntime();
+}
+
+Runtime* Runtime::TryCurrent()
+{
+    return CurrentRuntime();
+}
+
+Scene& Runtime::ResetActiveScene(std::string name)
+{
+    const auto roots = m_activeScene->roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    {
+        DestroyNow(**it);
+    }
+    auto scene = std::make_unique<Scene>(std::move(name));
+    Scene* raw = scene.get();
+    auto it = std::find_if(m_scenes.begin(), m_scenes.end(),
+                           [&](const auto& s) { return s.get() == m_activeScene; });
+    *it = std::move(scene);
+    m_activeScene = raw;
+    return *raw;
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& object)
+{
+    if (object.parent() != nullptr)
+    {
+        Log::Warning("Runtime", "DontDestroyOnLoad() only works for root objects: " + object.name());
+        return;
+    }
+    object.SetParentInternal(nullptr, m_persistentScene);
+}
+
+GameObject& Runtime::CreateObject(std::string name, GameObject* parent)
+{
+    auto object = std::make_shared<GameObject>(std::move(name));
+    GameObject& raw = *object;
+    Attach(std::move(object), parent);
+    return raw;
+}
+
+GameObject& Runtime::Instantiate(const ObjectTemplate& objectTemplate, GameObject* parent)
+{
+    const TemplateLibrary* library = TemplateLibrary::Current();
+    TemplateLibrary fallback;
+    std::shared_ptr<GameObject> object = (library != nullptr ? *library : fallback).Build(objectTemplate);
+    GameObject& raw = *object;
+    Attach(std::move(object), parent);
+    return raw;
+}
+
+GameObject& Runtime::Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
+                                 const glm::quat& rotation, GameObject* parent)
+{
+    const TemplateLibrary* library = TemplateLibrary::Current();
+    TemplateLibrary fallback;
+    std::shared_ptr<GameObject> object = (library != nullptr ? *library : fallback).Build(objectTemplate);
+    GameObject& raw = *object;
+    // The given pose is the world pose, as for any instantiation under a parent.
+    Attach(std::move(object), parent);
+    raw.transform().SetPositionAndRotation(position, rotation);
+    return raw;
+}
+
+GameObject& Runtime::Instantiate(const GameObject& original, GameObject* parent)
+{
+    const TemplateLibrary* library = TemplateLibrary::Current();
+    TemplateLibrary fallback;
+    std::shared_ptr<GameObject> object = (library != nullptr ? *library : fallback).Copy(original);
+    GameObject& raw = *object;
+    Attach(std::move(object), parent);
+    return raw;
+}
+
+void Runtime::Attach(std::shared_ptr<GameObject> object, GameObject* parent)
+{
+    GameObject& raw = *object;
+    Scene* scene = parent != nullptr ? parent->scene() : m_activeScene;
+    if (parent != nullptr)
+    {
+        raw.m_parent = parent;
+        parent->m_children.push_back(std::move(object));
+    }
+    else
+    {
+        scene->m_roots.push_back(std::move(object));
+    }
+    raw.SetSceneRecursive(scene);
+    Register(raw);
+    if (raw.activeInHierarchy())
+    {
+        raw.Activate();
+    }
+}
+
+void Runtime::Register(GameObject& object)
+{
+    ForEachInSubtree(object,
+                     [this](GameObject& o)
+                     {
+                         o.m_live = true;
+                         for (const auto& c : o.m_components)
+                         {
+                             Register(*c);
+                         }
+                     });
+}
+
+void Runtime::Register(Component& component)
+{
+    if (!component.m_registered)
+    {
+        component.m_registered = true;
+        m_components.push_back(component.weak_from_this());
+    }
+}
+
+void Runtime::Destroy(GameObject& object, float delay)
+{
+    if (delay <= 0.0f)
+    {
+        object.m_destroyRequested = true;
+    }
+    m_pendingDestroy.push_back(
+        PendingDestroy{object.weak_from_this(), {}, Time::time + std::max(0.0f, delay)});
+}
+
+void Runtime::Destroy(Component& component)
+{
+    component.m_destroyRequested = true;
+    m_pendingDestroy.push_back(PendingDestroy{{}, component.weak_from_this(), Time::time});
+}
+
+void Runtime::DestroyNow(GameObject& object)
+{
+    std::shared_ptr<GameObject> keepAlive = object.shared_from_this();
+    object.m_destroyRequested = true;
+    if (object.m_live && object.activeInHierarchy())
+    {
+        object.Deactivate(true);
+    }
+    // Children first, as a tree is torn down.
+    std::vector<GameObject*> order;
+    ForEachInSubtree(object, [&](GameObject& o) { order.push_back(&o); });
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+    {
+        for (const auto& c : (*it)->m_components)
+        {
+            StopCoroutinesOf(*c);
+            if (c->m_awoken && !c->m_destroyed)
+            {
+                c->m_destroyed = true;
+                c->OnDestroy();
+            }
+            c->m_destroyed = true;
+        }
+    }
+    if (object.m_parent != nullptr)
+    {
+        auto& siblings = object.m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), keepAlive), siblings.end());
+    }
+    else if (object.m_scene != nullptr)
+    {
+        auto& roots = object.m_scene->m_roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), keepAlive), roots.end());
+    }
+    object.m_parent = nullptr;
+    object.m_scene = nullptr;
+}
+
+void Runtime::DestroyNow(Component& component)
+{
+    std::shared_ptr<Component> keepAlive = component.shared_from_this();
+    GameObject& owner = component.gameObject();
+    component.Sleep(true);
+    StopCoroutinesOf(component);
+    if (component.m_awoken && !component.m_destroyed)
+    {
+        component.m_destroyed = true;
+        component.OnDestroy();
+    }
+    component.m_destroyed = true;
+    auto& list = owner.m_components;
+    list.erase(std::remove(list.begin(), list.end(), keepAlive), list.end());
+}
+
+void Runtime::RunDestruction()
+{
+    // Destruction may request more destruction (OnDestroy destroying another object): loop until done.
+    for (int pass = 0; pass < 8 && !m_pendingDestroy.empty(); ++pass)
+    {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& pending : m_pendingDestroy)
+        {
+            (pending.at <= Time::time ? due : later).push_back(std::move(pending));
+        }
+        m_pendingDestroy = std::move(later);
+        if (due.empty())
+        {
+            break;
+        }
+        for (auto& pending : due)
+        {
+            if (auto object = pending.object.lock())
+            {
+                if (object->m_scene != nullptr || object->m_parent != nullptr)
+                {
+                    DestroyNow(*object);
+                }
+            }
+            else if (auto component = pending.component.lock())
+            {
+                if (!component->m_destroyed || component->m_gameObject != nullptr)
+                {
+                    DestroyNow(*component);
+                }
+            }
+        }
+    }
+    std::erase_if(m_components,
+                  [](const std::weak_ptr<Component>& c)
+                  {
+                      auto locked = c.lock();
+                      return !locked || locked->m_destroyed;
+                  });
+}
+
+std::vector<std::shared_ptr<Component>> Runtime::Snapshot() const
+{
+    std::vector<std::shared_ptr<Component>> snapshot;
+    snapshot.reserve(m_components.size());
+    for (const auto& weak : m_components)
+    {
+        if (auto c = weak.lock())
+        {
+            snapshot.push_back(std::move(c));
+        }
+    }
+    return snapshot;
+}
+
+void Runtime::Step(float unscaledDelta)
+{
+    unscaledDelta = std::max(0.0f, unscaledDelta);
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = unscaledDelta;
+    Time::unscaledTime += unscaledDelta;
+    Time::realtimeSinceStartup += unscaledDelta;
+    const float scaled = std::min(unscaledDelta, Time::maximumDeltaTime) * std::max(0.0f, Time::timeScale);
+    Time::deltaTime = scaled;
+    Time::time += scaled;
+
+    // 1. Input.
+    for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+    {
+        system->OnInput();
+    }
+
+    // 2. Fixed steps due by the scaled clock.
+    m_fixedAccumulator += scaled;
+    const double fixedStep = Time::fixedDeltaTime;
+    while (fixedStep > 0.0 && m_fixedAccumulator + 1e-7 >= fixedStep)
+    {
+        m_fixedAccumulator -= fixedStep;
+        Time::inFixedTimeStep = true;
+        Time::deltaTime = Time::fixedDeltaTime;
+        Time::fixedTime += fixedStep;
+        for (const auto& c : Snapshot())
+        {
+            if (c->m_started && c->isActiveAndEnabled())
+            {
+                c->FixedUpdate();
+            }
+        }
+        for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+        {
+            system->OnFixedStep(Time::fixedDeltaTime);
+        }
+        Time::inFixedTimeStep = false;
+        Time::deltaTime = scaled;
+    }
+    m_fixedAccumulator = std::max(0.0, m_fixedAccumulator);
+
+    // 3. Start, then Update.
+    const auto components = Snapshot();
+    for (const auto& c : components)
+    {
+        if (!c->m_started && c->isActiveAndEnabled())
+        {
+            c->m_started = true;
+            c->Start();
+        }
+    }
+    for (const auto& c : components)
+    {
+        if (c->m_started && c->isActiveAndEnabled())
+        {
+            c->Update();
+        }
+    }
+
+    // 4. Timed sequences, then tweens.
+    ResumeCoroutines(false);
+    m_tweens->Update(scaled, unscaledDelta);
+
+    // 5. LateUpdate, then the camera brain.
+    for (const auto& c : Snapshot())
+    {
+        if (c->m_started && c->isActiveAndEnabled())
+        {
+            c->LateUpdate();
+        }
+    }
+    for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+    {
+        system->OnLateUpdate();
+    }
+
+    // 6. Render, then the end of the frame.
+    for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+    {
+        system->OnRender();
+    }
+    ResumeCoroutines(true);
+
+    // 7. Deferred destruction.
+    RunDestruction();
+}
+
+CoroutineHandle Runtime::StartCoroutine(Component& owner, Coroutine routine)
+{
+    if (!routine.valid())
+    {
+        return {};
+    }
+    if (owner.m_destroyed || owner.m_gameObject == nullptr || !owner.gameObject().activeInHierarchy())
+    {
+        Log::Warning(std::string(owner.typeName()),
+                     "StartCoroutine(): not started, the object " +
+                         (owner.m_gameObject != nullptr ? owner.gameObject().name() : std::string("?")) +
+                         " is inactive");
+        return {};
+    }
+    Routine entry;
+    entry.id = m_nextRoutineId++;
+    entry.root = routine.Release();
+    entry.owner = &owner;
+    entry.ownerAlive = owner.weak_from_this();
+    const std::uint64_t id = entry.id;
+    const Coroutine::Handle root = entry.root;
+    m_routines.push_back(std::move(entry));
+
+    // Runs at once up to its first wait.
+    m_running.push_back(id);
+    root.resume();
+    m_running.pop_back();
+
+    auto it =
+        std::find_if(m_routines.begin(), m_routines.end(), [id](const Routine& r) { return r.id == id; });
+    if (it != m_routines.end() && (it->cancelled || (it->root && it->root.done())))
+    {
+        DestroyRoutine(*it);
+    }
+    return CoroutineHandle{id};
+}
+
+void Runtime::DestroyRoutine(Routine& routine)
+{
+    if (routine.root)
+    {
+        Coroutine::Handle root = std::exchange(routine.root, {});
+        root.destroy();
+    }
+    routine.cancelled = true;
+}
+
+void Runtime::StopCoroutine(CoroutineHandle handle)
+{
+    for (auto& routine : m_routines)
+    {
+        if (routine.id == handle.id && routine.root)
+        {
+            if (std::find(m_running.begin(), m_running.end(), routine.id) != m_running.end())
+            {
+                // It is running right now (it stopped itself): free it once it suspends.
+                routine.cancelled = true;
+            }
+            else
+            {
+                DestroyRoutine(routine);
+            }
+        }
+    }
+}
+
+void Runtime::StopCoroutinesOf(const Component& owner)
+{
+    for (auto& routine : m_routines)
+    {
+        if (routine.owner == &owner && routine.root)
+        {
+            StopCoroutine(CoroutineHandle{routine.id});
+        }
+    }
+}
+
+void Runtime::ResumeCoroutines(bool endOfFrame)
+{
+    const std::size_t count = m_routines.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Routine& routine = m_routines[i];
+        if (!routine.root || routine.cancelled)
+        {
+            continue;
+        }
+        if (routine.ownerAlive.expired())
+        {
+            DestroyRoutine(routine);
+            continue;
+        }
+        Coroutine::Handle innermost = routine.root;
+        while (innermost.promise().child)
+        {
+            innermost = innermost.promise().child;
+        }
+        Coroutine::promise_type& promise = innermost.promise();
+        bool ready = false;
+        if (endOfFrame)
+        {
+            ready = std::holds_alternative<wait::EndOfFrame>(promise.wait);
+        }
+        else if (promise.suspendedFrame < Time::frameCount)
+        {
+            ready = std::visit(
+                [](auto& w) -> bool
+                {
+                    using W = std::decay_t<decltype(w)>;
+                    if constexpr (std::is_same_v<W, wait::Seconds>)
+                        return Time::time + 1e-9 >= w.until;
+                    else if constexpr (std::is_same_v<W, wait::Realtime>)
+                        return Time::realtimeSinceStartup + 1e-9 >= w.until;
+                    else if constexpr (std::is_same_v<W, wait::Until>)
+                        return !w.predicate || w.predicate();
+                    else if constexpr (std::is_same_v<W, wait::EndOfFrame>)
+                        return false;
+                    else
+                        return true;
+                },
+                promise.wait);
+        }
+        if (!ready)
+        {
+            continue;
+        }
+        const std::uint64_t id = routine.id;
+        promise.wait = wait::None{};
+        m_running.push_back(id);
+        innermost.resume();
+        m_running.pop_back();
+        // The vector may have grown while the sequence ran.
+        Routine& after = m_routines[i];
+        if (after.cancelled || (after.root && after.root.done()))
+        {
+            DestroyRoutine(after);
+        }
+    }
+    if (m_running.empty())
+    {
+        std::erase_if(m_routines, [](const Routine& r) { return !r.root; });
+    }
+}
+
+void Runtime::AddSystem(RuntimeSystem& system)
+{
+    if (std::find(m_systems.begin(), m_systems.end(), &system) == m_systems.end())
+    {
+        m_systems.push_back(&system);
+    }
+}
+
+void Runtime::RemoveSystem(RuntimeSystem& system)
+{
+    std::erase(m_systems, &system);
+}
+
+GameObject* Runtime::FindObject(std::string_view name) const
+{
+    GameObject* found = nullptr;
+    for (const auto& scene : m_scenes)
+    {
+        for (const auto& root : scene->roots())
+        {
+            ForEachInSubtree(*root,
+                             [&](GameObject& o)
+                             {
+                                 if (found == nullptr && o.name() == name)
+                                 {
+                                     found = &o;
+                                 }
+                             });
+        }
+    }
+    return found;
+}
+
+std::size_t Runtime::liveComponentCount() const
+{
+    return Snapshot().size();
+}
+
+std::size_t Runtime::runningCoroutineCount() const
+{
+    return static_cast<std::size_t>(std::count_if(m_routines.begin(), m_routines.end(),
+                                                  [](const Routine& r) { return r.root && !r.cancelled; }));
+}
+
+} // namespace Corvel

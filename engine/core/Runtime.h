@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Ref.h"
+
+namespace Corvel
+{
+
+class Component;
+class GameObject;
+class Scene;
+class TweenManager;
+struct ObjectTemplate;
+
+/// A subsystem the frame loop drives besides components: input, physics, camera brain, renderer.
+class RuntimeSystem
+{
+public:
+    virtual ~RuntimeSystem() = default;
+    virtual void OnInput() {}
+    /// After the FixedUpdate calls of one fixed step: step the world, deliver its callbacks.
+    virtual void OnFixedStep(float) {}
+    /// After LateUpdate.
+    virtual void OnLateUpdate() {}
+    virtual void OnRender() {}
+};
+
+/// The game runtime: scenes, objects, the frame loop, timed sequences, tweens and deferred
+/// destruction. One runtime is current at a time (the application's, or a test's).
+///
+/// Frame order of Step():
+///   1. input;
+///   2. fixed steps due by the scaled clock: FixedUpdate, then the systems' fixed step
+///      (physics and its trigger and collision callbacks);
+///   3. Start for new components, then Update;
+///   4. timed sequences resumed (next frame, elapsed waits, conditions); tweens updated;
+///   5. LateUpdate, then the systems' late update (the camera brain);
+///   6. render; sequences waiting for the end of the frame resumed;
+///   7. deferred destruction.
+class Runtime
+{
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* TryCurrent();
+
+    /// Runs one frame of `unscaledDelta` seconds of real time.
+    void Step(float unscaledDelta);
+
+    Scene& activeScene() { return *m_activeScene; }
+    Scene& persistentScene() { return *m_persistentScene; }
+    /// Replaces the active scene by an empty one of that name (its objects are destroyed first).
+    Scene& ResetActiveScene(std::string name);
+    /// Moves a root object into the scene that survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    /// A new empty object at the root of the active scene (or under `parent`).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    /// A copy of the template, woken (Awake, OnEnable) before this returns.
+    GameObject& Instantiate(const ObjectTemplate& objectTemplate, GameObject* parent = nullptr);
+    GameObject& Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
+                            const glm::quat& rotation, GameObject* parent = nullptr);
+    /// A copy of a live object tree: its designer fields and references within the tree.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+
+    /// Destroys the object (and its subtree) at the end of the frame, or after `delay` seconds of game time.
+    void Destroy(GameObject& object, float delay = 0.0f);
+    void Destroy(Component& component);
+
+    TweenManager& tweens() { return *m_tweens; }
+
+    void AddSystem(RuntimeSystem& system);
+    void RemoveSystem(RuntimeSystem& system);
+
+    void RequestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+
+    /// Every object of every scene whose name matches, depth first; null when none.
+    GameObject* FindObject(std::string_view name) const;
+    std::size_t liveComponentCount() const;
+    std::size_t runningCoroutineCount() const;
+
+    // Used by Component and GameObject.
+    CoroutineHandle StartCoroutine(Component& owner, Coroutine routine);
+    void StopCoroutine(CoroutineHandle handle);
+    void StopCoroutinesOf(const Component& owner);
+    void Register(GameObject& object);
+    void Register(Component& component);
+
+private:
+    struct Routine
+    {
+        std::uint64_t id = 0;
+        Coroutine::Handle root;
+        const Component* owner = nullptr;
+        std::weak_ptr<Component> ownerAlive;
+        bool cancelled = false;
+    };
+    struct PendingDestroy
+    {
+        std::weak_ptr<GameObject> object;
+        std::weak_ptr<Component> component;
+        double at = 0.0;
+    };
+
+    void Attach(std::shared_ptr<GameObject> object, GameObject* parent);
+    void ResumeCoroutines(bool endOfFrame);
+    void RunDestruction();
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    void DestroyRoutine(Routine& routine);
+    std::vector<std::shared_ptr<Component>> Snapshot() const;
+
+    std::vector<std::unique_ptr<Scene>> m_scenes;
+    Scene* m_activeScene = nullptr;
+    Scene* m_persistentScene = nullptr;
+    std::vector<std::weak_ptr<Component>> m_components;
+    std::vector<Routine> m_routines;
+    std::vector<std::uint64_t> m_running;
+    std::uint64_t m_nextRoutineId = 1;
+    std::vector<PendingDestroy> m_pendingDestroy;
+    std::vector<RuntimeSystem*> m_systems;
+    std::unique_ptr<TweenManager> m_tweens;
+    double m_fixedAccumulator = 0.0;
+    bool m_quitRequested = false;
+    Runtime* m_previous = nullptr;
+};
+
+} // namespace Corvel
