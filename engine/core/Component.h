@@ -64,6 +64,10 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
+    /// The application went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool) {}
+    /// The application is about to end; objects are destroyed after this.
+    virtual void OnApplicationQuit() {}
 
 protected:
     virtual void Awake() {}

@@ -542,6 +542,28 @@ void Runtime::ResumeCoroutines(bool endOfFrame)
     }
 }
 
+void Runtime::NotifyApplicationPause(bool paused)
+{
+    for (const auto& c : Snapshot())
+    {
+        if (c->isActiveAndEnabled())
+        {
+            c->OnApplicationPause(paused);
+        }
+    }
+}
+
+void Runtime::NotifyApplicationQuit()
+{
+    for (const auto& c : Snapshot())
+    {
+        if (c->isActiveAndEnabled())
+        {
+            c->OnApplicationQuit();
+        }
+    }
+}
+
 void Runtime::AddSystem(RuntimeSystem& system)
 {
     if (std::find(m_systems.begin(), m_systems.end(), &system) == m_systems.end())

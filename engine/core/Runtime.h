@@ -85,6 +85,11 @@ public:
     void AddSystem(RuntimeSystem& system);
     void RemoveSystem(RuntimeSystem& system);
 
+    /// Tells every active component that the application was paused or resumed.
+    void NotifyApplicationPause(bool paused);
+    /// Tells every active component that the application is quitting.
+    void NotifyApplicationQuit();
+
     void RequestQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
 
