@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/FieldVisitor.h"
+
+namespace Corvel
+{
+
+/// Which theme the game uses.
+struct ThemeSettings
+{
+    /// Index into GameAssets.themes. -1 lets the active theme rotate with progress; the level list,
+    /// the skin catalogue and the disc templates always come from this index, so it must be valid
+    /// wherever those are used.
+    int selectedTheme = -1;
+    int levelCountBeforeNewTheme = 1; ///< levels completed per theme step while rotating
+
+    void Fields(FieldVisitor& v)
+    {
+        v("selectedTheme", selectedTheme);
+        v("levelCountBeforeNewTheme", levelCountBeforeNewTheme);
+    }
+};
+
+} // namespace Corvel

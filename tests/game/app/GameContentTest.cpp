@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "game/app/GameContent.h"
+
+using namespace Corvel;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace
+{
+
+const fs::path kShippedContent = fs::path(DISCDUEL_SOURCE_DIR) / "content";
+
+json ReadJsonFile(const fs::path& file)
+{
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+glm::vec3 ChildPosition(const json& level, const std::string& name, bool& found)
+{
+    found = false;
+    for (const auto& child : level.value("children", json::array()))
+    {
+        if (child.value("name", "") == name)
+        {
+            found = true;
+            const auto p = child.value("position", json::array({0, 0, 0}));
+            return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+        }
+    }
+    return glm::vec3(0.0f);
+}
+
+void CollectNestedTemplateNames(const json& node, std::vector<std::string>& names)
+{
+    if (node.contains("template"))
+        names.push_back(node["template"].get<std::string>());
+    for (const auto& child : node.value("children", json::array()))
+        CollectNestedTemplateNames(child, names);
+}
+
+/// A private copy of the shipped content that a test may damage.
+class ContentCopy : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() /
+                ("discduel_content_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::copy(kShippedContent, m_dir, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    void EditJson(const std::string& file, const std::function<void(json&)>& edit) const
+    {
+        json document = ReadJsonFile(m_dir / file);
+        edit(document);
+        WriteText(file, document.dump(2));
+    }
+    void WriteText(const std::string& file, const std::string& text) const
+    {
+        fs::create_directories((m_dir / file).parent_path());
+        std::ofstream(m_dir / file, std::ios::binary | std::ios::trunc) << text;
+    }
+    void Remove(const std::string& file) const { fs::remove(m_dir / file); }
+
+    const fs::path& dir() const { return m_dir; }
+
+private:
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST(GameContent, ShippedContentLoadsCompleteAndConsistent)
+{
+    auto loaded = GameContent::Load(kShippedContent);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().what();
+    const GameContent& content = loaded.value();
+
+    EXPECT_FALSE(content.config.application.enableAds);
+    EXPECT_EQ(content.config.application.targetFrameRate, 60);
+    EXPECT_EQ(content.config.game.throwCount, 3);
+    EXPECT_EQ(content.config.theme.selectedTheme, 0);
+    EXPECT_FALSE(content.config.isInitialized());
+    EXPECT_EQ(content.shop.categoryCount, 2);
+    EXPECT_EQ(content.shop.shopInfos.size(), 2u);
+
+    ASSERT_EQ(content.assets.themes.size(), 3u);
+    EXPECT_EQ(content.assets.themes[2].name, "Marble");
+    ASSERT_EQ(content.assets.targetsInfo.size(), 3u);
+    // Better ranks pay more.
+    EXPECT_GT(content.assets.targetsInfo[0].score, content.assets.targetsInfo[1].score);
+    EXPECT_GT(content.assets.targetsInfo[1].score, content.assets.targetsInfo[2].score);
+
+    for (const ThemeProfile& theme : content.assets.themes)
+    {
+        SCOPED_TRACE(theme.name);
+        EXPECT_FALSE(theme.playerDisc.empty());
+        EXPECT_FALSE(theme.enemyDisc.empty());
+        ASSERT_GE(theme.levels.size(), 12u);
+        ASSERT_EQ(theme.unlockableContentInfoArray.size(), 2u);
+        const auto& characters = theme.unlockableContentInfoArray[0];
+        const auto& discs = theme.unlockableContentInfoArray[1];
+        EXPECT_EQ(characters.unlockableContentType, UnlockableContentType::CHARACTER);
+        EXPECT_EQ(discs.unlockableContentType, UnlockableContentType::DISC);
+        // The very first opponent wears character 16.
+        EXPECT_GE(characters.unlockableContentArray.size(), 17u);
+        EXPECT_GE(discs.unlockableContentArray.size(), 8u);
+        for (const auto& category : theme.unlockableContentInfoArray)
+            for (const auto& item : category.unlockableContentArray)
+                EXPECT_EQ(item.unlockableContentType, category.unlockableContentType);
+        const UnlockableContent* enemyDisc = theme.enemyDiscModel();
+        ASSERT_NE(enemyDisc, nullptr);
+        EXPECT_EQ(enemyDisc->unlockableContentType, UnlockableContentType::DISC);
+
+        // Every level has its board markers, and the boards do not all have the same length.
+        std::set<float> lengths;
+        for (const TemplateRef& level : theme.levels)
+        {
+            ASSERT_TRUE(content.templates.contains(level.name)) << level.name;
+            const json document = ReadJsonFile(content.templates.at(level.name));
+            bool hasStart = false;
+            bool hasEnd = false;
+            const glm::vec3 start = ChildPosition(document, "Start", hasStart);
+            const glm::vec3 end = ChildPosition(document, "End", hasEnd);
+            EXPECT_TRUE(hasStart && hasEnd) << level.name;
+            EXPECT_GT(glm::distance(start, end), 5.0f) << level.name;
+            lengths.insert(glm::distance(start, end));
+        }
+        EXPECT_GE(lengths.size(), 4u);
+    }
+
+    // Templates that nest other templates name existing ones.
+    for (const auto& [name, file] : content.templates)
+    {
+        std::vector<std::string> nested;
+        CollectNestedTemplateNames(ReadJsonFile(file), nested);
+        for (const auto& other : nested)
+            EXPECT_TRUE(content.templates.contains(other)) << name << " nests " << other;
+    }
+
+    // Nicknames are shown in capitals, so they must differ in more than case.
+    EXPECT_GE(content.nicknames.size(), 200u);
+    std::set<std::string> upper;
+    for (const std::string& nickname : content.nicknames)
+    {
+        EXPECT_FALSE(nickname.empty());
+        EXPECT_LE(nickname.size(), 14u) << nickname;
+        EXPECT_TRUE(
+            std::all_of(nickname.begin(), nickname.end(), [](unsigned char c) { return std::isgraph(c); }))
+            << nickname;
+        std::string key = nickname;
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+        EXPECT_TRUE(upper.insert(key).second) << "duplicate nickname " << nickname;
+    }
+}
+
+TEST_F(ContentCopy, BadContentNamesFileJsonPathAndExpectation)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> damage;
+        const char* file;
+        const char* path;
+        const char* expected; ///< a part of the expectation text
+    };
+    const Case cases[] = {
+        {"wrong type",
+         [&] { EditJson("config/GameConfig.json", [](json& j) { j["game"]["throwCount"] = "three"; }); },
+         "config/GameConfig.json", "game.throwCount", "a whole number"},
+        {"unknown enum name",
+         [&] {
+             EditJson("skins/Discs.json",
+                      [](json& j) { j["unlockableContentArray"][4]["claimType"] = "Free"; });
+         },
+         "skins/Discs.json", "unlockableContentArray[4].claimType",
+         "\"Shop\" \"RV\" \"Tournament\" \"Mission\""},
+        {"broken JSON syntax",
+         [&]
+         {
+             WriteText("themes/Frost.json",
+                       R"({"skybox": "Sky_Frost", "levels": ["Frost_Level_01" "Frost_Level_02"]})");
+         },
+         "themes/Frost.json", "levels[1]", "valid JSON"},
+        {"missing theme file", [&] { Remove("themes/Marble.json"); }, "assets/GameAssets.json", "themes[2]",
+         "themes/Marble.json not found"},
+        {"missing skin category file",
+         [&] { EditJson("themes/Frost.json", [](json& j) { j["unlockableContentInfoArray"][1] = "Hats"; }); },
+         "themes/Frost.json", "unlockableContentInfoArray[1]", "skins/Hats.json not found"},
+        {"categories out of type order",
+         [&]
+         {
+             EditJson("themes/Classic.json",
+                      [](json& j) {
+                          j["unlockableContentInfoArray"] = json::array({"Discs", "Characters"});
+                      });
+         },
+         "themes/Classic.json", "unlockableContentInfoArray[0]", "type CHARACTER"},
+        {"unknown level template",
+         [&] { EditJson("themes/Classic.json", [](json& j) { j["levels"][4] = "Level_Nowhere"; }); },
+         "themes/Classic.json", "levels[4]", "no templates/**/Level_Nowhere.json"},
+        {"unknown skin template",
+         [&]
+         {
+             EditJson("skins/Characters.json",
+                      [](json& j) { j["unlockableContentArray"][16]["contentToLoad"] = "Character_Ghost"; });
+         },
+         "skins/Characters.json", "unlockableContentArray[16].contentToLoad", "Character_Ghost"},
+        {"unknown feedback template",
+         [&] {
+             EditJson("assets/GameAssets.json",
+                      [](json& j) { j["targetsInfo"][1]["scoreContainer"] = "Nope"; });
+         },
+         "assets/GameAssets.json", "targetsInfo[1].scoreContainer", "Nope"},
+        {"enemy disc outside the catalogue",
+         [&] { EditJson("themes/Marble.json", [](json& j) { j["enemyDiscModel"]["index"] = 99; }); },
+         "themes/Marble.json", "enemyDiscModel.index", "an item index of skins/Discs.json"},
+        {"enemy disc from the character category",
+         [&]
+         { EditJson("themes/Marble.json", [](json& j) { j["enemyDiscModel"]["category"] = "Characters"; }); },
+         "themes/Marble.json", "enemyDiscModel.category", "DISC"},
+        {"selected theme outside the catalogue",
+         [&] { EditJson("config/GameConfig.json", [](json& j) { j["theme"]["selectedTheme"] = 3; }); },
+         "config/GameConfig.json", "theme.selectedTheme", "0 to 2"},
+        {"two templates with one name", [&] { WriteText("templates/effects/extra/WaterSplash.json", "{}"); },
+         "templates/effects/extra/WaterSplash.json", "", "is also templates/effects/WaterSplash.json"},
+        {"no nicknames", [&] { WriteText("text/nicknames.txt", "\n   \n\n"); }, "text/nicknames.txt", "",
+         "one or more nicknames"},
+        {"missing nicknames", [&] { Remove("text/nicknames.txt"); }, "text/nicknames.txt", "", "not found"},
+    };
+    const fs::path pristine = dir().string() + "_pristine";
+    fs::remove_all(pristine);
+    fs::copy(dir(), pristine, fs::copy_options::recursive);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir());
+        fs::copy(pristine, dir(), fs::copy_options::recursive);
+        c.damage();
+        const auto loaded = GameContent::Load(dir());
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error().file(), c.file);
+        EXPECT_EQ(loaded.error().path(), c.path);
+        EXPECT_NE(loaded.error().expected().find(c.expected), std::string::npos) << loaded.error().what();
+    }
+    fs::remove_all(pristine);
+}
+
+TEST_F(ContentCopy, SyntaxErrorNamesTheLineAndNestedPath)
+{
+    WriteText("config/GameConfig.json",
+              "{\n  \"ui\": {\n    \"chestSmallCoinsGainArray\": [25, 30,, 40]\n  }\n}\n");
+    const auto loaded = GameContent::Load(dir());
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().file(), "config/GameConfig.json");
+    EXPECT_EQ(loaded.error().path(), "ui.chestSmallCoinsGainArray[2]");
+    EXPECT_NE(loaded.error().expected().find("line 3"), std::string::npos) << loaded.error().what();
+}
+
+TEST_F(ContentCopy, LoaderKeepsDefaultsTrimsNicknamesAndFixesItemTypes)
+{
+    WriteText("config/GameConfig.json", R"({"game": {"throwCount": 4}, "theme": {"selectedTheme": 1}})");
+    WriteText("text/nicknames.txt", "  Alpha \r\n\n\t\nBeta\nGamma Ray\n\n");
+    EditJson("skins/Discs.json",
+             [](json& j) { j["unlockableContentArray"][3]["unlockableContentType"] = "CHARACTER"; });
+
+    auto loaded = GameContent::Load(dir());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().what();
+    const GameContent& content = loaded.value();
+    EXPECT_EQ(content.config.game.throwCount, 4);
+    EXPECT_FLOAT_EQ(content.config.game.terrainLength, 10.0f);
+    EXPECT_EQ(content.config.ui.softGainWithFreeRV, 250u);
+    EXPECT_EQ(content.nicknames, (std::vector<std::string>{"Alpha", "Beta", "Gamma Ray"}));
+    const auto& discs = content.assets.unlockableContentInfoArray(content.config.theme)[1];
+    EXPECT_EQ(discs.unlockableContentArray[3].unlockableContentType, UnlockableContentType::DISC);
+    EXPECT_EQ(&content.assets.levels(content.config.theme), &content.assets.themes[1].levels);
+}
