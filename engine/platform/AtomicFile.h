@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Corvel
+{
+
+/// The outcome of a file operation. These helpers never throw: every failure comes back here,
+/// with a message naming the file and the system's reason.
+struct FileResult
+{
+    bool ok = false;
+    std::string error;
+    /// Where a damaged file was moved, when the operation moved one aside.
+    std::filesystem::path movedAside;
+
+    explicit operator bool() const { return ok; }
+};
+
+struct FileReadResult
+{
+    bool ok = false;
+    /// True when the file does not exist (ok is then false and error explains).
+    bool missing = false;
+    std::string bytes;
+    std::string error;
+
+    explicit operator bool() const { return ok; }
+};
+
+/// Crash-safe file replacement for small data files (save file, preferences).
+///
+/// WriteAtomically writes the new bytes to "<name>.tmp" in the same folder (looping on short
+/// writes), flushes it to disk and closes it, then optionally keeps the current file as
+/// "<name>.bak", renames the temporary file over the real name and flushes the folder. A crash or a
+/// full disk at any point leaves either the old file or the new one in place, never a mix.
+class AtomicFile
+{
+public:
+    /// Says whether the bytes of the current file are good. Only a file that passes is rotated into
+    /// the backup, so a damaged file can never overwrite a good backup.
+    using Verifier = std::function<bool(std::string_view currentBytes)>;
+    /// Stands in for ::write(2) in tests (short writes, a full disk). Same contract: bytes written,
+    /// or -1 with errno set.
+    using WriteHook = std::function<std::ptrdiff_t(int fd, const void* data, std::size_t size)>;
+
+    /// Replaces `target` with `bytes`. With `keepCurrentAsBackup`, an existing target that passes it
+    /// becomes the backup first; one that fails it is moved aside as damaged (reported in
+    /// `movedAside`) and the backup is left alone. Without it, the current file is simply replaced.
+    /// The folder must exist.
+    static FileResult WriteAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                      const Verifier& keepCurrentAsBackup = {});
+
+    /// Reads a whole file.
+    static FileReadResult ReadAll(const std::filesystem::path& path);
+
+    /// Moves a damaged file to "<name>.damaged-<UTC yyyymmddThhmmssZ>" (with "-2", "-3", ... when that
+    /// name is taken) so it can be inspected later; a damaged file is never deleted.
+    static FileResult MoveAside(const std::filesystem::path& file);
+
+    /// "<name>.bak" beside the file.
+    static std::filesystem::path BackupPath(const std::filesystem::path& file);
+    /// "<name>.tmp" beside the file.
+    static std::filesystem::path TemporaryPath(const std::filesystem::path& file);
+
+    /// Replaces the low-level write for tests; an empty hook restores ::write.
+    static void SetWriteHook(WriteHook hook);
+};
+
+} // namespace Corvel

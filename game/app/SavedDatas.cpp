@@ -1,0 +1,144 @@
+#include "game/app/SavedDatas.h"
+
+#include <exception>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/JsonFields.h"
+#include "engine/platform/JsonFloat.h"
+#include "engine/platform/SaveFraming.h"
+
+namespace Corvel
+{
+
+void SavedDatas::Fields(FieldVisitor& v)
+{
+    v("lastApplicationLaunchTime", lastApplicationLaunchTime);
+    v("consecutiveDaysLaunches", consecutiveDaysLaunches);
+    v("lastApplicationQuitTime", lastApplicationQuitTime);
+    v("firstApplicationLaunchTime", firstApplicationLaunchTime);
+    v("sessionCount", sessionCount);
+    v("lifeTimeCollect", lifeTimeCollect);
+    v("ratingPromptShown", ratingPromptShown);
+    v("fakeRVRetryUsed", fakeRVRetryUsed);
+    v("fakeRVclaimMultiplierUsed", fakeRVclaimMultiplierUsed);
+    v("playerName", playerName);
+    v("softCurrency", softCurrency);
+    v("hardCurrency", hardCurrency);
+    v("keyCount", keyCount);
+    v("levelGiftProgression", levelGiftProgression);
+    v("haveGotFirstChestSkin", haveGotFirstChestSkin);
+    v("lastDailyGiftDate", lastDailyGiftDate);
+    v("levelProgression", levelProgression);
+    v("postGameLevelDoneCount", postGameLevelDoneCount);
+    v("totalLevelDoneCount", totalLevelDoneCount);
+    v("currentLevelAttemps", currentLevelAttemps);
+    v("haveCompleteTutorial", haveCompleteTutorial);
+    v("unlockableContentDataList", unlockableContentDataList);
+}
+
+nlohmann::ordered_json SavedDatas::ToJson(const SavedDatas& record)
+{
+    SavedDatas copy = record;
+    nlohmann::ordered_json json = WriteFields(copy);
+    // Assigning an existing member keeps its place; the shortest form keeps the text readable.
+    json["levelGiftProgression"] = JsonFloat(record.levelGiftProgression);
+    return json;
+}
+
+std::string SavedDatas::ToJsonText(const SavedDatas& record)
+{
+    // Replacement of invalid UTF-8 keeps a mangled name from making the whole save unwritable.
+    return ToJson(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+SavedDatasRead SavedDatas::FromJson(const nlohmann::json& json, const std::string& origin)
+{
+    SavedDatasRead result;
+    try
+    {
+        ReadFields(json, origin, result.record);
+        result.ok = true;
+    }
+    catch (const ContentError& error)
+    {
+        result.error = std::string("member ") + (error.path().empty() ? "(root)" : error.path()) +
+                       ": expected " + error.expected();
+    }
+    catch (const std::exception& error)
+    {
+        result.error = error.what();
+    }
+    if (!result.ok)
+    {
+        result.record = SavedDatas{};
+    }
+    return result;
+}
+
+SavedDatasRead SavedDatas::FromJsonText(std::string_view text, const std::string& origin)
+{
+    const nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (json.is_discarded())
+    {
+        SavedDatasRead result;
+        result.error = "the JSON text does not parse";
+        return result;
+    }
+    SavedDatasRead result = FromJson(json, origin);
+    result.json = std::string(text);
+    return result;
+}
+
+std::string SavedDatas::ToFileBytes(const SavedDatas& record)
+{
+    return SaveFraming::Encode(ToJsonText(record));
+}
+
+SavedDatasRead SavedDatas::FromFileBytes(std::string_view bytes, const std::string& origin)
+{
+    const SaveFrameResult frame = SaveFraming::Decode(bytes);
+    if (!frame.ok)
+    {
+        SavedDatasRead result;
+        result.error = frame.error;
+        return result;
+    }
+    return FromJsonText(frame.payload, origin);
+}
+
+SavedDatasRead SavedDatas::ReadFile(const std::filesystem::path& file)
+{
+    const FileReadResult read = AtomicFile::ReadAll(file);
+    if (!read.ok)
+    {
+        SavedDatasRead result;
+        result.missing = read.missing;
+        result.error = read.error;
+        return result;
+    }
+    return FromFileBytes(read.bytes, file.filename().string());
+}
+
+std::filesystem::path SavedDatas::Path(const std::filesystem::path& folder)
+{
+    return folder / FILENAME;
+}
+
+FileResult SavedDatas::SaveDatas(const SavedDatas& record, const std::filesystem::path& folder)
+{
+    const std::string bytes = ToFileBytes(record);
+    return AtomicFile::WriteAtomically(
+        Path(folder), bytes, [](std::string_view current) { return FromFileBytes(current, FILENAME).ok; });
+}
+
+void SavedDatas::LoadCloudDatas(const std::function<void(const SavedDatas* record)>& callback)
+{
+    if (callback)
+    {
+        callback(nullptr);
+    }
+}
+
+void SavedDatas::SaveCloudDatas(const SavedDatas&) {}
+
+} // namespace Corvel

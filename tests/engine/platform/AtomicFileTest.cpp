@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+
+#include "engine/platform/AtomicFile.h"
+#include "support/TempFolder.h"
+
+using namespace Corvel;
+using Corvel::Testing::ReadBytes;
+using Corvel::Testing::TempFolder;
+using Corvel::Testing::WriteBytes;
+
+namespace
+{
+/// Restores the real ::write however the test ends.
+struct WriteHookGuard
+{
+    explicit WriteHookGuard(AtomicFile::WriteHook hook) { AtomicFile::SetWriteHook(std::move(hook)); }
+    ~WriteHookGuard() { AtomicFile::SetWriteHook({}); }
+};
+
+class AtomicFileTest : public ::testing::Test
+{
+protected:
+    TempFolder folder;
+    std::filesystem::path file = folder / "data.bin";
+    AtomicFile::Verifier acceptAll = [](std::string_view) { return true; };
+    AtomicFile::Verifier rejectAll = [](std::string_view) { return false; };
+};
+} // namespace
+
+TEST_F(AtomicFileTest, WritesANewFileAndLeavesNoTemporary)
+{
+    const FileResult result = AtomicFile::WriteAtomically(file, "first", acceptAll);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(ReadBytes(file), "first");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"data.bin"});
+}
+
+TEST_F(AtomicFileTest, KeepsAVerifiedCurrentFileAsTheBackup)
+{
+    WriteBytes(file, "old good");
+    WriteBytes(AtomicFile::BackupPath(file), "older");
+    std::string seen;
+    const FileResult result = AtomicFile::WriteAtomically(file, "new",
+                                                          [&](std::string_view current)
+                                                          {
+                                                              seen = std::string(current);
+                                                              return true;
+                                                          });
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(seen, "old good");
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_EQ(ReadBytes(folder / "data.bin.bak"), "old good");
+    EXPECT_TRUE(result.movedAside.empty());
+}
+
+TEST_F(AtomicFileTest, NeverRotatesAnUnverifiedFileIntoTheBackup)
+{
+    WriteBytes(file, "damaged");
+    WriteBytes(AtomicFile::BackupPath(file), "good backup");
+    const FileResult result = AtomicFile::WriteAtomically(file, "new", rejectAll);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_EQ(ReadBytes(AtomicFile::BackupPath(file)), "good backup");
+    ASSERT_FALSE(result.movedAside.empty());
+    EXPECT_EQ(ReadBytes(result.movedAside), "damaged");
+    EXPECT_EQ(folder.Entries("data.bin.damaged-").size(), 1u);
+}
+
+TEST_F(AtomicFileTest, WithoutAVerifierTheCurrentFileIsReplaced)
+{
+    WriteBytes(file, "old");
+    ASSERT_TRUE(AtomicFile::WriteAtomically(file, "new").ok);
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"data.bin"});
+}
+
+TEST_F(AtomicFileTest, LoopsOnShortAndInterruptedWrites)
+{
+    int calls = 0;
+    WriteHookGuard guard(
+        [&](int fd, const void* data, std::size_t size) -> std::ptrdiff_t
+        {
+            if (++calls % 3 == 0)
+            {
+                errno = EINTR;
+                return -1;
+            }
+            return ::write(fd, data, std::min<std::size_t>(size, 7));
+        });
+    const std::string bytes(1000, 'q');
+    ASSERT_TRUE(AtomicFile::WriteAtomically(file, bytes).ok);
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_GT(calls, 140);
+}
+
+TEST_F(AtomicFileTest, AFullDiskLeavesTheOldFileAndTheBackupUntouched)
+{
+    WriteBytes(file, "old good");
+    WriteBytes(AtomicFile::BackupPath(file), "older");
+    std::size_t total = 0;
+    WriteHookGuard guard(
+        [&](int fd, const void* data, std::size_t size) -> std::ptrdiff_t
+        {
+            if (total >= 10)
+            {
+                errno = ENOSPC;
+                return -1;
+            }
+            const std::size_t n = std::min<std::size_t>(size, 10 - total);
+            total += n;
+            return ::write(fd, data, n);
+        });
+    const FileResult result = AtomicFile::WriteAtomically(file, std::string(64, 'n'), acceptAll);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+    EXPECT_EQ(ReadBytes(file), "old good");
+    EXPECT_EQ(ReadBytes(AtomicFile::BackupPath(file)), "older");
+    EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPath(file)));
+}
+
+TEST_F(AtomicFileTest, AWriteThatMakesNoProgressFailsInsteadOfLooping)
+{
+    WriteHookGuard guard([](int, const void*, std::size_t) -> std::ptrdiff_t { return 0; });
+    const FileResult result = AtomicFile::WriteAtomically(file, "bytes");
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(AtomicFileTest, FailsWithAMessageWhenTheFolderCannotHoldFiles)
+{
+    WriteBytes(folder / "blocker", "a regular file");
+    const std::filesystem::path impossible = folder / "blocker" / "data.bin";
+    const FileResult result = AtomicFile::WriteAtomically(impossible, "bytes", acceptAll);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("data.bin.tmp"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("Not a directory"), std::string::npos) << result.error;
+}
+
+TEST_F(AtomicFileTest, ReadAllTellsAMissingFileFromAnUnreadableOne)
+{
+    const FileReadResult missing = AtomicFile::ReadAll(file);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.missing);
+
+    std::filesystem::create_directory(file);
+    const FileReadResult folderRead = AtomicFile::ReadAll(file);
+    EXPECT_FALSE(folderRead.ok);
+    EXPECT_FALSE(folderRead.missing);
+    EXPECT_FALSE(folderRead.error.empty());
+    std::filesystem::remove(file);
+
+    const std::string bytes = std::string("\0\x01\xFFtext", 7) + std::string(50000, 'z');
+    WriteBytes(file, bytes);
+    const FileReadResult read = AtomicFile::ReadAll(file);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.bytes, bytes);
+}
+
+TEST_F(AtomicFileTest, MoveAsideKeepsEveryDamagedCopyUnderItsOwnName)
+{
+    WriteBytes(file, "first damage");
+    const FileResult first = AtomicFile::MoveAside(file);
+    WriteBytes(file, "second damage");
+    const FileResult second = AtomicFile::MoveAside(file);
+    ASSERT_TRUE(first.ok && second.ok) << first.error << second.error;
+    EXPECT_NE(first.movedAside, second.movedAside);
+    EXPECT_TRUE(first.movedAside.filename().string().starts_with("data.bin.damaged-"));
+    EXPECT_EQ(ReadBytes(first.movedAside), "first damage");
+    EXPECT_EQ(ReadBytes(second.movedAside), "second damage");
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    const FileResult none = AtomicFile::MoveAside(file);
+    EXPECT_FALSE(none.ok);
+    EXPECT_FALSE(none.error.empty());
+}
