@@ -36,7 +36,11 @@ FileResult Failure(std::string message)
 
 std::string Quoted(const std::filesystem::path& path)
 {
-    return "\"" + path.string() + "\"";
+    // Appending rather than `"\"" + text + "\""` sidesteps a false -Wrestrict of g++ 12 at -O3.
+    std::string text(1, '"');
+    text += path.string();
+    text += '"';
+    return text;
 }
 
 std::ptrdiff_t WriteSome(int fd, const void* data, std::size_t size)

@@ -129,6 +129,7 @@ void GameDatas::LoadSavedDatasFromFile()
     }
     const std::filesystem::path main = savePath();
     const std::filesystem::path backup = AtomicFile::BackupPath(main);
+    bool anyDamaged = false;
     for (const std::filesystem::path& file : {main, backup})
     {
         SavedDatasRead read = SavedDatas::ReadFile(file);
@@ -148,12 +149,14 @@ void GameDatas::LoadSavedDatasFromFile()
             WriteBack(file == main ? "the save file" : "the save recovered from the backup");
             return;
         }
+        anyDamaged = true;
         const FileResult aside = AtomicFile::MoveAside(file);
         Log::Error("GameDatas", "LoadDatas() - \"" + file.string() + "\" is damaged (" + read.error + "); " +
                                     (aside.ok ? "moved aside to \"" + aside.movedAside.string() + "\""
                                               : "could not move it aside: " + aside.error));
     }
-    Log::Info("GameDatas", "LoadDatas() - no readable save; starting from the defaults");
+    Log::Info("GameDatas", anyDamaged ? "LoadDatas() - no readable save; starting from the defaults"
+                                      : "LoadDatas() - no save yet; starting from the defaults");
 }
 
 void GameDatas::WriteBack(const char* what)

@@ -73,7 +73,14 @@ SaveEditorResult SaveEditor::Set(GameDatas& datas, std::string_view assignment)
     const SavedDatasRead edited = SavedDatas::FromJson(nlohmann::json(record), SavedDatas::FILENAME);
     if (!edited.ok)
     {
-        return Refused("bad value \"" + text + "\" for " + key + ": " + edited.error);
+        // "member softCurrency: expected ..." says the key twice; nested paths stay as they are.
+        std::string reason = edited.error;
+        const std::string ownMember = "member " + key + ": ";
+        if (reason.starts_with(ownMember))
+        {
+            reason.erase(0, ownMember.size());
+        }
+        return Refused("bad value \"" + text + "\" for " + key + ": " + reason);
     }
     datas.SetSavedDatas(edited.record);
     if (!datas.SaveDatas())

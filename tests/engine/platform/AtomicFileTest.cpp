@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "support/TempFolder.h"
 
@@ -24,6 +25,9 @@ struct WriteHookGuard
 class AtomicFileTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { Log::SetEcho(false); }
+    void TearDown() override { Log::SetEcho(true); }
+
     TempFolder folder;
     std::filesystem::path file = folder / "data.bin";
     AtomicFile::Verifier acceptAll = [](std::string_view) { return true; };

@@ -105,7 +105,7 @@ TEST_F(SaveEditorTest, SetRefusesUnknownKeysAndBadValuesAndChangesNothing)
         {"softCurrency=", "softCurrency"},
         {"sessionCount=4294967296", "32-bit"},
         {"keyCount=1.5", "keyCount"},
-        {"fakeRVRetryUsed=1", "true or false"},
+        {"fakeRVRetryUsed=1", "bad value \"1\" for fakeRVRetryUsed: expected true or false"},
         {"levelGiftProgression=half", "a number"},
         {"unlockableContentDataList=5", "an array"},
         {R"(unlockableContentDataList=[{"unlockedContentList":["x"]}])", "unlockedContentList"},
