@@ -1,4 +1,12 @@
-int main()
+#include "game/app/GameApp.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    int exitCode = 0;
+    auto options = Corvel::ParseGameOptions(argc, argv, exitCode);
+    if (!options)
+    {
+        return exitCode;
+    }
+    return Corvel::RunGame(*options, argc > 0 ? argv[0] : nullptr);
 }

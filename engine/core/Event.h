@@ -81,7 +81,8 @@ template <class... Args> class Event
 public:
     using Handler = std::function<void(Args...)>;
 
-    explicit Event(bool oneShot = false) : m_core(std::make_shared<Core>()), m_oneShot(oneShot) {}
+    Event() : m_core(std::make_shared<Core>()) {}
+    explicit Event(bool oneShot) : m_core(std::make_shared<Core>()), m_oneShot(oneShot) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 

@@ -70,7 +70,8 @@ std::uint32_t Clock::FromUtc(int year, int month, int day, int hour, int minute,
     using namespace std::chrono;
     const sys_days days{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
                         std::chrono::day{static_cast<unsigned>(day)}};
-    const auto total = duration_cast<seconds>(days.time_since_epoch()).count() + hour * 3600 + minute * 60 + second;
+    const auto total =
+        duration_cast<seconds>(days.time_since_epoch()).count() + hour * 3600 + minute * 60 + second;
     return static_cast<std::uint32_t>(total);
 }
 

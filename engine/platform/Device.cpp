@@ -25,10 +25,10 @@ const char* EnglishNameOf(const std::string& code)
         const char* code;
         const char* name;
     } kLanguages[] = {
-        {"en", "English"},    {"fr", "French"},  {"de", "German"},   {"es", "Spanish"},  {"it", "Italian"},
-        {"pt", "Portuguese"}, {"nl", "Dutch"},   {"sv", "Swedish"},  {"pl", "Polish"},   {"tr", "Turkish"},
-        {"ru", "Russian"},    {"ja", "Japanese"}, {"ko", "Korean"},  {"zh", "Chinese"},  {"ar", "Arabic"},
-        {"hi", "Hindi"},      {"da", "Danish"},  {"fi", "Finnish"},  {"nb", "Norwegian"}, {"cs", "Czech"},
+        {"en", "English"},    {"fr", "French"},   {"de", "German"},  {"es", "Spanish"},   {"it", "Italian"},
+        {"pt", "Portuguese"}, {"nl", "Dutch"},    {"sv", "Swedish"}, {"pl", "Polish"},    {"tr", "Turkish"},
+        {"ru", "Russian"},    {"ja", "Japanese"}, {"ko", "Korean"},  {"zh", "Chinese"},   {"ar", "Arabic"},
+        {"hi", "Hindi"},      {"da", "Danish"},   {"fi", "Finnish"}, {"nb", "Norwegian"}, {"cs", "Czech"},
     };
     for (const auto& language : kLanguages)
     {
@@ -70,16 +70,26 @@ void Device::SetSystemLanguage(std::string englishName)
 const std::vector<CultureInfo>& Device::SpecificCultures()
 {
     static const std::vector<CultureInfo> cultures = {
-        {"ar-SA", "Arabic (Saudi Arabia)", '.', ","},   {"cs-CZ", "Czech (Czechia)", ',', " "},
-        {"da-DK", "Danish (Denmark)", ',', "."},         {"de-DE", "German (Germany)", ',', "."},
-        {"en-US", "English (United States)", '.', ","}, {"en-GB", "English (United Kingdom)", '.', ","},
-        {"es-ES", "Spanish (Spain)", ',', "."},          {"fi-FI", "Finnish (Finland)", ',', " "},
-        {"fr-FR", "French (France)", ',', " "},          {"hi-IN", "Hindi (India)", '.', ","},
-        {"it-IT", "Italian (Italy)", ',', "."},          {"ja-JP", "Japanese (Japan)", '.', ","},
-        {"ko-KR", "Korean (Korea)", '.', ","},           {"nb-NO", "Norwegian Bokmal (Norway)", ',', " "},
-        {"nl-NL", "Dutch (Netherlands)", ',', "."},      {"pl-PL", "Polish (Poland)", ',', " "},
-        {"pt-BR", "Portuguese (Brazil)", ',', "."},      {"ru-RU", "Russian (Russia)", ',', " "},
-        {"sv-SE", "Swedish (Sweden)", ',', " "},         {"tr-TR", "Turkish (Turkey)", ',', "."},
+        {"ar-SA", "Arabic (Saudi Arabia)", '.', ","},
+        {"cs-CZ", "Czech (Czechia)", ',', " "},
+        {"da-DK", "Danish (Denmark)", ',', "."},
+        {"de-DE", "German (Germany)", ',', "."},
+        {"en-US", "English (United States)", '.', ","},
+        {"en-GB", "English (United Kingdom)", '.', ","},
+        {"es-ES", "Spanish (Spain)", ',', "."},
+        {"fi-FI", "Finnish (Finland)", ',', " "},
+        {"fr-FR", "French (France)", ',', " "},
+        {"hi-IN", "Hindi (India)", '.', ","},
+        {"it-IT", "Italian (Italy)", ',', "."},
+        {"ja-JP", "Japanese (Japan)", '.', ","},
+        {"ko-KR", "Korean (Korea)", '.', ","},
+        {"nb-NO", "Norwegian Bokmal (Norway)", ',', " "},
+        {"nl-NL", "Dutch (Netherlands)", ',', "."},
+        {"pl-PL", "Polish (Poland)", ',', " "},
+        {"pt-BR", "Portuguese (Brazil)", ',', "."},
+        {"ru-RU", "Russian (Russia)", ',', " "},
+        {"sv-SE", "Swedish (Sweden)", ',', " "},
+        {"tr-TR", "Turkish (Turkey)", ',', "."},
         {"zh-CN", "Chinese (Simplified, China)", '.', ","},
     };
     return cultures;

@@ -1,6 +1,7 @@
 #include "game/app/ApplicationManager.h"
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -22,6 +23,9 @@ namespace
 {
 constexpr float kMutedDecibels = -80.0f;
 } // namespace
+
+ApplicationManager::ApplicationManager() = default;
+ApplicationManager::~ApplicationManager() = default;
 
 void ApplicationManager::Bind(References references)
 {
@@ -50,7 +54,17 @@ AAdsAgent* ApplicationManager::adsAgent()
 
 GameObject* ApplicationManager::mainCamera()
 {
-    return Instance() != nullptr ? Instance()->m_references.mainCamera : nullptr;
+    if (Instance() == nullptr)
+    {
+        return nullptr;
+    }
+    GameObject* bound = Instance()->m_references.mainCamera;
+    return bound != nullptr ? bound : Instance()->m_mainCamera.get();
+}
+
+void ApplicationManager::Fields(FieldVisitor& v)
+{
+    v("m_mainCamera", m_mainCamera);
 }
 
 const std::string& ApplicationManager::applicationVersion()
@@ -124,7 +138,8 @@ void ApplicationManager::Awake()
     }
     s_currentCulture = FindCulture(Device::SystemLanguage());
     // Seeding the interstitial pacing is the configuration's first initialisation step.
-    GameConfig::seedInterstitialPacing = [](float seconds, int counter) {
+    GameConfig::seedInterstitialPacing = [](float seconds, int counter)
+    {
         timeSinceLastInterstitial = seconds;
         interstitialCounter = counter;
     };
@@ -154,12 +169,14 @@ void ApplicationManager::OnPublisherInitialised()
     if (config().application.enableAds && m_references.adsAgent != nullptr)
     {
         Ref<ApplicationManager> self(this);
-        m_references.adsAgent->Initialize([self](bool) {
-            if (ApplicationManager* manager = self.get())
+        m_references.adsAgent->Initialize(
+            [self](bool)
             {
-                manager->OnAdsInitialised();
-            }
-        });
+                if (ApplicationManager* manager = self.get())
+                {
+                    manager->OnAdsInitialised();
+                }
+            });
         return;
     }
     OnAdsInitialised();
@@ -175,16 +192,18 @@ void ApplicationManager::OnAdsInitialised()
         }
         else
         {
-            social->Init([social] {
-                if (social->IsInitialized())
+            social->Init(
+                [social]
                 {
-                    social->ActivateApp();
-                }
-                else
-                {
-                    Log::Error("ApplicationManager", "Failed to Initialize the Facebook SDK");
-                }
-            });
+                    if (social->IsInitialized())
+                    {
+                        social->ActivateApp();
+                    }
+                    else
+                    {
+                        Log::Error("ApplicationManager", "Failed to Initialize the Facebook SDK");
+                    }
+                });
         }
     }
     StartCoroutine(LoadCR());
@@ -209,7 +228,8 @@ Coroutine ApplicationManager::LoadCR()
     const int selected = config().theme.selectedTheme;
     if (selected >= 0 && selected < static_cast<int>(gameAssets.themes.size()))
     {
-        for (auto& category : gameAssets.themes[static_cast<std::size_t>(selected)].unlockableContentInfoArray)
+        for (auto& category :
+             gameAssets.themes[static_cast<std::size_t>(selected)].unlockableContentInfoArray)
         {
             for (auto& item : category.unlockableContentArray)
             {
@@ -219,7 +239,8 @@ Coroutine ApplicationManager::LoadCR()
     }
     datas().SetSessionCount(datas().sessionCount() + 1);
     datas().LoadSettings();
-    const int frameRate = config().application.targetFrameRate > 0 ? config().application.targetFrameRate : 60;
+    const int frameRate =
+        config().application.targetFrameRate > 0 ? config().application.targetFrameRate : 60;
     Time::fixedDeltaTime = 1.0f / static_cast<float>(frameRate);
     CheckAppLaunchTimes();
 }

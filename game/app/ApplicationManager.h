@@ -28,6 +28,21 @@ enum class SceneName
     MainScene,
 };
 
+/// What the designer wires into the application manager; bound before its object is created.
+struct ApplicationReferences
+{
+    GameConfig* gameConfig = nullptr;
+    GameAssets* gameAssets = nullptr;
+    GameDatas* gameDatas = nullptr;
+    AStoreRatingPrompt* ratingPrompt = nullptr;
+    AAdsAgent* adsAgent = nullptr;
+    ASocialSdk* socialSdk = nullptr;
+    AudioMixer* audioMixer = nullptr;
+    GameObject* mainCamera = nullptr;
+    /// Loads a scene by name ("InitScene", "MainScene").
+    std::function<void(const std::string&)> sceneLoader;
+};
+
 /// The one object that lives for the whole run. It holds the configuration, the asset catalogue,
 /// the player data and the ads agent and hands them out statically; it runs the boot sequence,
 /// keeps the application clock and the launch bookkeeping, moves the currencies with a debounced
@@ -36,21 +51,11 @@ class ApplicationManager : public Singleton<ApplicationManager>
 {
     CORVEL_COMPONENT(ApplicationManager)
 public:
-    /// What the designer wires into the manager; bound before its object is created.
-    struct References
-    {
-        GameConfig* gameConfig = nullptr;
-        GameAssets* gameAssets = nullptr;
-        GameDatas* gameDatas = nullptr;
-        AStoreRatingPrompt* ratingPrompt = nullptr;
-        AAdsAgent* adsAgent = nullptr;
-        ASocialSdk* socialSdk = nullptr;
-        AudioMixer* audioMixer = nullptr;
-        GameObject* mainCamera = nullptr;
-        /// Loads a scene by name ("InitScene", "MainScene").
-        std::function<void(const std::string&)> sceneLoader;
-    };
+    using References = ApplicationReferences;
     static void Bind(References references);
+
+    ApplicationManager();
+    ~ApplicationManager() override;
 
     static inline Event<std::uint64_t> onSoftChange;
     static inline Event<std::uint64_t> onHardChange;
@@ -116,6 +121,7 @@ public:
     void CheckAppFocusTimes();
     void SetupOffineEarningValues();
 
+    void Fields(FieldVisitor& v) override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
@@ -149,6 +155,7 @@ private:
     static inline float s_timeBeforeSave = 0.0f;
 
     References m_references;
+    Ref<GameObject> m_mainCamera;
     std::unique_ptr<APublisherInterface> m_publisher;
     bool lastRewardedVideoAvailable = false;
     bool lastNetworkReachable = false;

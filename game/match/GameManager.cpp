@@ -10,6 +10,9 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/app/AnalyticsManager.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/GameAssets.h"
+#include "game/app/GameConfig.h"
+#include "game/app/GameDatas.h"
 #include "game/match/Level.h"
 
 namespace Corvel
@@ -59,11 +62,13 @@ void GameManager::SetGameState(GameState state)
     OnStateExit.Raise(old);
     m_gameState = state;
     OnStateEnter.Raise(state);
-    Log::Info("GameManager", std::string("state ") + std::string(ToString(old)) + " -> " + std::string(ToString(state)));
+    Log::Info("GameManager",
+              std::string("state ") + std::string(ToString(old)) + " -> " + std::string(ToString(state)));
     TurnLight(state);
 }
 
-int GameManager::ChooseLevelIndex(int levelCount, int levelProgression, int postGameLevelDoneCount, int skipCount)
+int GameManager::ChooseLevelIndex(int levelCount, int levelProgression, int postGameLevelDoneCount,
+                                  int skipCount)
 {
     if (levelProgression < levelCount)
     {
@@ -96,10 +101,10 @@ void GameManager::SetTargetLevelAndLoadLevel()
     }
     m_inLoading = true;
     const GameDatas& datas = ApplicationManager::datas();
-    const int index = ChooseLevelIndex(static_cast<int>(levels.size()), datas.levelProgression(),
-                                       datas.postGameLevelDoneCount(),
-                                       ApplicationManager::config().meta.onBoardingGameLevelToSkipCount);
-    StartCoroutine(LoadLevelCR(index));
+    const int chosen = ChooseLevelIndex(static_cast<int>(levels.size()), datas.levelProgression(),
+                                        datas.postGameLevelDoneCount(),
+                                        ApplicationManager::config().meta.onBoardingGameLevelToSkipCount);
+    StartCoroutine(LoadLevelCR(levelOverride.value_or(chosen)));
 }
 
 void GameManager::RemoveCurrentLevel()
@@ -146,7 +151,8 @@ void GameManager::StartGame()
     GameDatas& datas = ApplicationManager::datas();
     datas.SetCurrentLevelAttemps(datas.currentLevelAttemps() + 1);
     const int levelId = datas.totalLevelDoneCount();
-    AnalyticsManager::SendEvent("level_start", {{"level_id", levelId}, {"attempt", datas.currentLevelAttemps()}});
+    AnalyticsManager::SendEvent("level_start",
+                                {{"level_id", levelId}, {"attempt", datas.currentLevelAttemps()}});
     if (levelId <= 98)
     {
         AnalyticsManager::SendEvent(NumberedLevelEvent(levelId, "start"));
@@ -160,9 +166,10 @@ void GameManager::LevelWon()
     SetGameState(GameState::EndGame);
     GameDatas& datas = ApplicationManager::datas();
     const int levelId = datas.totalLevelDoneCount();
-    AnalyticsManager::SendEvent("level_complete", {{"level_id", levelId},
-                                                   {"attempt", datas.currentLevelAttemps()},
-                                                   {"ads_watched_to_continue", m_currentLevelAdsWatchedToContinue}});
+    AnalyticsManager::SendEvent("level_complete",
+                                {{"level_id", levelId},
+                                 {"attempt", datas.currentLevelAttemps()},
+                                 {"ads_watched_to_continue", m_currentLevelAdsWatchedToContinue}});
     if (levelId <= 98)
     {
         AnalyticsManager::SendEvent(NumberedLevelEvent(levelId, "completed"));
@@ -176,7 +183,8 @@ void GameManager::LevelWon()
 
 void GameManager::LevelFailed()
 {
-    AnalyticsManager::SendEvent("level_failed", {{"level_id", ApplicationManager::datas().totalLevelDoneCount()}});
+    AnalyticsManager::SendEvent("level_failed",
+                                {{"level_id", ApplicationManager::datas().totalLevelDoneCount()}});
     Haptics::Device().Pulse(HapticType::Failure);
     onLevelEnd.Raise(false);
 }
@@ -244,7 +252,8 @@ void GameManager::TurnLight(GameState state)
         return;
     }
     m_lightTween.Kill();
-    m_lightTween = DORotate(light->transform(), euler, 0.5f, RotateMode::FastBeyond360).SetEase(Ease::OutSine);
+    m_lightTween =
+        DORotate(light->transform(), euler, 0.5f, RotateMode::FastBeyond360).SetEase(Ease::OutSine);
 }
 
 } // namespace Corvel

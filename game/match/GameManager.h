@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/camera/VirtualCamera.h"
@@ -31,6 +32,8 @@ public:
 
     /// Priority of the match camera that is live; every other match camera gets 0.
     static constexpr int kLiveCameraPriority = 10;
+    /// A level index that replaces the one progress chooses (the --level option).
+    static inline std::optional<int> levelOverride;
 
     void Fields(FieldVisitor& v) override;
 
@@ -62,7 +65,8 @@ public:
     int currentLevelAdsWatchedToContinue() const { return m_currentLevelAdsWatchedToContinue; }
 
     /// The level index the saved progression selects for a list of `levelCount` levels.
-    static int ChooseLevelIndex(int levelCount, int levelProgression, int postGameLevelDoneCount, int skipCount);
+    static int ChooseLevelIndex(int levelCount, int levelProgression, int postGameLevelDoneCount,
+                                int skipCount);
     /// "level_07_start" style names: the count with at least two digits.
     static std::string NumberedLevelEvent(int totalLevelDoneCount, const char* suffix);
 

@@ -18,7 +18,8 @@ enum class GameState
 
 inline std::span<const std::string_view> EnumNames(GameState)
 {
-    static constexpr std::string_view kNames[] = {"None", "InMenu", "InShop", "InGame", "InFinisher", "EndGame"};
+    static constexpr std::string_view kNames[] = {"None",   "InMenu",     "InShop",
+                                                  "InGame", "InFinisher", "EndGame"};
     return kNames;
 }
 

@@ -1,0 +1,339 @@
+#include "game/app/GameApp.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/platform/AppLoop.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/app/AnalyticsManager.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/GameComponents.h"
+#include "game/app/GameContent.h"
+#include "game/app/GameDatas.h"
+#include "game/app/JsonLinesAnalyticsSink.h"
+#include "game/app/LocalSocialSdk.h"
+#include "game/app/LocalStoreRatingPrompt.h"
+#include "game/app/SaveEditor.h"
+#include "game/app/StdoutAnalyticsSink.h"
+#include "game/match/GameManager.h"
+
+namespace Corvel
+{
+
+namespace
+{
+constexpr long kDefaultHeadlessFrames = 600;
+constexpr const char* kAnalyticsFile = "analytics.jsonl";
+
+void PrintContentError(const ContentError& error)
+{
+    std::cerr << "discduel: bad content: " << error.what() << "\n";
+}
+
+/// Loads the designer records and the templates; nullopt (after printing why) on bad content.
+struct LoadedContent
+{
+    LoadedContent(GameContent c, TemplateLibrary t) : content(std::move(c)), templates(std::move(t)) {}
+
+    GameContent content;
+    TemplateLibrary templates;
+};
+
+std::optional<LoadedContent> LoadContent(const std::filesystem::path& folder)
+{
+    auto content = GameContent::Load(folder);
+    if (!content)
+    {
+        PrintContentError(content.error());
+        return std::nullopt;
+    }
+    auto templates = TemplateLibrary::LoadFolder(folder / "templates");
+    if (!templates)
+    {
+        PrintContentError(templates.error());
+        return std::nullopt;
+    }
+    RegisterGameComponents();
+    if (auto error = templates->Validate())
+    {
+        PrintContentError(*error);
+        return std::nullopt;
+    }
+    return LoadedContent(std::move(content.value()), std::move(templates.value()));
+}
+} // namespace
+
+std::filesystem::path FindContentFolder(const std::optional<std::filesystem::path>& option, const char* argv0)
+{
+    if (option)
+    {
+        return *option;
+    }
+    if (const char* env = std::getenv("DISCDUEL_CONTENT"); env != nullptr && *env != '\0')
+    {
+        return env;
+    }
+    std::error_code ec;
+    std::vector<std::filesystem::path> candidates;
+    if (argv0 != nullptr)
+    {
+        const auto exe = std::filesystem::weakly_canonical(argv0, ec).parent_path();
+        candidates = {exe / "content", exe.parent_path() / "content",
+                      exe.parent_path().parent_path() / "content"};
+    }
+    candidates.push_back(std::filesystem::current_path(ec) / "content");
+    for (const auto& candidate : candidates)
+    {
+        if (std::filesystem::is_regular_file(candidate / "config" / "GameConfig.json", ec))
+        {
+            return candidate;
+        }
+    }
+    return candidates.back();
+}
+
+std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode)
+{
+    CLI::App app{"Disc Duel: fling discs at ranked target zones against a computer opponent."};
+    app.set_version_flag("--version", "Disc Duel 0.1");
+    GameOptions options;
+    long frames = 0;
+    std::uint32_t seed = 0;
+    std::string dataDir;
+    std::string contentDir;
+    int theme = 0;
+    int level = 0;
+    std::uint32_t utcNow = 0;
+    app.add_flag("--headless", options.headless, "No window and no GPU; frames run on a virtual clock");
+    auto* framesOption = app.add_option("--frames", frames, "Frames to run, then quit (headless default 600)")
+                             ->check(CLI::PositiveNumber);
+    auto* seedOption = app.add_option("--seed", seed, "Seed for a deterministic run");
+    auto* dataOption =
+        app.add_option("--data-dir", dataDir, "Folder of the save file, preferences and analytics");
+    auto* contentOption = app.add_option("--content", contentDir, "Content folder (designer data)");
+    auto* themeOption = app.add_option("--theme", theme, "Play this theme instead of the configured one")
+                            ->check(CLI::NonNegativeNumber);
+    auto* levelOption =
+        app.add_option("--level", level, "Load this level index instead of the one progress chooses")
+            ->check(CLI::NonNegativeNumber);
+    app.add_flag("--check-content", options.checkContent,
+                 "Load and check all content, then exit (3 when bad)");
+    app.add_flag("--dump-save", options.dumpSave, "Print the JSON of the save in the data folder, then exit");
+    app.add_option("--set-save", options.setSave,
+                   "Set one member of the save (KEY=VALUE) and write it, then exit");
+    app.add_flag("--log-json", options.logJson, "Print a JSON line for every analytics event and level load");
+    auto* utcOption = app.add_option("--utc-now", utcNow, "Fix the wall clock at these Unix seconds (UTC)");
+    try
+    {
+        app.parse(argc, argv);
+    }
+    catch (const CLI::ParseError& e)
+    {
+        exitCode = app.exit(e) == 0 ? kExitOk : kExitBadArguments;
+        return std::nullopt;
+    }
+    if (*framesOption)
+        options.frames = frames;
+    if (*seedOption)
+        options.seed = seed;
+    if (*dataOption)
+        options.dataDir = dataDir;
+    if (*contentOption)
+        options.contentDir = contentDir;
+    if (*themeOption)
+        options.theme = theme;
+    if (*levelOption)
+        options.level = level;
+    if (*utcOption)
+        options.utcNow = utcNow;
+    exitCode = kExitOk;
+    return options;
+}
+
+int RunGame(const GameOptions& options, const char* argv0)
+{
+    const std::filesystem::path contentFolder = FindContentFolder(options.contentDir, argv0);
+    std::optional<LoadedContent> loaded = LoadContent(contentFolder);
+    if (!loaded)
+    {
+        return kExitBadContent;
+    }
+    GameContent& content = loaded->content;
+    if (options.checkContent)
+    {
+        std::cout << "content OK: " << contentFolder.string() << ": " << content.assets.themes.size()
+                  << " themes, " << loaded->templates.size() << " templates, " << content.nicknames.size()
+                  << " nicknames\n";
+        return kExitOk;
+    }
+    if (options.theme)
+    {
+        if (*options.theme >= static_cast<int>(content.assets.themes.size()))
+        {
+            std::cerr << "discduel: --theme " << *options.theme << ": there are "
+                      << content.assets.themes.size() << " themes (0 to " << content.assets.themes.size() - 1
+                      << ")\n";
+            return kExitBadArguments;
+        }
+        content.config.theme.selectedTheme = *options.theme;
+    }
+    if (options.level)
+    {
+        const auto& levels = content.assets.levels(content.config.theme);
+        if (*options.level >= static_cast<int>(levels.size()))
+        {
+            std::cerr << "discduel: --level " << *options.level << ": the theme has " << levels.size()
+                      << " levels\n";
+            return kExitBadArguments;
+        }
+        GameManager::levelOverride = *options.level;
+    }
+    if (options.seed)
+    {
+        Random::SeedShared(*options.seed);
+    }
+    if (options.utcNow)
+    {
+        const std::uint32_t fixed = *options.utcNow;
+        Clock::SetUtcSource([fixed] { return fixed; });
+    }
+
+    std::string folderError;
+    const std::filesystem::path dataFolder = DataFolder::Resolve(options.dataDir, &folderError);
+    if (dataFolder.empty())
+    {
+        std::cerr << "discduel: no data folder: " << folderError << "\n";
+        return kExitBadArguments;
+    }
+
+    PreferenceStore preferences(dataFolder / PreferenceStore::kFileName);
+    AudioMixer mixer;
+    GameDatas datas;
+    GameConfig& config = content.config;
+    GameAssets& assets = content.assets;
+    datas.Configure(
+        dataFolder, &preferences, &mixer,
+        [&] { return assets.unlockableContentInfoArray(config.theme).size(); },
+        [] { return ApplicationManager::utcTime(); });
+
+    if (options.dumpSave || !options.setSave.empty())
+    {
+        if (!options.setSave.empty())
+        {
+            datas.LoadDatas();
+            for (const auto& assignment : options.setSave)
+            {
+                SaveEditorResult result = SaveEditor::Set(datas, assignment);
+                if (!result)
+                {
+                    std::cerr << "discduel: --set-save " << assignment << ": " << result.error << "\n";
+                    return kExitBadArguments;
+                }
+            }
+        }
+        if (options.dumpSave)
+        {
+            SaveEditorResult dump = SaveEditor::Dump(dataFolder);
+            if (!dump)
+            {
+                std::cerr << "discduel: --dump-save: " << dump.error << "\n";
+                return kExitBadArguments;
+            }
+            std::cout << dump.json << "\n";
+        }
+        return kExitOk;
+    }
+
+    // Analytics: a JSON-lines file in the data folder, and on stdout with --log-json.
+    JsonLinesAnalyticsSink analyticsFile(dataFolder / kAnalyticsFile);
+    StdoutAnalyticsSink analyticsPrinter;
+    AnalyticsManager::SetServices(nullptr, &analyticsFile);
+    AnalyticsManager::SetMirror(options.logJson ? &analyticsPrinter : nullptr);
+    AnalyticsManager::SetClock([] { return ApplicationManager::utcTime(); });
+
+    LocalSocialSdk socialSdk;
+    LocalStoreRatingPrompt ratingPrompt;
+    int exitCode = kExitOk;
+    {
+        Runtime runtime;
+        TemplateLibrary::SetCurrent(&loaded->templates);
+        auto loadScene = [&runtime, &loaded](const std::string& name)
+        {
+            runtime.ResetActiveScene(name);
+            if (const ObjectTemplate* scene = loaded->templates.Find(name))
+            {
+                runtime.Instantiate(*scene);
+            }
+        };
+        ApplicationManager::References references;
+        references.gameConfig = &config;
+        references.gameAssets = &assets;
+        references.gameDatas = &datas;
+        references.ratingPrompt = &ratingPrompt;
+        references.socialSdk = &socialSdk;
+        references.audioMixer = &mixer;
+        references.sceneLoader = loadScene;
+        ApplicationManager::Bind(references);
+
+        Subscription levelLoaded = GameManager::onLevelLoaded.Subscribe(
+            [&]
+            {
+                if (options.logJson)
+                {
+                    const nlohmann::ordered_json line = {
+                        {"event", "level_loaded"},
+                        {"index", GameManager::Instance()->currentLevelIndex()},
+                        {"theme", config.theme.selectedTheme}};
+                    std::cout << line.dump() << std::endl;
+                }
+            });
+
+        const ObjectTemplate* initScene = loaded->templates.Find(kInitScene);
+        if (initScene == nullptr)
+        {
+            std::cerr << "discduel: bad content: " << (contentFolder / "templates").string()
+                      << ": no template named InitScene\n";
+            return kExitBadContent;
+        }
+        runtime.ResetActiveScene(kInitScene);
+        runtime.Instantiate(*initScene);
+        ApplicationManager::LoadScene(SceneName::MainScene);
+
+        AppLoop::Settings settings;
+        settings.frameTime = 1.0f / 60.0f;
+        if (options.headless)
+        {
+            settings.maxFrames = options.frames.value_or(kDefaultHeadlessFrames);
+            const long frames = AppLoop::RunHeadless(runtime, settings);
+            Log::Info("GameApp", "ran " + std::to_string(frames) + " frames headless (" +
+                                     std::to_string(frames * settings.frameTime) + " s of game time)");
+        }
+        else
+        {
+            settings.maxFrames = options.frames ? static_cast<int>(*options.frames) : -1;
+            if (!AppLoop::RunWindowed(runtime, settings, "Disc Duel", 540, 960))
+            {
+                std::cerr << "discduel: no display; use --headless\n";
+                exitCode = kExitBadArguments;
+            }
+        }
+        runtime.NotifyApplicationQuit();
+        // Leaving this scope destroys every object; the application manager saves on its way out.
+    }
+    TemplateLibrary::SetCurrent(nullptr);
+    AnalyticsManager::ClearServices();
+    return exitCode;
+}
+
+} // namespace Corvel

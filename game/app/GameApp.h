@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Corvel
+{
+
+/// Exit codes of the executable.
+enum ExitCode
+{
+    kExitOk = 0,
+    kExitBadArguments = 2,
+    kExitBadContent = 3,
+};
+
+/// What the command line asks for.
+struct GameOptions
+{
+    bool headless = false;
+    std::optional<long> frames; ///< frames to run; headless default 600
+    std::optional<std::uint32_t> seed;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
+    std::optional<int> theme;
+    std::optional<int> level;
+    bool checkContent = false;
+    bool dumpSave = false;
+    std::vector<std::string> setSave;
+    bool logJson = false;
+    std::optional<std::uint32_t> utcNow; ///< fixes the wall clock (reproducible day changes)
+};
+
+/// Parses the command line; on a bad or help request prints to the streams and returns the exit code.
+std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode);
+
+/// Boots the game as the options say and runs it; returns the process exit code.
+int RunGame(const GameOptions& options, const char* argv0 = nullptr);
+
+/// The content folder: the option, else $DISCDUEL_CONTENT, else the one beside the executable or
+/// the working folder.
+std::filesystem::path FindContentFolder(const std::optional<std::filesystem::path>& option,
+                                        const char* argv0);
+
+} // namespace Corvel

@@ -1,0 +1,128 @@
+#include "support/GameWorld.h"
+
+#include <stdexcept>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Clock.h"
+#include "game/app/AnalyticsManager.h"
+#include "game/app/GameComponents.h"
+#include "game/match/GameManager.h"
+
+namespace Corvel::Testing
+{
+
+const GameContent& ShippedContent()
+{
+    static const GameContent content = []
+    {
+        auto loaded = GameContent::Load(std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content");
+        if (!loaded)
+        {
+            throw std::runtime_error(loaded.error().what());
+        }
+        return std::move(loaded.value());
+    }();
+    return content;
+}
+
+const TemplateLibrary& ShippedTemplates()
+{
+    static const TemplateLibrary library = []
+    {
+        RegisterGameComponents();
+        auto loaded =
+            TemplateLibrary::LoadFolder(std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content" / "templates");
+        if (!loaded)
+        {
+            throw std::runtime_error(loaded.error().what());
+        }
+        return std::move(loaded.value());
+    }();
+    return library;
+}
+
+GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.adsAgent)
+{
+    RegisterGameComponents();
+    m_config = ShippedContent().config;
+    m_assets = ShippedContent().assets;
+    if (setup.editContent)
+    {
+        setup.editContent(m_config, m_assets);
+    }
+    if (setup.prepareData)
+    {
+        setup.prepareData(m_folder.path());
+    }
+    Clock::SetUtcSource([this] { return m_utcNow; });
+    m_preferences = std::make_unique<PreferenceStore>(m_folder.path() / PreferenceStore::kFileName);
+    m_datas.Configure(
+        m_folder.path(), m_preferences.get(), &m_mixer,
+        [this] { return m_assets.unlockableContentInfoArray(m_config.theme).size(); },
+        [] { return ApplicationManager::utcTime(); });
+    AnalyticsManager::SetServices(nullptr, &m_analytics);
+    AnalyticsManager::SetClock([] { return ApplicationManager::utcTime(); });
+    m_world = std::make_unique<HeadlessWorld>();
+    TemplateLibrary::SetCurrent(&ShippedTemplates());
+    if (setup.boot)
+    {
+        Boot();
+    }
+}
+
+void GameWorld::Boot()
+{
+    Runtime& runtime = m_world->runtime();
+    ApplicationManager::References references;
+    references.gameConfig = &m_config;
+    references.gameAssets = &m_assets;
+    references.gameDatas = &m_datas;
+    references.ratingPrompt = &m_ratingPrompt;
+    references.socialSdk = &m_socialSdk;
+    references.audioMixer = &m_mixer;
+    references.adsAgent = m_adsAgent;
+    references.sceneLoader = [&runtime](const std::string& name)
+    {
+        runtime.ResetActiveScene(name);
+        if (const ObjectTemplate* scene = ShippedTemplates().Find(name))
+        {
+            runtime.Instantiate(*scene);
+        }
+    };
+    ApplicationManager::Bind(references);
+    runtime.ResetActiveScene(kInitScene);
+    runtime.Instantiate(*ShippedTemplates().Find(kInitScene));
+    ApplicationManager::LoadScene(SceneName::MainScene);
+}
+
+GameWorld::~GameWorld()
+{
+    m_world.reset();
+    TemplateLibrary::SetCurrent(nullptr);
+    AnalyticsManager::ClearServices();
+    AnalyticsManager::SetClock(nullptr);
+    Clock::SetUtcSource(nullptr);
+    GameManager::levelOverride.reset();
+}
+
+bool GameWorld::StepUntilLevelLoaded(int maxFrames)
+{
+    return m_world->StepUntil(
+        []
+        {
+            GameManager* manager = GameManager::Instance();
+            return manager != nullptr && manager->level() != nullptr && !manager->inLoading();
+        },
+        maxFrames);
+}
+
+SavedDatas GameWorld::ReadSave()
+{
+    GameDatas fresh;
+    fresh.Configure(
+        m_folder.path(), nullptr, nullptr, [] { return std::size_t{0}; }, [this] { return m_utcNow; });
+    fresh.LoadDatas();
+    return fresh.savedDatas();
+}
+
+} // namespace Corvel::Testing

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/GameContent.h"
+#include "game/app/GameDatas.h"
+#include "game/app/LocalSocialSdk.h"
+#include "game/app/LocalStoreRatingPrompt.h"
+#include "game/app/MemoryAnalyticsSink.h"
+#include "support/HeadlessWorld.h"
+#include "support/TempFolder.h"
+
+namespace Corvel::Testing
+{
+
+/// The shipped content, loaded once per test binary.
+const GameContent& ShippedContent();
+const TemplateLibrary& ShippedTemplates();
+
+/// The whole game booted headless on the shipped content, with its data in a fresh temporary
+/// folder, a fixed wall clock and the analytics kept in memory.
+class GameWorld
+{
+public:
+    struct Setup
+    {
+        std::uint32_t utcNow = 1767225600; ///< 2026-01-01 00:00:00 UTC
+        /// Adjusts the configuration or catalogue before booting.
+        std::function<void(GameConfig&, GameAssets&)> editContent;
+        /// Writes files into the data folder before booting (a prepared save).
+        std::function<void(const std::filesystem::path&)> prepareData;
+        bool boot = true;
+        /// The ads agent the application manager is wired to (none by default).
+        AAdsAgent* adsAgent = nullptr;
+    };
+
+    GameWorld() : GameWorld(Setup{}) {}
+    explicit GameWorld(Setup setup);
+    ~GameWorld();
+
+    /// Creates the application and the main scene (done by the constructor unless boot is false).
+    void Boot();
+
+    HeadlessWorld& world() { return *m_world; }
+    GameConfig& config() { return m_config; }
+    GameAssets& assets() { return m_assets; }
+    GameDatas& datas() { return m_datas; }
+    AudioMixer& mixer() { return m_mixer; }
+    MemoryAnalyticsSink& analytics() { return m_analytics; }
+    LocalSocialSdk& socialSdk() { return m_socialSdk; }
+    const std::filesystem::path& dataFolder() const { return m_folder.path(); }
+    void SetUtcNow(std::uint32_t now) { m_utcNow = now; }
+    std::uint32_t utcNow() const { return m_utcNow; }
+
+    /// Steps until the game manager has a level in place; false if it never came.
+    bool StepUntilLevelLoaded(int maxFrames = 600);
+    /// Re-reads the save file of the data folder with a fresh GameDatas.
+    SavedDatas ReadSave();
+
+private:
+    TempFolder m_folder;
+    std::uint32_t m_utcNow;
+    GameConfig m_config;
+    GameAssets m_assets;
+    std::unique_ptr<PreferenceStore> m_preferences;
+    AudioMixer m_mixer;
+    GameDatas m_datas;
+    MemoryAnalyticsSink m_analytics;
+    LocalSocialSdk m_socialSdk;
+    LocalStoreRatingPrompt m_ratingPrompt;
+    AAdsAgent* m_adsAgent = nullptr;
+    std::unique_ptr<HeadlessWorld> m_world;
+};
+
+} // namespace Corvel::Testing
