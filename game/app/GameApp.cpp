@@ -16,6 +16,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/tween/TweenManager.h"
 #include "game/app/AnalyticsManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameComponents.h"
@@ -267,6 +268,10 @@ int RunGame(const GameOptions& options, const char* argv0)
     int exitCode = kExitOk;
     {
         Runtime runtime;
+        if (options.seed)
+        {
+            runtime.tweens().SetRandomSeed(*options.seed);
+        }
         TemplateLibrary::SetCurrent(&loaded->templates);
         auto loadScene = [&runtime, &loaded](const std::string& name)
         {
