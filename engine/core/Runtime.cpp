@@ -108,11 +108,19 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent)
     return raw;
 }
 
-GameObject& Runtime::Instantiate(const ObjectTemplate& objectTemplate, GameObject* parent)
+std::shared_ptr<GameObject> Runtime::Build(const ObjectTemplate& objectTemplate) const
 {
     const TemplateLibrary* library = TemplateLibrary::Current();
-    TemplateLibrary fallback;
-    std::shared_ptr<GameObject> object = (library != nullptr ? *library : fallback).Build(objectTemplate);
+    if (library != nullptr)
+    {
+        return library->Build(objectTemplate);
+    }
+    return TemplateLibrary().Build(objectTemplate);
+}
+
+GameObject& Runtime::Instantiate(const ObjectTemplate& objectTemplate, GameObject* parent)
+{
+    std::shared_ptr<GameObject> object = Build(objectTemplate);
     GameObject& raw = *object;
     Attach(std::move(object), parent);
     return raw;
@@ -121,13 +129,21 @@ GameObject& Runtime::Instantiate(const ObjectTemplate& objectTemplate, GameObjec
 GameObject& Runtime::Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
                                  const glm::quat& rotation, GameObject* parent)
 {
-    const TemplateLibrary* library = TemplateLibrary::Current();
-    TemplateLibrary fallback;
-    std::shared_ptr<GameObject> object = (library != nullptr ? *library : fallback).Build(objectTemplate);
+    std::shared_ptr<GameObject> object = Build(objectTemplate);
     GameObject& raw = *object;
-    // The given pose is the world pose, as for any instantiation under a parent.
+    // The pose is a world pose, in place before the components wake.
+    Transform& t = raw.transform();
+    if (parent != nullptr)
+    {
+        t.SetLocalPosition(parent->transform().InverseTransformPoint(position));
+        t.SetLocalRotation(glm::inverse(parent->transform().rotation()) * rotation);
+    }
+    else
+    {
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
+    }
     Attach(std::move(object), parent);
-    raw.transform().SetPositionAndRotation(position, rotation);
     return raw;
 }
 

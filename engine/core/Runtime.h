@@ -121,6 +121,7 @@ private:
         double at = 0.0;
     };
 
+    std::shared_ptr<GameObject> Build(const ObjectTemplate& objectTemplate) const;
     void Attach(std::shared_ptr<GameObject> object, GameObject* parent);
     void ResumeCoroutines(bool endOfFrame);
     void RunDestruction();

@@ -64,7 +64,11 @@ public:
                 std::string path;
                 for (auto it = names.rbegin(); it != names.rend(); ++it)
                 {
-                    path += (path.empty() ? "" : "/") + *it;
+                    if (!path.empty())
+                    {
+                        path += '/';
+                    }
+                    path += *it;
                 }
                 return path.empty() ? "." : path;
             }
@@ -72,7 +76,9 @@ public:
         }
         // Outside the tree: the copy refers to the same object as the original.
         m_externals.push_back(std::const_pointer_cast<GameObject>(target->shared_from_this()));
-        return "#" + std::to_string(m_externals.size() - 1);
+        std::string token = "#";
+        token += std::to_string(m_externals.size() - 1);
+        return token;
     }
 
     void Defer(std::string path, std::string fieldPath, std::string typeName,

@@ -19,6 +19,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/app/AnalyticsManager.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
@@ -273,14 +274,6 @@ int RunGame(const GameOptions& options, const char* argv0)
             runtime.tweens().SetRandomSeed(*options.seed);
         }
         TemplateLibrary::SetCurrent(&loaded->templates);
-        auto loadScene = [&runtime, &loaded](const std::string& name)
-        {
-            runtime.ResetActiveScene(name);
-            if (const ObjectTemplate* scene = loaded->templates.Find(name))
-            {
-                runtime.Instantiate(*scene);
-            }
-        };
         ApplicationManager::References references;
         references.gameConfig = &config;
         references.gameAssets = &assets;
@@ -288,8 +281,6 @@ int RunGame(const GameOptions& options, const char* argv0)
         references.ratingPrompt = &ratingPrompt;
         references.socialSdk = &socialSdk;
         references.audioMixer = &mixer;
-        references.sceneLoader = loadScene;
-        ApplicationManager::Bind(references);
 
         Subscription levelLoaded = GameManager::onLevelLoaded.Subscribe(
             [&]
@@ -304,16 +295,12 @@ int RunGame(const GameOptions& options, const char* argv0)
                 }
             });
 
-        const ObjectTemplate* initScene = loaded->templates.Find(kInitScene);
-        if (initScene == nullptr)
+        if (!BootApplication(runtime, loaded->templates, references))
         {
             std::cerr << "discduel: bad content: " << (contentFolder / "templates").string()
                       << ": no template named InitScene\n";
             return kExitBadContent;
         }
-        runtime.ResetActiveScene(kInitScene);
-        runtime.Instantiate(*initScene);
-        ApplicationManager::LoadScene(SceneName::MainScene);
 
         AppLoop::Settings settings;
         settings.frameTime = 1.0f / 60.0f;

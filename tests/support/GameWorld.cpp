@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Clock.h"
 #include "game/app/AnalyticsManager.h"
+#include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"
 #include "game/match/GameManager.h"
 
@@ -72,8 +73,7 @@ GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.ads
 
 void GameWorld::Boot()
 {
-    Runtime& runtime = m_world->runtime();
-    ApplicationManager::References references;
+    ApplicationReferences references;
     references.gameConfig = &m_config;
     references.gameAssets = &m_assets;
     references.gameDatas = &m_datas;
@@ -81,18 +81,7 @@ void GameWorld::Boot()
     references.socialSdk = &m_socialSdk;
     references.audioMixer = &m_mixer;
     references.adsAgent = m_adsAgent;
-    references.sceneLoader = [&runtime](const std::string& name)
-    {
-        runtime.ResetActiveScene(name);
-        if (const ObjectTemplate* scene = ShippedTemplates().Find(name))
-        {
-            runtime.Instantiate(*scene);
-        }
-    };
-    ApplicationManager::Bind(references);
-    runtime.ResetActiveScene(kInitScene);
-    runtime.Instantiate(*ShippedTemplates().Find(kInitScene));
-    ApplicationManager::LoadScene(SceneName::MainScene);
+    BootApplication(m_world->runtime(), ShippedTemplates(), std::move(references));
 }
 
 GameWorld::~GameWorld()
@@ -123,6 +112,24 @@ SavedDatas GameWorld::ReadSave()
         m_folder.path(), nullptr, nullptr, [] { return std::size_t{0}; }, [this] { return m_utcNow; });
     fresh.LoadDatas();
     return fresh.savedDatas();
+}
+
+} // namespace Corvel::Testing
+
+namespace Corvel::Testing
+{
+
+void WriteSave(const std::filesystem::path& folder, const std::function<void(GameDatas&)>& edit)
+{
+    GameDatas datas;
+    datas.Configure(
+        folder, nullptr, nullptr, [] { return std::size_t{2}; }, [] { return 0u; });
+    datas.LoadDatas();
+    edit(datas);
+    if (!datas.SaveDatas())
+    {
+        throw std::runtime_error("cannot write the prepared save in " + folder.string());
+    }
 }
 
 } // namespace Corvel::Testing

@@ -20,6 +20,9 @@
 namespace Corvel::Testing
 {
 
+/// Writes a save into a data folder, as `edit` sets it, before a game boots on it.
+void WriteSave(const std::filesystem::path& folder, const std::function<void(GameDatas&)>& edit);
+
 /// The shipped content, loaded once per test binary.
 const GameContent& ShippedContent();
 const TemplateLibrary& ShippedTemplates();

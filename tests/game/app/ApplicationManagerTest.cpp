@@ -19,15 +19,14 @@ std::function<void(const std::filesystem::path&)> SaveTimes(std::uint32_t lastLa
 {
     return [=](const std::filesystem::path& folder)
     {
-        GameDatas datas;
-        datas.Configure(
-            folder, nullptr, nullptr, [] { return std::size_t{2}; }, [] { return 0u; });
-        datas.LoadDatas();
-        datas.SetLastApplicationLaunchTime(lastLaunch);
-        datas.SetLastApplicationQuitTime(lastQuit);
-        datas.SetConsecutiveDaysLaunches(consecutive);
-        datas.SetFirstApplicationLaunchTime(firstLaunch);
-        ASSERT_TRUE(datas.SaveDatas());
+        Testing::WriteSave(folder,
+                           [&](GameDatas& datas)
+                           {
+                               datas.SetLastApplicationLaunchTime(lastLaunch);
+                               datas.SetLastApplicationQuitTime(lastQuit);
+                               datas.SetConsecutiveDaysLaunches(consecutive);
+                               datas.SetFirstApplicationLaunchTime(firstLaunch);
+                           });
     };
 }
 

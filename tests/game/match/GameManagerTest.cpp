@@ -12,20 +12,18 @@ using Corvel::Testing::GameWorld;
 
 namespace
 {
-/// Writes a save with the given progression into a data folder before the game boots.
-std::function<void(const std::filesystem::path&)>
-SaveWith(int levelProgression, int postGameLevelDoneCount = 0, int totalLevelDoneCount = 0)
+std::function<void(const std::filesystem::path&)> SaveWith(int levelProgression, int postGameLevelDoneCount,
+                                                           int totalLevelDoneCount)
 {
     return [=](const std::filesystem::path& folder)
     {
-        GameDatas datas;
-        datas.Configure(
-            folder, nullptr, nullptr, [] { return std::size_t{2}; }, [] { return 0u; });
-        datas.LoadDatas();
-        datas.SetLevelProgression(levelProgression);
-        datas.SetPostGameLevelDoneCount(postGameLevelDoneCount);
-        datas.SetTotalLevelDoneCount(totalLevelDoneCount);
-        ASSERT_TRUE(datas.SaveDatas());
+        Testing::WriteSave(folder,
+                           [&](GameDatas& datas)
+                           {
+                               datas.SetLevelProgression(levelProgression);
+                               datas.SetPostGameLevelDoneCount(postGameLevelDoneCount);
+                               datas.SetTotalLevelDoneCount(totalLevelDoneCount);
+                           });
     };
 }
 
@@ -63,10 +61,6 @@ const AnalyticsEvent* Find(const MemoryAnalyticsSink& sink, const std::string& n
     }
     return found;
 }
-
-class RecordingHaptics : public Haptics
-{
-};
 } // namespace
 
 TEST(GameManagerLevelChoice, FirstPassThenTheCycleWithoutOnboarding)
