@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,7 +109,11 @@ public:
     static bool ShouldShowBannerAd();
     static void ResetInterstitialTimers();
     static void LoadScene(SceneName scene);
-    static std::uint32_t ConvertTimeStampToDateTime(std::uint32_t seconds) { return seconds; }
+    /// The UTC date-time of a Unix time stamp.
+    static std::chrono::sys_seconds ConvertTimeStampToDateTime(std::uint32_t seconds)
+    {
+        return std::chrono::sys_seconds{std::chrono::seconds{seconds}};
+    }
     static void MuteSound();
     static void UnMuteSound();
     static void Quit();

@@ -259,3 +259,35 @@ TEST(ApplicationCulture, PicksTheSystemLanguageOrEnglish)
         EXPECT_EQ(ApplicationManager::FindCulture(c.language).name, c.culture) << c.language;
     }
 }
+
+TEST(ApplicationServices, NetworkPollMuteAndTheClockConversion)
+{
+    GameWorld game;
+    game.world().Step(2);
+    std::vector<bool> reachability;
+    auto sub =
+        ApplicationManager::onNetworkReachabilityChange.Subscribe([&](bool v) { reachability.push_back(v); });
+    ApplicationManager::singleton()->StartNetworkPoll();
+    game.world().StepSeconds(1.05);
+    EXPECT_EQ(reachability, std::vector<bool>{true}) << "the poll starts from 'not reachable'";
+    Device::SetInternetReachable(false);
+    game.world().StepSeconds(1.0);
+    Device::SetInternetReachable(true);
+    EXPECT_EQ(reachability, (std::vector<bool>{true, false}));
+
+    float master = 0.0f;
+    ApplicationManager::MuteSound();
+    game.mixer().GetFloat("Master", master);
+    EXPECT_FLOAT_EQ(master, -80.0f);
+    ApplicationManager::UnMuteSound();
+    game.mixer().GetFloat("Master", master);
+    EXPECT_FLOAT_EQ(master, 0.0f);
+    game.datas().SetIsSoundActive(false);
+    ApplicationManager::UnMuteSound();
+    game.mixer().GetFloat("Master", master);
+    EXPECT_FLOAT_EQ(master, -80.0f) << "sound switched off in the settings stays off";
+
+    EXPECT_EQ(std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(
+                  ApplicationManager::ConvertTimeStampToDateTime(Clock::FromUtc(2027, 1, 1, 5)))},
+              std::chrono::year{2027} / 1 / 1);
+}
