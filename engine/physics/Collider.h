@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsMaterial.h"
+#include "engine/render/Mesh.h"
+
+namespace Corvel
+{
+
+class Rigidbody;
+
+/// A collision shape on an object. Its world pose and scale follow the object's transform
+/// (changes are picked up before each physics step). A collider belongs to the nearest
+/// Rigidbody on its object or a parent (attachedRigidbody); without one it is static.
+/// A trigger collider has no contact response and reports OnTriggerEnter/Exit instead.
+class Collider : public Component
+{
+public:
+    bool isTrigger = false;
+    glm::vec3 center{0.0f}; ///< offset of the shape in the object's local space
+    PhysicsMaterial material;
+
+    void Fields(FieldVisitor& v) override;
+
+    Rigidbody* attachedRigidbody() const;
+    /// World-space bounds of the shape (min, max).
+    std::pair<glm::vec3, glm::vec3> bounds() const;
+
+    /// The physics side of this collider (owned by the physics world); null before it wakes.
+    struct Body;
+    Body* body() const { return m_body.get(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    std::shared_ptr<Body> m_body;
+};
+
+/// An axis-aligned box in local space; `size` is the full extent.
+class BoxCollider : public Collider
+{
+    CORVEL_COMPONENT(BoxCollider)
+public:
+    glm::vec3 size{1.0f};
+    void Fields(FieldVisitor& v) override;
+};
+
+class SphereCollider : public Collider
+{
+    CORVEL_COMPONENT(SphereCollider)
+public:
+    float radius = 0.5f;
+    void Fields(FieldVisitor& v) override;
+};
+
+/// A capsule along local Y: `height` is the full height including the caps.
+class CapsuleCollider : public Collider
+{
+    CORVEL_COMPONENT(CapsuleCollider)
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    void Fields(FieldVisitor& v) override;
+};
+
+/// A cylinder along local Y (the disc shape): `height` is the full height.
+class CylinderCollider : public Collider
+{
+    CORVEL_COMPONENT(CylinderCollider)
+public:
+    float radius = 0.5f;
+    float height = 1.0f;
+    void Fields(FieldVisitor& v) override;
+};
+
+/// A static triangle mesh (boards). Its triangles keep their winding; internal edges are
+/// corrected so that bodies slide across shared edges without bumping.
+class MeshCollider : public Collider
+{
+    CORVEL_COMPONENT(MeshCollider)
+public:
+    MeshPtr sharedMesh;
+    void Fields(FieldVisitor& v) override;
+    /// Call after changing the mesh's data in place.
+    void MeshChanged();
+};
+
+} // namespace Corvel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Corvel
+{
+
+/// How two materials' values combine at a contact.
+enum class PhysicsCombine
+{
+    Average,
+    Minimum,
+    Multiply,
+    Maximum,
+};
+
+inline std::span<const std::string_view> EnumNames(PhysicsCombine)
+{
+    static constexpr std::string_view kNames[] = {"Average", "Minimum", "Multiply", "Maximum"};
+    return kNames;
+}
+
+/// Surface properties of a collider. The more demanding combine rule of the two materials wins
+/// (Maximum > Multiply > Minimum > Average).
+struct PhysicsMaterial
+{
+    std::string name;
+    float dynamicFriction = 0.6f;  ///< Coulomb friction while sliding, usually 0..1
+    float staticFriction = 0.6f;   ///< Coulomb friction at rest (Bullet uses one value: the dynamic one)
+    float bounciness = 0.0f;       ///< restitution, 0..1
+    float rollingFriction = 0.0f;  ///< resists rolling, world units
+    float spinningFriction = 0.0f; ///< resists spinning about the contact normal
+    PhysicsCombine frictionCombine = PhysicsCombine::Average;
+    PhysicsCombine bounceCombine = PhysicsCombine::Average;
+
+    template <class V> void Fields(V& v)
+    {
+        v("dynamicFriction", dynamicFriction);
+        v("staticFriction", staticFriction);
+        v("bounciness", bounciness);
+        v("rollingFriction", rollingFriction);
+        v("spinningFriction", spinningFriction);
+        v("frictionCombine", frictionCombine);
+        v("bounceCombine", bounceCombine);
+    }
+
+    static float Combine(float a, PhysicsCombine ruleA, float b, PhysicsCombine ruleB);
+};
+
+} // namespace Corvel
