@@ -1,0 +1,83 @@
+#include "engine/render/Material.h"
+
+namespace Corvel
+{
+
+Material::Material(std::string name, std::string shader) : name(std::move(name)), shader(std::move(shader)) {}
+
+void Material::SetFloat(std::string_view property, float value)
+{
+    SetProperty(m_floats, property, value);
+}
+
+float Material::GetFloat(std::string_view property) const
+{
+    const float* value = FindProperty(m_floats, property);
+    return value != nullptr ? *value : 0.0f;
+}
+
+void Material::SetColor(std::string_view property, const glm::vec4& value)
+{
+    SetProperty(m_colors, property, value);
+}
+
+glm::vec4 Material::GetColor(std::string_view property) const
+{
+    const glm::vec4* value = FindProperty(m_colors, property);
+    return value != nullptr ? *value : glm::vec4(0.0f);
+}
+
+void Material::SetTexture(std::string_view property, std::string texture)
+{
+    SetProperty(m_textures, property, std::move(texture));
+}
+
+std::string Material::GetTexture(std::string_view property) const
+{
+    const std::string* value = FindProperty(m_textures, property);
+    return value != nullptr ? *value : std::string();
+}
+
+bool Material::HasProperty(std::string_view property) const
+{
+    return FindProperty(m_floats, property) != nullptr || FindProperty(m_colors, property) != nullptr ||
+           FindProperty(m_textures, property) != nullptr;
+}
+
+void Material::Fields(FieldVisitor& v)
+{
+    v("name", name);
+    v("shader", shader);
+    v("floats", m_floats);
+    v("colors", m_colors);
+    v("textures", m_textures);
+}
+
+void VisitField(FieldVisitor& v, std::string_view name, MaterialPtr& material)
+{
+    if (v.reading())
+    {
+        auto loaded = material ? std::make_shared<Material>(*material) : std::make_shared<Material>();
+        if (v.EnterObject(name))
+        {
+            loaded->Fields(v);
+            v.ExitObject();
+            material = std::move(loaded);
+        }
+        return;
+    }
+    if (!material && !name.empty())
+    {
+        return;
+    }
+    // An empty slot of a material list is written as a default material to keep the slots' order.
+    Material empty;
+    Material& written = material ? *material : empty;
+    if (v.EnterObject(name))
+    {
+        written.Fields(v);
+        v.ExitObject();
+    }
+}
+
+} // namespace Corvel
