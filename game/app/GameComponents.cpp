@@ -3,9 +3,15 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Light.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineFollower.h"
 #include "game/app/ApplicationManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
+#include "game/presentation/Character.h"
+#include "game/presentation/CharacterModel.h"
+#include "game/presentation/FXManager.h"
+#include "game/presentation/SearchOverlay.h"
 
 namespace Corvel
 {
@@ -17,6 +23,12 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ApplicationManager>();
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<Level>();
+    ComponentRegistry::Register<Spline>();
+    ComponentRegistry::Register<SplineFollower>();
+    ComponentRegistry::Register<FXManager>();
+    ComponentRegistry::Register<Character>();
+    ComponentRegistry::Register<CharacterModel>();
+    ComponentRegistry::Register<SearchOverlay>();
 }
 
 } // namespace Corvel
