@@ -29,6 +29,7 @@
 #include "game/app/SaveEditor.h"
 #include "game/app/StdoutAnalyticsSink.h"
 #include "game/match/GameManager.h"
+#include "game/match/NicknameGenerator.h"
 
 namespace Corvel
 {
@@ -205,6 +206,7 @@ int RunGame(const GameOptions& options, const char* argv0)
     {
         Random::SeedShared(*options.seed);
     }
+    NicknameGenerator::SetResource(content.nicknames);
     if (options.utcNow)
     {
         const std::uint32_t fixed = *options.utcNow;

@@ -8,6 +8,7 @@
 #include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"
 #include "game/match/GameManager.h"
+#include "game/match/NicknameGenerator.h"
 
 namespace Corvel::Testing
 {
@@ -63,6 +64,7 @@ GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.ads
         [] { return ApplicationManager::utcTime(); });
     AnalyticsManager::SetServices(nullptr, &m_analytics);
     AnalyticsManager::SetClock([] { return ApplicationManager::utcTime(); });
+    NicknameGenerator::SetResource(ShippedContent().nicknames);
     m_world = std::make_unique<HeadlessWorld>();
     TemplateLibrary::SetCurrent(&ShippedTemplates());
     if (setup.boot)

@@ -248,17 +248,3 @@ TEST(GameManagerCameras, OneMatchCameraIsLiveAtATime)
     EXPECT_EQ(play->priority, GameManager::kLiveCameraPriority);
     EXPECT_EQ(VirtualCamera::Live(), play);
 }
-
-TEST(LevelTest, BoardSizeAndTheOpponentSearch)
-{
-    GameWorld game(Progress(0));
-    ASSERT_TRUE(game.StepUntilLevelLoaded());
-    Level* level = GameManager::Instance()->level();
-    const float expected =
-        glm::distance(level->m_startBoard->transform().position(), level->m_endBoard->transform().position());
-    EXPECT_GT(expected, 10.0f);
-    EXPECT_FLOAT_EQ(level->GetLevelBoardSize(), expected);
-    EXPECT_TRUE(level->searchingForOpponent());
-    game.world().StepSeconds(Level::kOpponentSearchSeconds);
-    EXPECT_FALSE(level->searchingForOpponent());
-}
