@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/AnalyticsManager.h"
@@ -24,11 +26,14 @@
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
 #include "game/app/JsonLinesAnalyticsSink.h"
+#include "game/app/LevelCheck.h"
 #include "game/app/LocalSocialSdk.h"
 #include "game/app/LocalStoreRatingPrompt.h"
 #include "game/app/SaveEditor.h"
+#include "game/app/SingleShot.h"
 #include "game/app/StdoutAnalyticsSink.h"
 #include "game/match/GameManager.h"
+#include "game/match/Level.h"
 #include "game/match/NicknameGenerator.h"
 
 namespace Corvel
@@ -137,6 +142,9 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
                    "Set one member of the save (KEY=VALUE) and write it, then exit");
     app.add_flag("--log-json", options.logJson, "Print a JSON line for every analytics event and level load");
     auto* utcOption = app.add_option("--utc-now", utcNow, "Fix the wall clock at these Unix seconds (UTC)");
+    std::string shoot;
+    auto* shootOption =
+        app.add_option("--shoot", shoot, "Headless: throw one player disc planned for D units, A degrees off straight (D,A)");
     try
     {
         app.parse(argc, argv);
@@ -160,6 +168,21 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         options.level = level;
     if (*utcOption)
         options.utcNow = utcNow;
+    if (*shootOption)
+    {
+        float distance = 0.0f;
+        float angle = 0.0f;
+        char comma = 0;
+        std::istringstream in(shoot);
+        if (!(in >> distance >> comma >> angle) || comma != ',' || !(distance > 0.0f) || !in.eof())
+        {
+            std::cerr << "--shoot " << shoot << ": expected D,A (a distance above 0 and an angle in degrees)\n";
+            exitCode = kExitBadArguments;
+            return std::nullopt;
+        }
+        options.shoot = std::make_pair(distance, angle);
+        options.headless = true;
+    }
     exitCode = kExitOk;
     return options;
 }
@@ -175,6 +198,15 @@ int RunGame(const GameOptions& options, const char* argv0)
     GameContent& content = loaded->content;
     if (options.checkContent)
     {
+        const std::vector<std::string> problems = CheckLevels(content, loaded->templates);
+        for (const auto& problem : problems)
+        {
+            std::cerr << "discduel: bad level: " << problem << "\n";
+        }
+        if (!problems.empty())
+        {
+            return kExitBadContent;
+        }
         std::cout << "content OK: " << contentFolder.string() << ": " << content.assets.themes.size()
                   << " themes, " << loaded->templates.size() << " templates, " << content.nicknames.size()
                   << " nicknames\n";
@@ -271,6 +303,7 @@ int RunGame(const GameOptions& options, const char* argv0)
     int exitCode = kExitOk;
     {
         Runtime runtime;
+        PhysicsWorld physics(runtime);
         if (options.seed)
         {
             runtime.tweens().SetRandomSeed(*options.seed);
@@ -306,7 +339,28 @@ int RunGame(const GameOptions& options, const char* argv0)
 
         AppLoop::Settings settings;
         settings.frameTime = 1.0f / 60.0f;
-        if (options.headless)
+        if (options.shoot)
+        {
+            // Wait for the level and its opponent search, then throw once.
+            settings.maxFrames = 600;
+            settings.shouldStop = [] {
+                GameManager* manager = GameManager::Instance();
+                return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
+                       !manager->level()->searchingForOpponent();
+            };
+            AppLoop::RunHeadless(runtime, settings);
+            std::optional<nlohmann::ordered_json> result =
+                ShootOnce(runtime, options.shoot->first, options.shoot->second);
+            if (!result)
+            {
+                exitCode = kExitBadContent;
+            }
+            else
+            {
+                std::cout << result->dump() << std::endl;
+            }
+        }
+        else if (options.headless)
         {
             settings.maxFrames = options.frames.value_or(kDefaultHeadlessFrames);
             const long frames = AppLoop::RunHeadless(runtime, settings);

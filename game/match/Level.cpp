@@ -12,6 +12,7 @@
 #include "game/app/GameAssets.h"
 #include "game/app/GameConfig.h"
 #include "game/app/GameDatas.h"
+#include "game/board/Collectible.h"
 #include "game/match/GameManager.h"
 #include "game/match/NicknameGenerator.h"
 #include "game/presentation/FXManager.h"
@@ -75,6 +76,9 @@ void Level::Awake()
     m_levelStartSubscription = GameManager::onLevelStart.Subscribe([this] { FadeToStartGame(); });
     m_levelEndSubscription = GameManager::onLevelEnd.Subscribe([this](bool isWin) { OnLevelEnd(isWin); });
     m_reviveSubscription = GameManager::onRevive.Subscribe([this] { OnRevive(); });
+    m_softCurrencySubscription =
+        CollectibleSoftCurrency::onSoftCurrencyCollected.Subscribe([this] { OnSoftCurrencyCollected(); });
+    m_keySubscription = CollectibleKey::onKeyCollected.Subscribe([this] { OnKeyCollected(); });
 }
 
 void Level::OnDestroy()
@@ -82,6 +86,8 @@ void Level::OnDestroy()
     m_levelStartSubscription.Reset();
     m_levelEndSubscription.Reset();
     m_reviveSubscription.Reset();
+    m_softCurrencySubscription.Reset();
+    m_keySubscription.Reset();
     m_fadeInSubscription.Reset();
     m_fadeOutSubscription.Reset();
 }

@@ -128,6 +128,8 @@ private:
     Subscription m_levelStartSubscription;
     Subscription m_levelEndSubscription;
     Subscription m_reviveSubscription;
+    Subscription m_softCurrencySubscription;
+    Subscription m_keySubscription;
     Subscription m_fadeInSubscription;
     Subscription m_fadeOutSubscription;
 };

@@ -66,6 +66,7 @@ GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.ads
     AnalyticsManager::SetClock([] { return ApplicationManager::utcTime(); });
     NicknameGenerator::SetResource(ShippedContent().nicknames);
     m_world = std::make_unique<HeadlessWorld>();
+    m_physics = std::make_unique<PhysicsWorld>(m_world->runtime());
     TemplateLibrary::SetCurrent(&ShippedTemplates());
     if (setup.boot)
     {
@@ -88,6 +89,7 @@ void GameWorld::Boot()
 
 GameWorld::~GameWorld()
 {
+    m_physics.reset();
     m_world.reset();
     TemplateLibrary::SetCurrent(nullptr);
     AnalyticsManager::ClearServices();

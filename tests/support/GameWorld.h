@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/TemplateLibrary.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameContent.h"
@@ -52,6 +53,7 @@ public:
     void Boot();
 
     HeadlessWorld& world() { return *m_world; }
+    PhysicsWorld& physics() { return *m_physics; }
     GameConfig& config() { return m_config; }
     GameAssets& assets() { return m_assets; }
     GameDatas& datas() { return m_datas; }
@@ -80,6 +82,7 @@ private:
     LocalStoreRatingPrompt m_ratingPrompt;
     AAdsAgent* m_adsAgent = nullptr;
     std::unique_ptr<HeadlessWorld> m_world;
+    std::unique_ptr<PhysicsWorld> m_physics;
 };
 
 } // namespace Corvel::Testing
