@@ -2,13 +2,22 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/app/ApplicationManager.h"
+#include "game/board/BackCollider.h"
 #include "game/board/BoardGenerator.h"
+#include "game/board/Bumper.h"
+#include "game/board/Collectible.h"
+#include "game/board/Deadzone.h"
+#include "game/board/MovingObject.h"
+#include "game/board/Portal.h"
+#include "game/board/RotatingBar.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
 #include "game/presentation/Character.h"
@@ -25,10 +34,25 @@ void RegisterGameComponents()
     ComponentRegistry::Register<Light>();
     ComponentRegistry::Register<MeshFilter>();
     ComponentRegistry::Register<MeshRenderer>();
+    ComponentRegistry::Register<BoxCollider>();
+    ComponentRegistry::Register<SphereCollider>();
+    ComponentRegistry::Register<CapsuleCollider>();
+    ComponentRegistry::Register<CylinderCollider>();
+    ComponentRegistry::Register<MeshCollider>();
+    ComponentRegistry::Register<Rigidbody>();
     ComponentRegistry::Register<ApplicationManager>();
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<Level>();
     ComponentRegistry::Register<BoardGenerator>();
+    ComponentRegistry::Register<Bumper>();
+    ComponentRegistry::Register<Portal>();
+    ComponentRegistry::Register<RotatingBar>();
+    ComponentRegistry::Register<MovingObject>();
+    ComponentRegistry::Register<Deadzone>();
+    ComponentRegistry::Register<BackCollider>();
+    ComponentRegistry::Register<EndWallMarble>();
+    ComponentRegistry::Register<CollectibleKey>();
+    ComponentRegistry::Register<CollectibleSoftCurrency>();
     ComponentRegistry::Register<Spline>();
     ComponentRegistry::Register<SplineFollower>();
     ComponentRegistry::Register<FXManager>();

@@ -189,6 +189,11 @@ void BoardGenerator::GenerateMesh([[maybe_unused]] const MaterialPtr& material, 
 
 void BoardGenerator::HandMeshToCollider(const MeshPtr& mesh)
 {
+    if (MeshCollider* collider = m_meshCollider.get())
+    {
+        collider->sharedMesh = mesh;
+        collider->MeshChanged();
+    }
     onMeshGenerated.Raise(mesh);
 }
 
@@ -196,6 +201,7 @@ void BoardGenerator::Fields(FieldVisitor& v)
 {
     v("m_meshRenderer", m_meshRenderer);
     v("m_meshFilter", m_meshFilter);
+    v("m_meshCollider", m_meshCollider);
     v("mat", mat);
     v("m_size", m_size);
     v("m_Xsubdivisions", m_Xsubdivisions);

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/Collider.h"
 #include "engine/core/Event.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -53,6 +54,7 @@ public:
     // Designer-set in the level template; the references point at components of the board's object.
     Ref<MeshRenderer> m_meshRenderer;
     Ref<MeshFilter> m_meshFilter;
+    Ref<MeshCollider> m_meshCollider;
     glm::vec2 m_size{0.0f};           ///< x: width across (local X), y: length forwards (local Z), units
     std::int32_t m_Xsubdivisions = 0; ///< column count, at least 1
     std::vector<BoardLine> m_Zsubdivisions; ///< one entry per row, nearest first; at least 1
