@@ -33,6 +33,8 @@ struct GameOptions
     std::vector<std::string> setSave;
     bool logJson = false;
     std::optional<std::uint32_t> utcNow; ///< fixes the wall clock (reproducible day changes)
+    /// One test throw: planned distance (units) and angle off straight ahead (degrees).
+    std::optional<std::pair<float, float>> shoot;
 };
 
 /// Parses the command line; on a bad or help request prints to the streams and returns the exit code.
