@@ -59,8 +59,11 @@ public:
     static constexpr float kAimFriction = 0.2f;
     static constexpr int kMoveReportFrames = 3;
 
-    float radius = 0.5f;
-    float height = 0.1f;
+    float radius = 0.5f; ///< world units
+    /// Lift and vertical scale of the collider: the template's cylinder, 2 high, becomes
+    /// 2 * height thick with its bottom face at the disc's origin, so a resting disc's height is
+    /// the board's.
+    float height = 0.06f;
     Ref<DiscSkin> discSkin;
     Ref<Collider> collider; ///< tagged "Disc" in the template
     int index = 0;          ///< zero-based throw index within its side, set at spawn
