@@ -4,10 +4,10 @@
 
 #include "engine/core/AssetRef.h"
 #include "engine/core/FieldVisitor.h"
-#include "game/app/TargetInfo.h"
 #include "game/app/ThemeProfile.h"
 #include "game/app/ThemeSettings.h"
 #include "game/app/UnlockableContentInfo.h"
+#include "game/match/TargetInfo.h"
 
 namespace Corvel
 {

@@ -18,12 +18,21 @@
 #include "game/board/MovingObject.h"
 #include "game/board/Portal.h"
 #include "game/board/RotatingBar.h"
+#include "game/match/Disc.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
+#include "game/match/Marble.h"
+#include "game/match/ScoreContainer.h"
+#include "game/match/ScoreFeedback.h"
+#include "game/match/Target.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
+#include "game/presentation/DiscSkin.h"
 #include "game/presentation/FXManager.h"
 #include "game/presentation/SearchOverlay.h"
+#include "game/presentation/SurfaceMaterial.h"
+#include "game/presentation/TextLabel.h"
+#include "game/presentation/WorldFadeGroup.h"
 
 namespace Corvel
 {
@@ -59,6 +68,15 @@ void RegisterGameComponents()
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
     ComponentRegistry::Register<SearchOverlay>();
+    ComponentRegistry::Register<Disc>();
+    ComponentRegistry::Register<Marble>();
+    ComponentRegistry::Register<Target>();
+    ComponentRegistry::Register<ScoreFeedback>();
+    ComponentRegistry::Register<ScoreContainer>();
+    ComponentRegistry::Register<DiscSkin>();
+    ComponentRegistry::Register<SurfaceMaterial>();
+    ComponentRegistry::Register<TextLabel>();
+    ComponentRegistry::Register<WorldFadeGroup>();
 }
 
 } // namespace Corvel

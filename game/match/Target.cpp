@@ -1,0 +1,243 @@
+#include "game/match/Target.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/GameAssets.h"
+#include "game/match/ScoreFeedback.h"
+#include "game/presentation/SurfaceMaterial.h"
+#include "game/presentation/TextLabel.h"
+
+namespace Corvel
+{
+
+namespace
+{
+constexpr glm::vec4 kWhite{1.0f};
+} // namespace
+
+void Target::Fields(FieldVisitor& v)
+{
+    v("m_collider", m_collider);
+    v("m_plane", m_plane);
+    v("m_feedback", m_feedback);
+    v("m_text", m_text);
+    v("targetRank", targetRank);
+    v("m_opacity", m_opacity);
+    v("size", size);
+    v("invert", invert);
+}
+
+std::string Target::RankName(TargetRank rank)
+{
+    const auto names = EnumNames(rank);
+    const auto i = static_cast<std::size_t>(rank);
+    if (i >= names.size())
+    {
+        return std::to_string(static_cast<int>(rank));
+    }
+    std::string name(names[i]);
+    for (char& c : name)
+    {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+const GameAssets* Target::assets() const
+{
+    if (gameAssets != nullptr)
+    {
+        return gameAssets;
+    }
+    return ApplicationManager::isInitialized() ? &ApplicationManager::assets() : nullptr;
+}
+
+const TargetInfo* Target::info() const
+{
+    const GameAssets* record = assets();
+    if (record == nullptr || record->targetsInfo.empty())
+    {
+        return nullptr;
+    }
+    const auto count = record->targetsInfo.size();
+    return &record->targetsInfo[static_cast<std::size_t>(targetRank) % count];
+}
+
+float Target::score() const
+{
+    const TargetInfo* rankInfo = info();
+    return rankInfo != nullptr ? rankInfo->score : 0.0f;
+}
+
+void Target::Start()
+{
+    SurfaceMaterial* plane = m_plane.get();
+    if (!m_hasPropertyBlock)
+    {
+        propertyBlock = SurfacePropertyBlock{};
+        m_hasPropertyBlock = true;
+        if (plane != nullptr)
+        {
+            plane->GetPropertyBlock(propertyBlock);
+        }
+    }
+    ApplyRank();
+    propertyBlock.SetFloat("_Invert", invert ? 1.0f : 0.0f);
+    if (Collider* volume = m_collider.get())
+    {
+        volume->transform().SetLocalScale(size);
+    }
+    propertyBlock.SetVector("_PreThickness", glm::vec4(size.x, size.z, 0.0f, 0.0f));
+    if (plane != nullptr)
+    {
+        plane->SetPropertyBlock(propertyBlock);
+    }
+}
+
+void Target::ApplyRank()
+{
+    gameObject().SetName("Target_" + RankName(targetRank));
+    const TargetInfo* rankInfo = info();
+    if (rankInfo == nullptr)
+    {
+        return;
+    }
+    propertyBlock.SetColor("_Color", glm::vec4(glm::vec3(rankInfo->color), m_opacity));
+    propertyBlock.SetColor("_BorderColor", rankInfo->borderColor);
+    if (TextLabel* text = m_text.get())
+    {
+        text->text = ScoreFeedback::PlainNumber(rankInfo->score);
+        text->fontMaterial = rankInfo->textMaterial;
+    }
+    if (Collider* volume = m_collider.get())
+    {
+        volume->gameObject().SetLayer(RankLayer(targetRank));
+    }
+    if (SurfaceMaterial* overlay = m_feedback.get())
+    {
+        overlay->SetMaterial(rankInfo->feedbackMaterial);
+    }
+}
+
+void Target::Feedback(bool main)
+{
+    if (main)
+    {
+        const TargetInfo* rankInfo = info();
+        if (rankInfo != nullptr)
+        {
+            StartCoroutine(FlashCR(rankInfo->color, rankInfo->score));
+        }
+    }
+    SecondaryFeedback();
+}
+
+Coroutine Target::FlashCR(glm::vec4 rankColor, float count)
+{
+    if (SurfaceMaterial* plane = m_plane.get())
+    {
+        plane->GetPropertyBlock(propertyBlock);
+    }
+    for (int i = 0; static_cast<float>(i) < count; ++i)
+    {
+        propertyBlock.SetColor("_Color", kWhite);
+        if (SurfaceMaterial* plane = m_plane.get())
+        {
+            plane->SetPropertyBlock(propertyBlock);
+        }
+        co_await WaitForSeconds(kFlashStep);
+        propertyBlock.SetColor("_Color", glm::vec4(glm::vec3(rankColor), m_opacity));
+        if (SurfaceMaterial* plane = m_plane.get())
+        {
+            plane->SetPropertyBlock(propertyBlock);
+        }
+        co_await WaitForSeconds(kFlashStep);
+    }
+}
+
+void Target::SecondaryFeedback()
+{
+    SurfaceMaterial* overlay = m_feedback.get();
+    if (overlay == nullptr)
+    {
+        return;
+    }
+    Runtime& runtime = Runtime::Current();
+    GameObject& original = overlay->gameObject();
+    GameObject& copy = runtime.Instantiate(original, &original);
+    copy.SetName(kPulseName);
+    // The copy sits on the overlay itself, and it must not carry the pulses still running on it.
+    Transform& t = copy.transform();
+    t.SetLocalPosition(glm::vec3(0.0f));
+    t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    t.SetLocalScale(glm::vec3(1.0f));
+    for (const auto& child : copy.children())
+    {
+        if (child->name() == kPulseName)
+        {
+            runtime.Destroy(*child);
+        }
+    }
+    SurfaceMaterial* surface = copy.GetComponent<SurfaceMaterial>();
+    if (surface == nullptr)
+    {
+        runtime.Destroy(copy);
+        return;
+    }
+    TweenManager& tweens = runtime.tweens();
+    const std::weak_ptr<const void> lifetime = copy.lifetime();
+    Ref<SurfaceMaterial> held(surface);
+    Ref<GameObject> pulse(&copy);
+
+    const glm::vec4 ownColor = surface->GetColor("_Color");
+    surface->SetColor("_Color", kWhite);
+    tweens
+        .To([held] { return held ? held->GetColor("_Color") : kWhite; },
+            [held](glm::vec4 c)
+            {
+                if (SurfaceMaterial* s = held.get())
+                {
+                    s->SetColor("_Color", c);
+                }
+            },
+            ownColor, kPulseColorSeconds)
+        .SetEase(Ease::OutQuad)
+        .SetTarget(surface)
+        .SetLifetime(lifetime);
+
+    DOScale(t, kPulseScale, kPulseScaleSeconds).SetEase(Ease::Linear);
+
+    const float ownOpacity = surface->GetFloat("_Opacity", 1.0f);
+    surface->SetFloat("_Opacity", kPulseStartOpacity);
+    tweens
+        .To([held] { return held ? held->GetFloat("_Opacity", 1.0f) : 0.0f; },
+            [held](float value)
+            {
+                if (SurfaceMaterial* s = held.get())
+                {
+                    s->SetFloat("_Opacity", value);
+                }
+            },
+            ownOpacity, kPulseFadeSeconds)
+        .SetEase(Ease::OutSine)
+        .SetTarget(surface)
+        .SetLifetime(lifetime)
+        .OnComplete(
+            [pulse]
+            {
+                if (GameObject* object = pulse.get())
+                {
+                    Runtime::Current().Destroy(*object);
+                }
+            });
+}
+
+} // namespace Corvel
