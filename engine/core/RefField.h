@@ -13,14 +13,18 @@ namespace Corvel
 {
 
 /// While a template is built or an object copied, designer references between the objects of
-/// the tree are written as paths from the tree's root ("." is the root, "Board/Start" a
-/// descendant, "" no reference) and resolved once the whole tree exists.
+/// the tree are written as paths from the object whose component holds the field ("." is that
+/// object, "Board/Start" a descendant, "../Sibling" a neighbour, "/Cameras/Main" a path from the
+/// root of the template file, "" no reference) and resolved once the whole tree exists.
 class ReferenceContext
 {
 public:
     virtual ~ReferenceContext() = default;
 
-    /// The path of `target` from the root, or a token for an object outside the tree.
+    /// The object whose components are being read or written, and the root of its template file.
+    virtual void SetHolder(GameObject* holder, GameObject* templateRoot) = 0;
+
+    /// The path of `target` from the current holder, or a token for an object outside the tree.
     virtual std::string PathOf(const GameObject* target) = 0;
     /// Called with the object at `path` once the tree is built. `typeName` names what the
     /// field expects, for the error when the path leads nowhere.

@@ -111,11 +111,20 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent)
 std::shared_ptr<GameObject> Runtime::Build(const ObjectTemplate& objectTemplate) const
 {
     const TemplateLibrary* library = TemplateLibrary::Current();
-    if (library != nullptr)
+    try
     {
-        return library->Build(objectTemplate);
+        if (library != nullptr)
+        {
+            return library->Build(objectTemplate);
+        }
+        return TemplateLibrary().Build(objectTemplate);
     }
-    return TemplateLibrary().Build(objectTemplate);
+    catch (const ContentError& error)
+    {
+        // Content is validated at load; a template that still fails here must not take the game down.
+        Log::Error("Runtime", std::string("Instantiate(): ") + error.what());
+        return std::make_shared<GameObject>(objectTemplate.name);
+    }
 }
 
 GameObject& Runtime::Instantiate(const ObjectTemplate& objectTemplate, GameObject* parent)

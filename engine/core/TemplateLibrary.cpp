@@ -54,14 +54,32 @@ class TreeReferences final : public ReferenceContext
 public:
     explicit TreeReferences(const GameObject* sourceRoot = nullptr) : m_sourceRoot(sourceRoot) {}
 
+    void SetHolder(GameObject* holder, GameObject* templateRoot) override
+    {
+        m_holder = holder;
+        m_templateRoot = templateRoot;
+    }
+
     std::string PathOf(const GameObject* target) override
     {
-        std::vector<std::string> names;
-        for (const GameObject* o = target; o != nullptr; o = o->parent())
+        // Up from the holder to the nearest ancestor that also holds the target, then down.
+        int ups = 0;
+        for (const GameObject* a = m_holder; a != nullptr; a = a->parent(), ++ups)
         {
-            if (o == m_sourceRoot)
+            std::vector<std::string> names;
+            const GameObject* o = target;
+            while (o != nullptr && o != a)
+            {
+                names.push_back(o->name());
+                o = o->parent();
+            }
+            if (o == a)
             {
                 std::string path;
+                for (int i = 0; i < ups; ++i)
+                {
+                    path += path.empty() ? ".." : "/..";
+                }
                 for (auto it = names.rbegin(); it != names.rend(); ++it)
                 {
                     if (!path.empty())
@@ -72,7 +90,10 @@ public:
                 }
                 return path.empty() ? "." : path;
             }
-            names.push_back(o->name());
+            if (a == m_sourceRoot)
+            {
+                break;
+            }
         }
         // Outside the tree: the copy refers to the same object as the original.
         m_externals.push_back(std::const_pointer_cast<GameObject>(target->shared_from_this()));
@@ -84,8 +105,8 @@ public:
     void Defer(std::string path, std::string fieldPath, std::string typeName,
                std::function<bool(GameObject*)> assign) override
     {
-        m_deferred.push_back(
-            Deferred{std::move(path), std::move(fieldPath), std::move(typeName), std::move(assign)});
+        m_deferred.push_back(Deferred{std::move(path), std::move(fieldPath), std::move(typeName), std::move(assign),
+                                      m_holder, m_templateRoot});
     }
 
     void Resolve(GameObject& root, const std::string& file)
@@ -107,7 +128,8 @@ public:
             }
             else
             {
-                target = root.Find(d.path);
+                target = Walk(d.path.starts_with('/') ? (d.templateRoot != nullptr ? d.templateRoot : &root) : d.holder,
+                              d.path);
             }
             if (target == nullptr)
             {
@@ -132,8 +154,44 @@ private:
         std::string fieldPath;
         std::string typeName;
         std::function<bool(GameObject*)> assign;
+        GameObject* holder;
+        GameObject* templateRoot;
     };
 
+    /// Follows a path of names, "." and ".." from `from`; null when it leads nowhere.
+    static GameObject* Walk(GameObject* from, std::string_view path)
+    {
+        GameObject* at = from;
+        while (at != nullptr && !path.empty())
+        {
+            const auto slash = path.find('/');
+            const std::string_view part = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+            if (part.empty() || part == ".")
+            {
+                continue;
+            }
+            if (part == "..")
+            {
+                at = at->parent();
+                continue;
+            }
+            GameObject* next = nullptr;
+            for (const auto& child : at->children())
+            {
+                if (child->name() == part)
+                {
+                    next = child.get();
+                    break;
+                }
+            }
+            at = next;
+        }
+        return at;
+    }
+
+    GameObject* m_holder = nullptr;
+    GameObject* m_templateRoot = nullptr;
     const GameObject* m_sourceRoot;
     std::vector<Deferred> m_deferred;
     std::vector<std::weak_ptr<GameObject>> m_externals;
@@ -163,7 +221,8 @@ public:
     explicit TreeBuilder(const TemplateLibrary& library) : m_library(library) {}
 
     std::shared_ptr<GameObject> Build(const json& node, const std::string& defaultName,
-                                      const std::string& file, const std::string& path, int depth)
+                                      const std::string& file, const std::string& path, int depth,
+                                      GameObject* templateRoot = nullptr)
     {
         if (!node.is_object())
         {
@@ -194,6 +253,7 @@ public:
             object = std::make_shared<GameObject>(defaultName.empty() ? "GameObject" : defaultName);
         }
 
+        GameObject* fileRoot = templateRoot != nullptr ? templateRoot : object.get();
         JsonFieldReader reader(node, file, path);
         reader.Find("template");
         const json* components = reader.Find("components");
@@ -228,6 +288,7 @@ public:
             for (std::size_t i = 0; i < components->size(); ++i)
             {
                 const std::string componentPath = Join(path, "components") + "[" + std::to_string(i) + "]";
+                ReferenceContext::Current()->SetHolder(object.get(), fileRoot);
                 object->AttachComponent(BuildComponent((*components)[i], file, componentPath));
             }
         }
@@ -240,7 +301,7 @@ public:
             for (std::size_t i = 0; i < children->size(); ++i)
             {
                 const std::string childPath = Join(path, "children") + "[" + std::to_string(i) + "]";
-                auto child = Build((*children)[i], "GameObject", file, childPath, depth);
+                auto child = Build((*children)[i], "GameObject", file, childPath, depth, fileRoot);
                 child->transform().SetParent(&object->transform(), false);
             }
         }
@@ -286,6 +347,10 @@ json SerializeTree(const GameObject& object)
     header.Fields(headerWriter);
     node = json::parse(headerWriter.result().dump());
     json components = json::array();
+    if (ReferenceContext* context = ReferenceContext::Current())
+    {
+        context->SetHolder(const_cast<GameObject*>(&object), nullptr);
+    }
     for (const auto& c : object.components())
     {
         JsonFieldWriter writer;

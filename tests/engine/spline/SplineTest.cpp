@@ -228,7 +228,7 @@ TEST(SplineTemplates, DesignerFieldsAndTheSplineReferenceLoad)
         "children": [
             {"name": "Path", "components": [{"type": "Spline", "closed": true, "samplesPerSegment": 8,
                                              "alpha": 1, "localPoints": [[0, 0, 0], [4, 0, 0], [4, 0, 4]]}]},
-            {"name": "Rider", "components": [{"type": "SplineFollower", "spline": "Path", "followSpeed": 2.5,
+            {"name": "Rider", "components": [{"type": "SplineFollower", "spline": "../Path", "followSpeed": 2.5,
                                               "followMode": "Uniform", "wrapMode": "Loop",
                                               "orientToTangent": false, "followOnStart": true}]}]})")});
     TemplateLibrary::SetCurrent(&library);

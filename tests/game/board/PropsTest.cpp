@@ -2,7 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/Math.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
