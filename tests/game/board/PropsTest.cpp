@@ -100,7 +100,7 @@ TEST(BumperDirection, HorizontalUnitAwayFromTheCentreOrZero)
 
 TEST_F(PropsFixture, ABumperSendsDiscsBackAtItsOwnSpeedWhateverTheirs)
 {
-    for (const float arrival : {4.0f, 16.0f})
+    for (const float arrival : {6.0f, 16.0f})
     {
         GameObject& bumperObject = game.world().runtime().CreateObject("Bumper");
         bumperObject.transform().SetPosition({0, 0, 6});
