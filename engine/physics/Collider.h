@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <glm/vec3.hpp>
 
@@ -14,9 +16,13 @@ namespace Corvel
 class Rigidbody;
 
 /// A collision shape on an object. Its world pose and scale follow the object's transform
-/// (changes are picked up before each physics step). A collider belongs to the nearest
-/// Rigidbody on its object or a parent (attachedRigidbody); without one it is static.
+/// (the lossy scale; changes are picked up before each physics step). A collider belongs to the
+/// nearest Rigidbody on its object or a parent (attachedRigidbody); without one it is static.
 /// A trigger collider has no contact response and reports OnTriggerEnter/Exit instead.
+///
+/// Collision layers: a collider on its own Bullet object (static colliders, triggers, meshes)
+/// filters by its object's layer; the solid colliders of a rigid body filter by the layer of the
+/// rigid body's object. Ray casts always test the hit collider's own layer.
 class Collider : public Component
 {
 public:
@@ -27,17 +33,16 @@ public:
     void Fields(FieldVisitor& v) override;
 
     Rigidbody* attachedRigidbody() const;
-    /// World-space bounds of the shape (min, max).
+    /// World-space bounds of the shape (min, max), from the current transform.
     std::pair<glm::vec3, glm::vec3> bounds() const;
 
-    /// The physics side of this collider (owned by the physics world); null before it wakes.
+    /// The physics side of this collider (owned by the physics world); null while it is not in one.
     struct Body;
     Body* body() const { return m_body.get(); }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     friend class PhysicsWorld;
@@ -82,15 +87,21 @@ public:
 };
 
 /// A static triangle mesh (boards). Its triangles keep their winding; internal edges are
-/// corrected so that bodies slide across shared edges without bumping.
+/// corrected so that bodies slide across shared edges without bumping (the mesh must have no
+/// T-junctions). Rebuilt when the mesh's version changes. Under a rigid body it moves with the
+/// body but never pushes anything: meshes are for static geometry.
 class MeshCollider : public Collider
 {
     CORVEL_COMPONENT(MeshCollider)
 public:
     MeshPtr sharedMesh;
     void Fields(FieldVisitor& v) override;
-    /// Call after changing the mesh's data in place.
-    void MeshChanged();
+    /// Call after changing the mesh's data in place without bumping its version.
+    void MeshChanged() { ++m_edits; }
+    std::uint64_t edits() const { return m_edits; }
+
+private:
+    std::uint64_t m_edits = 0;
 };
 
 } // namespace Corvel

@@ -1,39 +1,81 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace Corvel
 {
 
-/// The Bullet world, driven by the runtime's fixed steps. Add it to a runtime (AddSystem) and every
-/// enabled collider and rigid body of that runtime takes part. Each fixed step: poses moved by game
-/// code go to Bullet, kinematic targets are set, the world steps (`subSteps` internal steps), the
-/// dynamic bodies' poses come back to their transforms, drag is applied, and then trigger
-/// enter/exit and collision-enter callbacks are delivered (never inside Bullet's own callbacks).
+/// The Bullet world, driven by the runtime's fixed steps. Constructing it adds it to the runtime
+/// (AddSystem; adding it again does nothing) and takes in the colliders and rigid bodies already
+/// awake; from then on every enabled collider and rigid body of that runtime takes part. Destroy
+/// it before its runtime.
+///
+/// Each fixed step of length h:
+///   1. poses moved by game code go to Bullet: dynamic bodies are teleported, kinematic bodies get
+///      their new pose as a target (through their motion state, so Bullet derives the velocity
+///      that pushes dynamic bodies); shapes, layers and body settings are brought up to date;
+///   2. `subSteps` internal steps of h / subSteps (stepSimulation(h / n, 1, h / n) each, which
+///      is stepSimulation(h, n, h / n) with an exact step count; kinematic targets are
+///      interpolated over the sub-steps); after each one the contact manifolds are compared with
+///      the previous ones to find trigger enters and exits and new contacts;
+///   3. the dynamic bodies' poses go back to their transforms; drag is applied
+///      (v *= max(0, 1 - drag * h), once per fixed step);
+///   4. the recorded callbacks are delivered, in the order they happened: OnTriggerEnter/Exit and
+///      OnCollisionEnter to every enabled component of both colliders' objects and of their
+///      rigid bodies' objects. Callbacks may move bodies, destroy objects or toggle colliders.
+/// A collider or body that leaves the world (disabled, deactivated, destroyed) while it overlaps
+/// a trigger gives both sides an OnTriggerExit, delivered with the callbacks of the next step.
 /// Single-threaded and deterministic for the same inputs.
 class PhysicsWorld : public RuntimeSystem
 {
 public:
-    explicit PhysicsWorld(Runtime& runtime, int subSteps = 2);
+    /// Sub-steps per fixed step: 4 keeps sliding discs smooth on triangle edges.
+    static constexpr int kDefaultSubSteps = 4;
+
+    explicit PhysicsWorld(Runtime& runtime, int subSteps = kDefaultSubSteps);
     ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void OnFixedStep(float h) override;
 
+    Runtime& runtime() const;
     glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& gravity);
     int subSteps() const;
+    void SetSubSteps(int subSteps);
 
-    /// The world of the current runtime, if one was added.
+    /// The collision matrix of this world (symmetric; every pair collides by default).
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                 LayerMask layerMask, bool hitTriggers);
+    /// Every hit, nearest first.
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       LayerMask layerMask, bool hitTriggers);
+
+    /// The world of the current runtime, if one was made for it.
     static PhysicsWorld* Current();
 
     struct Impl;
     Impl& impl() { return *m_impl; }
 
 private:
+    // The physics side of components, reached by the world's implementation.
+    static std::shared_ptr<Collider::Body>& BodySlot(Collider& collider);
+    static std::shared_ptr<Rigidbody::Body>& BodySlot(Rigidbody& rigidbody);
+    static glm::vec3& StoredVelocity(Rigidbody& rigidbody);
+    static glm::vec3& StoredAngularVelocity(Rigidbody& rigidbody);
+
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -2,6 +2,8 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "game/app/ApplicationManager.h"
 #include "game/match/Disc.h"
@@ -23,6 +25,12 @@ void RegisterGameComponents()
 {
     ComponentRegistry::Register<VirtualCamera>();
     ComponentRegistry::Register<Light>();
+    ComponentRegistry::Register<BoxCollider>();
+    ComponentRegistry::Register<SphereCollider>();
+    ComponentRegistry::Register<CapsuleCollider>();
+    ComponentRegistry::Register<CylinderCollider>();
+    ComponentRegistry::Register<MeshCollider>();
+    ComponentRegistry::Register<Rigidbody>();
     ComponentRegistry::Register<ApplicationManager>();
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<Level>();

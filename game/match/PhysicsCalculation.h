@@ -3,14 +3,16 @@
 namespace Corvel
 {
 
-/// Turns a wanted sliding distance into a launch impulse, for a disc slowed by Coulomb friction.
+/// The aiming formulas: the impulse that makes a disc slide a wanted distance against Coulomb
+/// friction, and the speed an impulse gives. Every caller uses the friction 0.2 and the world's
+/// gravity y. With a mass of 1 the travelled distance is the wanted one; other masses scale it
+/// by the mass (the mass is cubed under the root by design).
 class PhysicsCalculation
 {
 public:
-    /// The impulse that makes a body of `mass` slide `fromDistance` against `friction` under
-    /// `gravity` (its sign is ignored): sqrt(|g| * 2 * m^3 * mu * d).
+    /// sqrt(|gravity| * 2 * mass³ * friction * fromDistance), in N s.
     static float SimulateForceFromDistance(float fromDistance, float friction, float mass, float gravity);
-    /// The launch speed an impulse gives a body of `mass`.
+    /// fromForce / mass, in m/s; 0 for a mass that is not positive.
     static float SimulateSpeedFromForce(float fromForce, float mass);
 };
 
