@@ -76,6 +76,17 @@ void Disc::Awake()
     {
         rb = Ref<Rigidbody>(GetComponent<Rigidbody>());
     }
+    FitCollider();
+}
+
+void Disc::FitCollider()
+{
+    if (Collider* shape = collider.get())
+    {
+        Transform& t = shape->transform();
+        t.SetLocalPosition(height * kUp);
+        t.SetLocalScale(glm::vec3(2.0f * radius, height, 2.0f * radius));
+    }
 }
 
 void Disc::Start()
@@ -85,12 +96,7 @@ void Disc::Start()
                                                                       Physics::gravity().y);
     m_maxSpeed = PhysicsCalculation::SimulateSpeedFromForce(force, mass);
     m_startPos = transform().position();
-    if (Collider* shape = collider.get())
-    {
-        Transform& t = shape->transform();
-        t.SetLocalPosition(height * kUp);
-        t.SetLocalScale(glm::vec3(2.0f * radius, height, 2.0f * radius));
-    }
+    FitCollider();
     m_slopeTimer = 1.0f;
     StartCoroutine(MoveReportCR());
 }
@@ -120,10 +126,15 @@ void Disc::Update()
         m_slopeTimer = 0.0f;
     }
 
+    // A dead disc keeps falling through its kill zone: it stays dead rather than going out again,
+    // so the turn sees its death and no second splash plays.
     const glm::vec3 position = transform().position();
-    if (position.y < 0.0f)
+    if (position.y < kOutHeight)
     {
-        SetState(DiscState::Out);
+        if (m_state != DiscState::Dead)
+        {
+            SetState(DiscState::Out);
+        }
     }
     else if (DiscSkin* skin = discSkin.get())
     {

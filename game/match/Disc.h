@@ -54,6 +54,9 @@ public:
     static constexpr float kDeathDuration = 1.5f;      ///< s of shrinking before deactivation
     static constexpr float kCameraTargetHeight = 0.52f;
     static constexpr float kOutDrag = 10.0f; ///< 1/s, a disc falling off the board
+    /// World height below which the disc has fallen off the board: a resting body sinks into
+    /// the board by a hair (the solver's contact tolerance), so a board at height 0 keeps it.
+    static constexpr float kOutHeight = -0.01f;
     static constexpr float kSpinDegreesPerSpeed = 32.0f;
     static constexpr float kReferenceDistance = 75.0f; ///< world units, sets the impact strengths
     static constexpr float kAimFriction = 0.2f;
@@ -112,6 +115,7 @@ public:
     void OnCollisionEnter(const Collision& collision) override;
 
 protected:
+    /// Also fits the collider to radius and height, before the body's first physics step.
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -125,6 +129,7 @@ protected:
     float m_previewScore = -1.0f; ///< last distance score of a marble
 
 private:
+    void FitCollider();
     void OnStateEntered(DiscState state);
     /// Tweens "_Grayscale" of every skin surface to `to`, stopping their running tweens first.
     void TweenGrayscale(float to);

@@ -7,8 +7,8 @@
 namespace Corvel
 {
 
-/// Where a thrown disc is in its life. The numbers are part of the save-free match contract:
-/// "Shot or later" compares against them.
+/// Where a thrown disc is in its life. The order of the numbers matters: "Shot or later"
+/// compares against them.
 enum class DiscState
 {
     None = 0,               ///< spawned, not yet aimed (also after a cancelled drag)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,6 @@ public:
     template <class T = Disc> T& Spawn(const std::string& name, const glm::vec3& position, bool current)
     {
         T& disc = match.Spawn<T>(name, position);
-        disc.collider->material.dynamicFriction = disc.collider->material.staticFriction = kFriction;
         if (current)
         {
             disc.cameraTarget = Ref<GameObject>(&match.runtime().CreateObject("CameraTarget"));
@@ -173,13 +173,18 @@ TEST(DiscPhysics, ADiscOfAnEarlierThrowKnockedOutOfItsZoneLosesItsPointsAtOnceAn
 {
     PhysicsMatch scene;
     scene.Zone(TargetRank::Excellent, {0.0f, 0.1f, 10.0f}, {3.0f, 0.4f, 2.0f});
-    Disc& old = scene.Spawn("EnemyDisc", {0.0f, 0.02f, 10.0f}, false);
+    // An opponent throw from the start line that ended in the zone, scored at the end of its turn.
+    Disc& old = scene.Spawn("EnemyDisc", {0.0f, 0.02f, 0.0f}, true);
     old.index = 1;
     scene.match.world().Step(5);
-    old.SetState(DiscState::Shot);
-    ASSERT_EQ(old.targetList.size(), 1u);
-    old.UpdateScore(false, false);
+    PhysicsMatch::Launch(old, {0.0f, 0.0f, std::sqrt(2.0f * kFriction * 9.81f * 10.0f)});
+    ASSERT_TRUE(scene.StepUntilSettled(old));
+    ASSERT_EQ(old.targetList.size(), 1u) << "rests at z = " << old.transform().position().z;
+    old.UpdateScore(true, false);
     ASSERT_EQ(old.Score(), 10.0f);
+    old.cameraTarget.reset();             // the player's throw is the current one now
+    scene.match.world().StepSeconds(2.5); // its label has gone
+    ASSERT_TRUE(scene.Labels().empty());
 
     // Knocked out: its points go as it leaves, without a label.
     ScoreEvents events;

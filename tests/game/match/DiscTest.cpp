@@ -305,3 +305,18 @@ TEST(DiscStart, FitsTheColliderToRadiusAndHeightAndSetsTheReferenceSpeed)
     // sqrt(|g| * 2 * 1 * 0.2 * 75) / 1 with g = 9.81.
     EXPECT_NEAR(disc.maxSpeed(), std::sqrt(9.81f * 2.0f * 0.2f * 75.0f), 1e-3f);
 }
+
+TEST(DiscState, ADeadDiscBelowTheBoardStaysDead)
+{
+    MatchWorld match;
+    Disc& disc = match.Spawn("PlayerDisc", {0.0f, 0.05f, 8.0f});
+    match.world().Step();
+    disc.SetState(DiscState::Shot);
+    disc.transform().SetPosition({0.0f, -1.0f, 8.0f});
+    match.world().Step();
+    ASSERT_EQ(disc.State(), DiscState::Out);
+    disc.SetState(DiscState::Dead);
+    match.world().Step(10);
+    EXPECT_EQ(disc.State(), DiscState::Dead);
+    EXPECT_EQ(match.CountChildren("WaterSplash"), 1);
+}
