@@ -48,6 +48,8 @@ public:
     Transform& transform() const;
 
     bool enabled() const { return m_enabled; }
+    /// OnDestroy has run: the component is gone for the game even while its memory lingers.
+    bool isDestroyed() const { return m_destroyed; }
     void SetEnabled(bool enabled);
     /// Enabled, on an object active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;

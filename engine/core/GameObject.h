@@ -44,6 +44,8 @@ public:
 
     /// Destroy was requested; the object goes at the end of the frame.
     bool destroyRequested() const { return m_destroyRequested; }
+    /// The object has been destroyed (at the end of the frame of its Destroy).
+    bool isDestroyed() const { return m_destroyed; }
     Scene* scene() const { return m_scene; }
     GameObject* parent() const { return m_parent; }
     const std::vector<std::shared_ptr<GameObject>>& children() const { return m_children; }
@@ -152,6 +154,7 @@ private:
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_destroyRequested = false;
+    bool m_destroyed = false;
     bool m_live = false; ///< registered with the runtime (not a detached template copy)
     Transform m_transform;
     GameObject* m_parent = nullptr;

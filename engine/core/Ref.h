@@ -20,10 +20,22 @@ public:
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : m_target(other.weak()) {}
 
+    /// Null once the target is gone, or destroyed while something else still holds its memory.
     T* get() const
     {
         auto locked = m_target.lock();
-        return locked ? locked.get() : nullptr;
+        if (!locked)
+        {
+            return nullptr;
+        }
+        if constexpr (requires(const T& t) { t.isDestroyed(); })
+        {
+            if (locked->isDestroyed())
+            {
+                return nullptr;
+            }
+        }
+        return locked.get();
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }

@@ -248,6 +248,7 @@ void Runtime::DestroyNow(GameObject& object)
             }
             c->m_destroyed = true;
         }
+        (*it)->m_destroyed = true;
     }
     if (object.m_parent != nullptr)
     {

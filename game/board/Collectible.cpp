@@ -3,6 +3,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Haptics.h"
 #include "engine/tween/TransformTweens.h"
 
@@ -18,7 +19,11 @@ void Collectible::Fields(FieldVisitor& v)
 
 void Collectible::OnTriggerEnter(Collider& other)
 {
-    if (m_collected || !other.gameObject().CompareTag("Player"))
+    // The player's shot objects carry the tag on their collider or on their body's object.
+    const Rigidbody* body = other.attachedRigidbody();
+    const bool player =
+        other.gameObject().CompareTag("Player") || (body != nullptr && body->gameObject().CompareTag("Player"));
+    if (m_collected || !player)
     {
         return;
     }

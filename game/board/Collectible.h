@@ -7,7 +7,8 @@
 namespace Corvel
 {
 
-/// A pickup on the board. The first collider tagged "Player" that enters its trigger collects it:
+/// A pickup on the board. The first collider tagged "Player" (on itself or on its rigid body's object)
+/// that enters its trigger collects it:
 /// the idle effect stops, the burst plays (and outlives the pickup), the pickup shrinks away and is
 /// destroyed, and 0.15 s of real time later the collected action runs.
 class Collectible : public Component

@@ -66,7 +66,10 @@ GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.ads
     AnalyticsManager::SetClock([] { return ApplicationManager::utcTime(); });
     NicknameGenerator::SetResource(ShippedContent().nicknames);
     m_world = std::make_unique<HeadlessWorld>();
-    m_physics = std::make_unique<PhysicsWorld>(m_world->runtime());
+    if (setup.physics)
+    {
+        m_physics = std::make_unique<PhysicsWorld>(m_world->runtime());
+    }
     TemplateLibrary::SetCurrent(&ShippedTemplates());
     if (setup.boot)
     {

@@ -43,6 +43,8 @@ public:
         bool boot = true;
         /// The ads agent the application manager is wired to (none by default).
         AAdsAgent* adsAgent = nullptr;
+        /// Adds a physics world to the runtime (fixtures that bring their own turn it off).
+        bool physics = true;
     };
 
     GameWorld() : GameWorld(Setup{}) {}
@@ -53,7 +55,7 @@ public:
     void Boot();
 
     HeadlessWorld& world() { return *m_world; }
-    PhysicsWorld& physics() { return *m_physics; }
+
     GameConfig& config() { return m_config; }
     GameAssets& assets() { return m_assets; }
     GameDatas& datas() { return m_datas; }

@@ -17,6 +17,7 @@
 #include "game/match/ActorState.h"
 #include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"
+#include "game/match/GameManager.h"
 #include "game/match/ScoreFeedback.h"
 #include "support/GameWorld.h"
 
@@ -30,7 +31,10 @@ struct PropsFixture : ::testing::Test
 {
     PropsFixture()
     {
-        game.world().Step(3);
+        // The props get a floor of their own: the level the game loaded goes first.
+        EXPECT_TRUE(game.StepUntilLevelLoaded());
+        GameManager::Instance()->RemoveCurrentLevel();
+        game.world().Step(2);
         Runtime& runtime = game.world().runtime();
         GameObject& floor = runtime.CreateObject("Floor");
         floor.SetTag("Ground");
@@ -137,19 +141,27 @@ TEST_F(PropsFixture, OnlyTheFirstPortalGivesTheBonus)
 {
     for (const float z : {4.0f, 7.0f})
     {
+        // Set up while inactive, as a template would be, so the volume enters the world as a trigger.
         GameObject& portal = game.world().runtime().CreateObject("Portal");
+        portal.SetActive(false);
         portal.transform().SetPosition({0, 0, z});
         auto* volume = portal.AddComponent<BoxCollider>();
         volume->isTrigger = true;
         volume->size = {3, 1.2f, 0.4f};
         volume->center = {0, 0.6f, 0};
         portal.AddComponent<Portal>();
+        portal.SetActive(true);
     }
     const auto labels = [&] {
         std::vector<ScoreFeedback*> found;
         for (const auto& root : game.world().runtime().activeScene().roots())
             root->GetComponentsInChildren<ScoreFeedback>(found);
-        return found.size();
+        std::size_t portalLabels = 0;
+        for (ScoreFeedback* label : found)
+        {
+            portalLabels += label->containerTemplate() == "ScoreContainer_DoublePoint";
+        }
+        return portalLabels;
     };
     const std::size_t before = labels();
     Disc& disc = SpawnDisc({0, 0, 1});
@@ -198,11 +210,13 @@ TEST_F(PropsFixture, ARotatingBarSweepsInTwoSecondsByDefaultAndComesBack)
 TEST_F(PropsFixture, OnlyPlayerTaggedBodiesCollectAndOnlyOnce)
 {
     GameObject& keyObject = game.world().runtime().CreateObject("Key");
+    keyObject.SetActive(false);
     keyObject.transform().SetPosition({0, 0.3f, 5});
     auto* sphere = keyObject.AddComponent<SphereCollider>();
     sphere->isTrigger = true;
     sphere->radius = 0.5f;
     keyObject.AddComponent<CollectibleKey>();
+    keyObject.SetActive(true);
     Ref<GameObject> key(&keyObject);
     int collected = 0;
     auto sub = CollectibleKey::onKeyCollected.Subscribe([&] { ++collected; });

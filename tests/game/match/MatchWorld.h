@@ -29,6 +29,7 @@ public:
     {
         GameWorld::Setup setup;
         setup.boot = false;
+        setup.physics = false; // tests that want physics add their own world
         m_game = std::make_unique<GameWorld>(setup);
         m_templates = ShippedTemplates();
         m_templates.Add(ObjectTemplate{
