@@ -13,6 +13,7 @@
 #include "game/app/GameConfig.h"
 #include "game/app/GameDatas.h"
 #include "game/board/Collectible.h"
+#include "game/match/Disc.h"
 #include "game/match/GameManager.h"
 #include "game/match/NicknameGenerator.h"
 #include "game/presentation/FXManager.h"
@@ -370,6 +371,12 @@ void Level::SetShowcaseVirtualCamera()
 void Level::SetEndCamera()
 {
     SetCamera(m_levelWonVirtualCamera.get());
+}
+
+void Level::FollowDiscShot(Disc& disc)
+{
+    GameObject* target = disc.cameraTarget.get();
+    FollowDiscShot(target != nullptr ? *target : disc.gameObject());
 }
 
 void Level::FollowDiscShot(GameObject& cameraTarget)

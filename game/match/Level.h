@@ -18,6 +18,7 @@
 namespace Corvel
 {
 
+class Disc;
 class Finisher;
 struct UnlockableContent;
 struct UnlockableContentInfo;
@@ -89,6 +90,8 @@ public:
     /// Makes the shot camera follow and look at `cameraTarget` (the launched disc's camera target)
     /// and go live.
     void FollowDiscShot(GameObject& cameraTarget);
+    /// The same for a launched disc: follows its camera target (the disc itself when it has none).
+    void FollowDiscShot(Disc& disc);
 
     /// Each soft-currency pickup: adds meta.softGainPerCollectible.
     virtual void OnSoftCurrencyCollected();
