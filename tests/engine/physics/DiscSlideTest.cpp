@@ -181,4 +181,35 @@ TEST(PhysicsBoardTest, ThrowsLandWhereTheImpulseFormulaPlansThem)
     }
 }
 
+TEST(PhysicsDeterminismTest, TheSameThrowsGiveTheSameBoard)
+{
+    const auto play = []
+    {
+        PhysicsScene scene;
+        scene.Board("Board", GridMesh(glm::vec3(-5.0f, 0.0f, -2.0f), 10.0f, 30.0f, 10, 30));
+        std::vector<Rigidbody*> discs;
+        for (int i = 0; i < 4; ++i)
+        {
+            discs.push_back(
+                &scene.Disc("Disc" + std::to_string(i),
+                            glm::vec3(-1.5f + static_cast<float>(i), 0.0f, 6.0f + static_cast<float>(i))));
+        }
+        Rigidbody& thrown = scene.Disc("Thrown", glm::vec3(0.2f, 0.0f, 0.0f));
+        discs.push_back(&thrown);
+        scene.Step(kSettleFrames);
+        thrown.AddForce(glm::vec3(0.3f, 0.0f, 9.0f), ForceMode::Impulse);
+        scene.Step(300);
+        std::vector<glm::vec3> poses;
+        for (Rigidbody* disc : discs)
+        {
+            poses.push_back(disc->position());
+        }
+        return poses;
+    };
+    const std::vector<glm::vec3> first = play();
+    const std::vector<glm::vec3> second = play();
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first[1], glm::vec3(-0.5f, -0.075f, 7.0f)) << "the throw hit the others";
+}
+
 } // namespace
