@@ -55,7 +55,9 @@ struct BenchLevel
         GameObject& board = runtime.CreateObject("Board");
         auto* mesh = board.AddComponent<MeshCollider>();
         mesh->sharedMesh = BoardMesh();
-        mesh->material.dynamicFriction = 0.2f; // the game's board and disc materials
+        // The game's board and disc materials.
+        mesh->material.dynamicFriction = 0.2f;
+        mesh->material.bounceCombine = PhysicsCombine::Minimum;
         for (const float x : {-5.2f, 5.2f})
         {
             GameObject& wall = runtime.CreateObject("Wall");
@@ -75,6 +77,7 @@ struct BenchLevel
             cylinder->radius = 0.5f;
             cylinder->height = 1.0f;
             cylinder->material.dynamicFriction = 0.2f;
+            cylinder->material.bounciness = 0.5f;
             discs.push_back(rb);
         }
         for (int i = 0; i < 30; ++i)

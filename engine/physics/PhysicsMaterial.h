@@ -28,9 +28,9 @@ inline std::span<const std::string_view> EnumNames(PhysicsCombine)
 struct PhysicsMaterial
 {
     std::string name;
-    float dynamicFriction = 0.6f;  ///< Coulomb friction while sliding, usually 0..1
-    float staticFriction = 0.6f;   ///< Coulomb friction at rest (Bullet uses one value: the dynamic one)
-    float bounciness = 0.0f;       ///< restitution, 0..1
+    float dynamicFriction = 0.6f; ///< Coulomb friction while sliding, usually 0..1
+    float staticFriction = 0.6f;  ///< Coulomb friction at rest (Bullet uses one value: the dynamic one)
+    float bounciness = 0.0f;      ///< restitution, 0..1
     /// Resists rolling (m: torque per newton of contact force). A little of it, and of spinning
     /// friction, lets flat bodies resting on meshes stop rocking and sleep.
     float rollingFriction = 0.01f;
