@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,9 @@ struct BenchLevel
         GameObject& board = runtime.CreateObject("Board");
         auto* mesh = board.AddComponent<MeshCollider>();
         mesh->sharedMesh = BoardMesh();
+        // The game's board and disc materials.
         mesh->material.dynamicFriction = 0.2f;
+        mesh->material.bounceCombine = PhysicsCombine::Minimum;
         for (const float x : {-5.2f, 5.2f})
         {
             GameObject& wall = runtime.CreateObject("Wall");
@@ -74,6 +77,7 @@ struct BenchLevel
             cylinder->radius = 0.5f;
             cylinder->height = 1.0f;
             cylinder->material.dynamicFriction = 0.2f;
+            cylinder->material.bounciness = 0.5f;
             discs.push_back(rb);
         }
         for (int i = 0; i < 30; ++i)
@@ -82,10 +86,11 @@ struct BenchLevel
         }
     }
 
-    /// Throws every disc that has stopped again from the start line, a little to the side.
-    void Rethrow()
+    /// Throws every disc (or the first `count`) that has stopped again from the start line, a
+    /// little to the side.
+    void Rethrow(std::size_t count = 12)
     {
-        for (std::size_t i = 0; i < discs.size(); ++i)
+        for (std::size_t i = 0; i < std::min(count, discs.size()); ++i)
         {
             Rigidbody* rb = discs[i];
             if (glm::length(rb->velocity()) < 0.05f)
@@ -114,6 +119,23 @@ void PhysicsStepSlidingDiscs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(PhysicsStepSlidingDiscs)->Unit(benchmark::kMicrosecond);
+
+/// One fixed step of a turn: the thrown disc slides while the other 11 rest.
+void PhysicsStepOneThrow(benchmark::State& state)
+{
+    BenchLevel level;
+    for (int i = 0; i < 240; ++i)
+    {
+        level.physics.OnFixedStep(kStep);
+    }
+    for (auto _ : state)
+    {
+        level.Rethrow(1);
+        level.physics.OnFixedStep(kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PhysicsStepOneThrow)->Unit(benchmark::kMicrosecond);
 
 /// One fixed step with 12 discs at rest on the board (the turn's settling wait).
 void PhysicsStepRestingDiscs(benchmark::State& state)

@@ -70,16 +70,47 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
 
 /// Every new or refreshed contact point: boards first straighten normals on inner triangle edges,
 /// then the two colliders' materials set friction, bounce, rolling and spinning resistance.
+btVector3 LinearVelocity(const btCollisionObject* object)
+{
+    const btRigidBody* body = btRigidBody::upcast(object);
+    return body != nullptr ? body->getLinearVelocity() : btVector3(0, 0, 0);
+}
+
+/// Bullet solves contact points a little before the shapes touch and brings the bodies together
+/// gently, which swallows a bounce. While a bouncing pair closes in faster than Bullet's slowest
+/// bounce, it only uses points that touch; at rest it keeps the early points that hold it steady.
+void KeepBounce(btPersistentManifold& manifold)
+{
+    constexpr float kBounceSpeed = 0.2f; ///< m/s
+    const bool touching = manifold.getNumContacts() > 0;
+    const btManifoldPoint* first = touching ? &manifold.getContactPoint(0) : nullptr;
+    const PhysicsMaterial* a = MaterialOf(manifold.getBody0(), first != nullptr ? first->m_index0 : 0);
+    const PhysicsMaterial* b = MaterialOf(manifold.getBody1(), first != nullptr ? first->m_index1 : 0);
+    if (a == nullptr || b == nullptr)
+    {
+        return;
+    }
+    bool closing = false;
+    if (PhysicsMaterial::Combine(a->bounciness, a->bounceCombine, b->bounciness, b->bounceCombine) > 0.0f)
+    {
+        const btVector3 relative = LinearVelocity(manifold.getBody0()) - LinearVelocity(manifold.getBody1());
+        closing = first == nullptr || -relative.dot(first->m_normalWorldOnB) > kBounceSpeed;
+    }
+    manifold.setContactProcessingThreshold(closing ? 0.0f : BT_LARGE_FLOAT);
+}
+
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int partId0, int index0,
                   const btCollisionObjectWrapper* wrap1, int partId1, int index1)
 {
     (void)partId0;
     // Bullet puts the convex body first and the triangle second in convex-mesh manifolds.
     btAdjustInternalEdgeContacts(cp, wrap1, wrap0, partId1, index1);
-    const PhysicsMaterial* a = MaterialOf(wrap0->getCollisionObject(), index0);
-    const PhysicsMaterial* b = MaterialOf(wrap1->getCollisionObject(), index1);
-    if (a != nullptr && b != nullptr)
+    const Collider::Body* first = ResolveCollider(wrap0->getCollisionObject(), index0);
+    const Collider::Body* second = ResolveCollider(wrap1->getCollisionObject(), index1);
+    if (first != nullptr && second != nullptr)
     {
+        const PhysicsMaterial* a = &first->component->material;
+        const PhysicsMaterial* b = &second->component->material;
         cp.m_combinedFriction = PhysicsMaterial::Combine(a->dynamicFriction, a->frictionCombine,
                                                          b->dynamicFriction, b->frictionCombine);
         cp.m_combinedRestitution =
@@ -168,7 +199,8 @@ void PhysicsWorld::Impl::ScanContacts()
     const int manifoldCount = dispatcher->getNumManifolds();
     for (int i = 0; i < manifoldCount; ++i)
     {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+        btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+        KeepBounce(*manifold);
         const int pointCount = manifold->getNumContacts();
         for (int j = 0; j < pointCount; ++j)
         {

@@ -22,16 +22,19 @@ inline std::span<const std::string_view> EnumNames(PhysicsCombine)
     return kNames;
 }
 
-/// Surface properties of a collider. The more demanding combine rule of the two materials wins
-/// (Maximum > Multiply > Minimum > Average).
+/// Surface properties of a collider. At a contact the two colliders' values combine by the more
+/// demanding rule of the two (Maximum > Multiply > Minimum > Average); rolling and spinning
+/// friction combine by the friction rule.
 struct PhysicsMaterial
 {
     std::string name;
-    float dynamicFriction = 0.6f;  ///< Coulomb friction while sliding, usually 0..1
-    float staticFriction = 0.6f;   ///< Coulomb friction at rest (Bullet uses one value: the dynamic one)
-    float bounciness = 0.0f;       ///< restitution, 0..1
-    float rollingFriction = 0.0f;  ///< resists rolling, world units
-    float spinningFriction = 0.0f; ///< resists spinning about the contact normal
+    float dynamicFriction = 0.6f; ///< Coulomb friction while sliding, usually 0..1
+    float staticFriction = 0.6f;  ///< Coulomb friction at rest (Bullet uses one value: the dynamic one)
+    float bounciness = 0.0f;      ///< restitution, 0..1
+    /// Resists rolling (m: torque per newton of contact force). A little of it, and of spinning
+    /// friction, lets flat bodies resting on meshes stop rocking and sleep.
+    float rollingFriction = 0.01f;
+    float spinningFriction = 0.01f; ///< resists spinning about the contact normal (m)
     PhysicsCombine frictionCombine = PhysicsCombine::Average;
     PhysicsCombine bounceCombine = PhysicsCombine::Average;
 

@@ -84,17 +84,15 @@ btTransform RelativePose(const Collider& collider, const GameObject& ownerObject
     return MakeTransform(position, glm::normalize(rotation));
 }
 
-/// Sweeps a convex shape along a fast body's motion of the coming internal step and finds the
-/// first solid it would enter, as Bullet's continuous detection does (grazing contacts, such as
-/// the board under a sliding disc, do not count). `only`: look at that object alone.
+/// Sweeps a fast body's own shape along its motion of the coming internal step and finds the
+/// first solid it would run into. Objects it already touches are left to the contact solver (the
+/// board under a sliding disc), and so are surfaces it only grazes.
 class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback
 {
 public:
     SweepCallback(btCollisionObject& me, const btVector3& from, const btVector3& to,
-                  btOverlappingPairCache& pairs, btDispatcher& dispatcher,
-                  const btCollisionObject* only = nullptr)
-        : ClosestConvexResultCallback(from, to), m_me(me), m_pairs(pairs), m_dispatcher(dispatcher),
-          m_only(only)
+                  btOverlappingPairCache& pairs, btDispatcher& dispatcher)
+        : ClosestConvexResultCallback(from, to), m_me(me), m_pairs(pairs), m_dispatcher(dispatcher)
     {
         m_collisionFilterGroup = me.getBroadphaseHandle()->m_collisionFilterGroup;
         m_collisionFilterMask = me.getBroadphaseHandle()->m_collisionFilterMask;
@@ -103,10 +101,26 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return other != &m_me && (m_only == nullptr || other == m_only) &&
-               ClosestConvexResultCallback::needsCollision(proxy) &&
-               m_pairs.needsBroadphaseCollision(proxy, m_me.getBroadphaseHandle()) &&
-               m_dispatcher.needsResponse(&m_me, other);
+        if (other == &m_me || !ClosestConvexResultCallback::needsCollision(proxy) ||
+            !m_pairs.needsBroadphaseCollision(proxy, m_me.getBroadphaseHandle()) ||
+            !m_dispatcher.needsResponse(&m_me, other))
+        {
+            return false;
+        }
+        if (const btBroadphasePair* pair = m_pairs.findPair(proxy, m_me.getBroadphaseHandle());
+            pair != nullptr && pair->m_algorithm != nullptr)
+        {
+            btManifoldArray manifolds;
+            pair->m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+            {
+                if (manifolds[i]->getNumContacts() > 0)
+                {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
@@ -115,11 +129,11 @@ public:
         {
             return 1.0f;
         }
-        const btVector3 normal =
-            normalInWorldSpace
-                ? result.m_hitNormalLocal
-                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -kGrazingDepth)
+        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                              : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                    result.m_hitNormalLocal;
+        const btVector3 motion = m_convexToWorld - m_convexFromWorld;
+        if (normal.length2() <= 0.0f || normal.normalized().dot(motion.normalized()) > -kFacing)
         {
             return 1.0f;
         }
@@ -127,13 +141,12 @@ public:
     }
 
 private:
-    /// m: moving into a surface by less than this over a step is sliding along it (Bullet's value).
-    static constexpr float kGrazingDepth = 0.04f;
+    /// A surface counts when it faces the motion by more than about 12 degrees.
+    static constexpr float kFacing = 0.2f;
 
     btCollisionObject& m_me;
     btOverlappingPairCache& m_pairs;
     btDispatcher& m_dispatcher;
-    const btCollisionObject* m_only;
 };
 
 btVector3 Factor(const glm::bvec3& frozen)
@@ -952,23 +965,17 @@ std::vector<ShapeSweep> PhysicsWorld::Impl::SweepFastBodies(float dt)
         {
             continue;
         }
-        // Bullet's swept sphere finds what the body is about to hit; the body's own shape then
-        // finds where it touches that.
         const btTransform from = rb.getWorldTransform();
         btTransform to = from;
         to.setOrigin(from.getOrigin() + motion);
-        btOverlappingPairCache& pairs = *broadphase->getOverlappingPairCache();
-        const btSphereShape sphere(rb.getCcdSweptSphereRadius());
-        SweepCallback first(rb, from.getOrigin(), to.getOrigin(), pairs, *dispatcher);
-        world->convexSweepTest(&sphere, from, to, first);
-        if (!first.hasHit())
+        SweepCallback callback(rb, from.getOrigin(), to.getOrigin(), *broadphase->getOverlappingPairCache(),
+                               *dispatcher);
+        world->convexSweepTest(static_cast<const btConvexShape*>(rb.getCollisionShape()), from, to, callback);
+        if (!callback.hasHit() || callback.m_closestHitFraction >= 1.0f)
         {
             continue;
         }
-        SweepCallback touch(rb, from.getOrigin(), to.getOrigin(), pairs, *dispatcher,
-                            first.m_hitCollisionObject);
-        world->convexSweepTest(static_cast<const btConvexShape*>(rb.getCollisionShape()), from, to, touch);
-        const btScalar fraction = touch.hasHit() ? touch.m_closestHitFraction : first.m_closestHitFraction;
+        const btScalar fraction = callback.m_closestHitFraction;
         sweeps.push_back(ShapeSweep{b.get(), from.getOrigin(), motion, fraction});
     }
     return sweeps;

@@ -48,7 +48,9 @@ public:
     }
 };
 
-/// Game-tuned disc and board values, as the content uses them.
+/// Disc and board values tuned for the game, as the content uses them: disc mass 1, Coulomb
+/// friction 0.2 between disc and board, discs bouncing off each other (and off walls) at half
+/// bounciness but never off the board.
 struct DiscSetup
 {
     float radius = 0.5f;
@@ -62,7 +64,7 @@ inline PhysicsMaterial DiscMaterial()
     PhysicsMaterial m;
     m.name = "Disc";
     m.dynamicFriction = m.staticFriction = 0.2f;
-    m.bounciness = 0.0f;
+    m.bounciness = 0.5f;
     m.rollingFriction = 0.01f;
     m.spinningFriction = 0.01f;
     return m;
@@ -72,6 +74,8 @@ inline PhysicsMaterial BoardMaterial()
 {
     PhysicsMaterial m = DiscMaterial();
     m.name = "Board";
+    m.bounciness = 0.0f;
+    m.bounceCombine = PhysicsCombine::Minimum;
     return m;
 }
 

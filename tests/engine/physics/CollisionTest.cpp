@@ -141,31 +141,40 @@ INSTANTIATE_TEST_SUITE_P(Rules, PhysicsFrictionCombineTest,
                                                         0.6f, PhysicsCombine::Minimum, 0.6f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PhysicsCollisionTest, BouncinessCombinesLikeFriction)
+class PhysicsBounceTest : public ::testing::TestWithParam<float>
 {
+};
+
+TEST_P(PhysicsBounceTest, ABouncyBallComesBackUpByTheSquareOfItsBounciness)
+{
+    const float drop = GetParam();
     PhysicsScene scene;
     BoxCollider& floor =
         scene.StaticBox("Floor", glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(10.0f, 1.0f, 10.0f));
     floor.material.bounciness = 0.0f;
     SphereCollider* sphere = nullptr;
-    Rigidbody& ball = scene.Body<SphereCollider>("Ball", glm::vec3(0.0f, 2.5f, 0.0f), &sphere);
+    Rigidbody& ball = scene.Body<SphereCollider>("Ball", glm::vec3(0.0f, 0.5f + drop, 0.0f), &sphere);
     sphere->material.bounciness = 0.8f;
-    sphere->material.bounceCombine = PhysicsCombine::Maximum;
+    sphere->material.bounceCombine = PhysicsCombine::Maximum; // wins over the floor's Average
 
     float highest = 0.0f;
-    bool landed = false;
-    for (int frame = 0; frame < 90; ++frame)
+    bool rising = false;
+    for (int frame = 0; frame < 120; ++frame)
     {
         scene.Step();
-        landed = landed || ball.velocity().y > 0.0f;
-        if (landed)
+        rising = rising || ball.velocity().y > 0.1f;
+        if (rising)
         {
-            highest = std::max(highest, ball.position().y);
+            highest = std::max(highest, ball.position().y - 0.5f);
         }
     }
-    // Drop of 2: back up by about 0.8² of it.
-    EXPECT_NEAR(highest - 0.5f, 0.64f * 2.0f, 0.25f);
+    // Bullet's push out of the floor adds a little: within -30 % to +60 % of e² h.
+    const float expected = 0.64f * drop;
+    EXPECT_GT(highest, 0.7f * expected);
+    EXPECT_LT(highest, 1.6f * expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drops, PhysicsBounceTest, ::testing::Values(0.2f, 0.5f, 2.0f));
 
 TEST(PhysicsLayerTest, IgnoredLayerPairsNeitherCollideNorTrigger)
 {

@@ -30,6 +30,7 @@ TEST_P(PhysicsCcdTest, AFastThinDiscDoesNotPassThroughAThinWall)
     scene.Board("Board", GridMesh(glm::vec3(-5.0f, 0.0f, -5.0f), 10.0f, 30.0f, 10, 30));
     BoxCollider& wall = scene.StaticBox("Wall", glm::vec3(0.0f, 1.0f, 15.0f), glm::vec3(10.0f, 2.0f, 0.2f));
     wall.material.bounciness = 0.0f;
+    wall.material.bounceCombine = PhysicsCombine::Minimum; // a dead wall: the disc stops at it
     Rigidbody& disc = scene.Disc("Disc", glm::vec3(0.0f));
     scene.Step(kSettleFrames);
 
@@ -79,6 +80,33 @@ TEST(PhysicsBoardTest, ADiscSlidesAcrossEveryTriangleEdgeWithoutBumping)
     EXPECT_GT(disc.position().z, 12.0f) << "it slid across the board";
     EXPECT_LT(maxVertical, 0.05f);
     EXPECT_LT(maxHeight - restHeight, 0.005f) << "it never leaves the board";
+}
+
+TEST(PhysicsBoardTest, ADiscHittingARestingDiscPassesOnMostOfItsSpeed)
+{
+    PhysicsScene scene;
+    scene.Board("Board", GridMesh(glm::vec3(-5.0f, 0.0f, -2.0f), 10.0f, 30.0f, 10, 30));
+    Rigidbody& thrown = scene.Disc("Thrown", glm::vec3(0.0f));
+    Rigidbody& target = scene.Disc("Target", glm::vec3(0.0f, 0.0f, 5.0f));
+    scene.Step(kSettleFrames);
+    thrown.AddForce(glm::vec3(0.0f, 0.0f, 6.0f), ForceMode::Impulse);
+
+    float targetSpeed = 0.0f;
+    float thrownSpeed = 0.0f;
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        scene.Step();
+        if (target.velocity().z > targetSpeed)
+        {
+            targetSpeed = target.velocity().z;
+            thrownSpeed = thrown.velocity().z;
+        }
+    }
+    // Speed at the hit after 4 units of friction; bounciness 0.5 leaves 3/4 of it to the target.
+    const float approach = std::sqrt(36.0f - 2.0f * 0.2f * 9.81f * 4.0f);
+    EXPECT_NEAR(targetSpeed, 0.75f * approach, 0.15f * approach);
+    EXPECT_LT(thrownSpeed, 0.3f * approach);
+    EXPECT_GT(target.position().z, thrown.position().z + 1.0f);
 }
 
 TEST(PhysicsBoardTest, ADiscFallsThroughAHoleInTheBoard)
@@ -179,6 +207,37 @@ TEST(PhysicsBoardTest, ThrowsLandWhereTheImpulseFormulaPlansThem)
         EXPECT_LT(std::abs(discs[i]->position().x - (-35.0f + 12.0f * static_cast<float>(i))), 0.05f)
             << "straight ahead";
     }
+}
+
+TEST(PhysicsDeterminismTest, TheSameThrowsGiveTheSameBoard)
+{
+    const auto play = []
+    {
+        PhysicsScene scene;
+        scene.Board("Board", GridMesh(glm::vec3(-5.0f, 0.0f, -2.0f), 10.0f, 30.0f, 10, 30));
+        std::vector<Rigidbody*> discs;
+        for (int i = 0; i < 4; ++i)
+        {
+            discs.push_back(
+                &scene.Disc("Disc" + std::to_string(i),
+                            glm::vec3(-1.5f + static_cast<float>(i), 0.0f, 6.0f + static_cast<float>(i))));
+        }
+        Rigidbody& thrown = scene.Disc("Thrown", glm::vec3(0.2f, 0.0f, 0.0f));
+        discs.push_back(&thrown);
+        scene.Step(kSettleFrames);
+        thrown.AddForce(glm::vec3(0.3f, 0.0f, 9.0f), ForceMode::Impulse);
+        scene.Step(300);
+        std::vector<glm::vec3> poses;
+        for (Rigidbody* disc : discs)
+        {
+            poses.push_back(disc->position());
+        }
+        return poses;
+    };
+    const std::vector<glm::vec3> first = play();
+    const std::vector<glm::vec3> second = play();
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first[1], glm::vec3(-0.5f, -0.075f, 7.0f)) << "the throw hit the others";
 }
 
 } // namespace

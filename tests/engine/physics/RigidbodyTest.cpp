@@ -307,4 +307,26 @@ TEST(PhysicsRigidbodyTest, SeveralCollidersMakeOneBodyWithTheirCentreOfMass)
     EXPECT_NEAR(small.transform().position().x, -1.0f, 0.01f);
 }
 
+TEST(PhysicsRigidbodyTest, AWorldMadeLaterTakesInTheBodiesAlreadyAwake)
+{
+    Corvel::Testing::HeadlessWorld headless;
+    GameObject& floor = headless.runtime().CreateObject("Floor");
+    floor.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+    floor.AddComponent<BoxCollider>()->size = glm::vec3(10.0f, 1.0f, 10.0f);
+    GameObject& ball = headless.runtime().CreateObject("Ball");
+    ball.transform().SetPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+    auto* rb = ball.AddComponent<Rigidbody>();
+    ball.AddComponent<SphereCollider>();
+    rb->SetVelocity(glm::vec3(1.0f, 0.0f, 0.0f));
+    {
+        PhysicsWorld physics(headless.runtime());
+        EXPECT_EQ(PhysicsWorld::Current(), &physics);
+        EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-6f) << "a velocity set before the world is kept";
+        headless.Step(60);
+        EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+    }
+    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+    EXPECT_EQ(rb->body(), nullptr) << "the world let go of its bodies";
+}
+
 } // namespace

@@ -219,3 +219,30 @@ TEST(PhysicsTriggerRestTest, ADiscAsleepInsideAZoneStaysInside)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(PhysicsTriggerFollowTest, ATriggerOnAMovingBodyTravelsWithIt)
+{
+    PhysicsScene scene;
+    Zone key = MakeZone(scene, false);
+    Ball ball = MakeBall(scene, glm::vec3(-6.0f, 0.0f, 0.0f));
+    GameObject& sensor = scene.Object("Sensor", glm::vec3(-6.0f, 0.0f, 0.0f), &ball.rb->gameObject());
+    sensor.SetTag("Player");
+    auto* sensorShape = sensor.AddComponent<SphereCollider>();
+    sensorShape->radius = 2.0f;
+    sensorShape->isTrigger = true;
+    ball.rb->SetVelocity(glm::vec3(6.0f, 0.0f, 0.0f));
+
+    scene.Step(40); // the sensor reaches the key before the ball does
+    EXPECT_EQ(key.log->events, (Events{"enter Sensor"}));
+    scene.Step(20);
+    EXPECT_EQ(key.log->events, (Events{"enter Sensor", "enter BallShape"}));
+    scene.Step(60);
+    EXPECT_EQ(key.log->Count("exit Sensor"), 1);
+    EXPECT_EQ(key.log->Count("exit BallShape"), 1);
+    EXPECT_EQ(ball.log->Count("enter Zone"), 2) << "the body's object hears both of its colliders";
+}
+
+} // namespace
