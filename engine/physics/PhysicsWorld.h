@@ -24,8 +24,9 @@ namespace Corvel
 ///      that pushes dynamic bodies); shapes, layers and body settings are brought up to date;
 ///   2. `subSteps` internal steps of h / subSteps (stepSimulation(h / n, 1, h / n) each, which
 ///      is stepSimulation(h, n, h / n) with an exact step count; kinematic targets are
-///      interpolated over the sub-steps); after each one the contact manifolds are compared with
-///      the previous ones to find trigger enters and exits and new contacts;
+///      interpolated over the sub-steps; fast continuous bodies stop where their own shape meets
+///      a solid); after each one the contact manifolds are compared with the previous ones to find
+///      trigger enters and exits and new contacts;
 ///   3. the dynamic bodies' poses go back to their transforms; drag is applied
 ///      (v *= max(0, 1 - drag * h), once per fixed step);
 ///   4. the recorded callbacks are delivered, in the order they happened: OnTriggerEnter/Exit and

@@ -57,8 +57,9 @@ public:
     float angularDrag = 0.05f; ///< 1/s
     bool useGravity = true;
     bool isKinematic = false;
-    /// Continuous: fast bodies sweep a sphere inside their (single) collider between sub-steps,
-    /// so thin discs do not pass through walls.
+    /// Continuous (bodies with a single collider): past a motion of 0.8 x the collider's inscribed
+    /// radius per sub-step, Bullet sweeps a sphere of that radius (0.06 for a disc 0.15 thick) and
+    /// the collider's own shape is swept too, so a thin fast disc stops at a wall's face.
     CollisionDetection collisionDetection = CollisionDetection::Discrete;
     /// Axes along which the body may not move or turn (true = frozen), world axes.
     glm::bvec3 freezePosition{false};
