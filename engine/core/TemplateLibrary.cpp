@@ -105,8 +105,8 @@ public:
     void Defer(std::string path, std::string fieldPath, std::string typeName,
                std::function<bool(GameObject*)> assign) override
     {
-        m_deferred.push_back(Deferred{std::move(path), std::move(fieldPath), std::move(typeName), std::move(assign),
-                                      m_holder, m_templateRoot});
+        m_deferred.push_back(Deferred{std::move(path), std::move(fieldPath), std::move(typeName),
+                                      std::move(assign), m_holder, m_templateRoot});
     }
 
     void Resolve(GameObject& root, const std::string& file)
@@ -128,7 +128,8 @@ public:
             }
             else
             {
-                target = Walk(d.path.starts_with('/') ? (d.templateRoot != nullptr ? d.templateRoot : &root) : d.holder,
+                target = Walk(d.path.starts_with('/') ? (d.templateRoot != nullptr ? d.templateRoot : &root)
+                                                      : d.holder,
                               d.path);
             }
             if (target == nullptr)

@@ -13,10 +13,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/AnalyticsManager.h"
@@ -144,7 +144,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     auto* utcOption = app.add_option("--utc-now", utcNow, "Fix the wall clock at these Unix seconds (UTC)");
     std::string shoot;
     auto* shootOption =
-        app.add_option("--shoot", shoot, "Headless: throw one player disc planned for D units, A degrees off straight (D,A)");
+        app.add_option("--shoot", shoot,
+                       "Headless: throw one player disc planned for D units, A degrees off straight (D,A)");
     try
     {
         app.parse(argc, argv);
@@ -176,7 +177,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         std::istringstream in(shoot);
         if (!(in >> distance >> comma >> angle) || comma != ',' || !(distance > 0.0f) || !in.eof())
         {
-            std::cerr << "--shoot " << shoot << ": expected D,A (a distance above 0 and an angle in degrees)\n";
+            std::cerr << "--shoot " << shoot
+                      << ": expected D,A (a distance above 0 and an angle in degrees)\n";
             exitCode = kExitBadArguments;
             return std::nullopt;
         }
@@ -343,7 +345,8 @@ int RunGame(const GameOptions& options, const char* argv0)
         {
             // Wait for the level and its opponent search, then throw once.
             settings.maxFrames = 600;
-            settings.shouldStop = [] {
+            settings.shouldStop = []
+            {
                 GameManager* manager = GameManager::Instance();
                 return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
                        !manager->level()->searchingForOpponent();

@@ -29,8 +29,8 @@ constexpr float kProbeHeight = 3.0f; ///< probes start this far above the board 
 /// True when a ray straight down at (x, z) first meets a "Ground" collider near the board's top.
 bool OnSolidBoard(const glm::vec3& at)
 {
-    for (const RaycastHit& hit : Physics::RaycastAll(glm::vec3(at.x, kProbeHeight, at.z), glm::vec3(0, -1, 0),
-                                                     kProbeHeight + 2.0f))
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(glm::vec3(at.x, kProbeHeight, at.z), glm::vec3(0, -1, 0), kProbeHeight + 2.0f))
     {
         if (hit.collider->gameObject().CompareTag("Ground"))
         {
@@ -55,7 +55,8 @@ bool PathOnSolidBoard(const glm::vec3& from, const glm::vec3& to)
     return true;
 }
 
-void CheckLevel(GameObject& root, bool marbleTheme, const std::string& where, std::vector<std::string>& problems)
+void CheckLevel(GameObject& root, bool marbleTheme, const std::string& where,
+                std::vector<std::string>& problems)
 {
     const auto problem = [&](const std::string& text) { problems.push_back(where + ": " + text); };
     Level* level = root.GetComponent<Level>();
@@ -114,8 +115,8 @@ void CheckLevel(GameObject& root, bool marbleTheme, const std::string& where, st
             continue;
         }
         const auto [lo, hi] = c->bounds();
-        if (c->isTrigger && hi.y < boardMin.y && lo.x <= boardMin.x && hi.x >= boardMax.x && lo.z <= boardMin.z &&
-            hi.z >= boardMax.z)
+        if (c->isTrigger && hi.y < boardMin.y && lo.x <= boardMin.x && hi.x >= boardMax.x &&
+            lo.z <= boardMin.z && hi.z >= boardMax.z)
         {
             caught = true;
         }
@@ -137,7 +138,8 @@ void CheckLevel(GameObject& root, bool marbleTheme, const std::string& where, st
         Target* target = body != nullptr ? body->GetComponent<Target>() : nullptr;
         if (!c->isTrigger || target == nullptr)
         {
-            problem("the \"Target\" volume " + c->gameObject().name() + " is not a trigger on a body with a Target");
+            problem("the \"Target\" volume " + c->gameObject().name() +
+                    " is not a trigger on a body with a Target");
             continue;
         }
         ++zones;

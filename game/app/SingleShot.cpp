@@ -65,8 +65,8 @@ std::optional<nlohmann::ordered_json> ShootOnce(Runtime& runtime, float plannedD
     const glm::vec3 from = object.transform().position();
 
     const glm::vec3 direction = EulerToQuat({0.0f, angleDegrees, 0.0f}) * ahead;
-    const float impulse =
-        PhysicsCalculation::SimulateForceFromDistance(plannedDistance, kFriction, body->mass, Physics::gravity().y);
+    const float impulse = PhysicsCalculation::SimulateForceFromDistance(plannedDistance, kFriction,
+                                                                        body->mass, Physics::gravity().y);
     disc->SetState(DiscState::Shot);
     body->isKinematic = false;
     body->AddForce(direction * impulse, ForceMode::Impulse);

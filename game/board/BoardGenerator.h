@@ -6,8 +6,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Event.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"

@@ -65,12 +65,16 @@ void Bumper::OnCollisionEnter(const Collision& collision)
         Transform* modelTransform = &model->transform();
         const glm::vec3 rest = startScale;
         Ref<GameObject> modelRef = m_model;
-        DOScale(*modelTransform, rest * 1.2f, 0.5f).SetEase(Ease::OutExpo).OnComplete([modelRef, rest] {
-            if (GameObject* m = modelRef.get())
-            {
-                DOScale(m->transform(), rest, 0.2f);
-            }
-        });
+        DOScale(*modelTransform, rest * 1.2f, 0.5f)
+            .SetEase(Ease::OutExpo)
+            .OnComplete(
+                [modelRef, rest]
+                {
+                    if (GameObject* m = modelRef.get())
+                    {
+                        DOScale(m->transform(), rest, 0.2f);
+                    }
+                });
     }
 }
 

@@ -21,8 +21,8 @@ void Collectible::OnTriggerEnter(Collider& other)
 {
     // The player's shot objects carry the tag on their collider or on their body's object.
     const Rigidbody* body = other.attachedRigidbody();
-    const bool player =
-        other.gameObject().CompareTag("Player") || (body != nullptr && body->gameObject().CompareTag("Player"));
+    const bool player = other.gameObject().CompareTag("Player") ||
+                        (body != nullptr && body->gameObject().CompareTag("Player"));
     if (m_collected || !player)
     {
         return;
@@ -47,16 +47,20 @@ void Collectible::OnTriggerEnterAction()
     Haptics::Device().Pulse(HapticType::LightImpact);
     Ref<GameObject> self(&gameObject());
     Ref<GameObject> renderer = m_renderer;
-    m_shrink = DOScale(transform(), 0.0f, kShrinkSeconds).SetEase(Ease::InBack).OnComplete([self, renderer] {
-        if (GameObject* shown = renderer.get())
-        {
-            shown->SetActive(false);
-        }
-        if (GameObject* object = self.get())
-        {
-            Runtime::Current().Destroy(*object);
-        }
-    });
+    m_shrink = DOScale(transform(), 0.0f, kShrinkSeconds)
+                   .SetEase(Ease::InBack)
+                   .OnComplete(
+                       [self, renderer]
+                       {
+                           if (GameObject* shown = renderer.get())
+                           {
+                               shown->SetActive(false);
+                           }
+                           if (GameObject* object = self.get())
+                           {
+                               Runtime::Current().Destroy(*object);
+                           }
+                       });
 }
 
 Coroutine Collectible::DelayInvokeCollectedAction(float t)

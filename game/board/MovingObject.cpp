@@ -28,7 +28,8 @@ void MovingObject::Start()
     m_tween = Runtime::Current()
                   .tweens()
                   .To([start] { return start; },
-                      [target](glm::vec3 p) {
+                      [target](glm::vec3 p)
+                      {
                           if (Rigidbody* rb = target.get())
                           {
                               rb->MovePosition(p);

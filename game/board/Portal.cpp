@@ -27,7 +27,8 @@ void Portal::OnTriggerEnter(Collider& other)
     disc->canDoublePoint = true;
 
     GameManager* manager = GameManager::Instance();
-    GameObject* levelObject = manager != nullptr && manager->level() != nullptr ? &manager->level()->gameObject() : nullptr;
+    GameObject* levelObject =
+        manager != nullptr && manager->level() != nullptr ? &manager->level()->gameObject() : nullptr;
     if (ScoreFeedback* label = ScoreFeedback::Spawn(transform().position(), levelObject))
     {
         label->ShowPortalFeedback(true);

@@ -64,27 +64,29 @@ TEST(LevelCheck, BrokenLevelsAreNamedWithTheirFault)
         const char* expected;
     };
     const Case cases[] = {
-        {"no kill zone",
-         [](nlohmann::json& l) { Child(l, "Killzone")->erase("components"); },
+        {"no kill zone", [](nlohmann::json& l) { Child(l, "Killzone")->erase("components"); },
          "no \"Killzone\" trigger below the whole board"},
         {"a kill zone too small",
-         [](nlohmann::json& l) { (*Child(l, "Killzone"))["components"][0]["size"] = {2, 2, 2}; },
+         [](nlohmann::json& l) {
+             (*Child(l, "Killzone"))["components"][0]["size"] = {2, 2, 2};
+         },
          "no \"Killzone\" trigger below the whole board"},
         {"a zone volume that is no trigger",
-         [](nlohmann::json& l) {
+         [](nlohmann::json& l)
+         {
              auto& zone = (*Child(l, "Zones"))["children"][0];
              (*Child(zone, "Volume"))["components"][0]["isTrigger"] = false;
          },
          "is not a trigger on a body with a Target"},
         {"a zone over a hole",
-         [](nlohmann::json& l) {
+         [](nlohmann::json& l)
+         {
              auto& board = (*Child(l, "Board"))["components"][3];
              for (auto& row : board["m_Zsubdivisions"])
                  row["holesPosition"] = {1};
          },
          "zone's centre is not over solid board"},
-        {"the end marker lost",
-         [](nlohmann::json& l) { l["components"][0].erase("m_endBoard"); },
+        {"the end marker lost", [](nlohmann::json& l) { l["components"][0].erase("m_endBoard"); },
          "m_startBoard and m_endBoard must name the board's markers"},
     };
     for (const auto& c : cases)

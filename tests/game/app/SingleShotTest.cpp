@@ -17,11 +17,13 @@ nlohmann::ordered_json Throw(int theme, int level, float distance, float angle)
     GameWorld::Setup setup;
     setup.editContent = [theme](GameConfig& config, GameAssets&) { config.theme.selectedTheme = theme; };
     GameWorld game(setup);
-    EXPECT_TRUE(game.world().StepUntil([] {
-        GameManager* manager = GameManager::Instance();
-        return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
-               !manager->level()->searchingForOpponent();
-    }));
+    EXPECT_TRUE(game.world().StepUntil(
+        []
+        {
+            GameManager* manager = GameManager::Instance();
+            return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
+                   !manager->level()->searchingForOpponent();
+        }));
     auto result = ShootOnce(game.world().runtime(), distance, angle);
     EXPECT_TRUE(result.has_value());
     return result.value_or(nlohmann::ordered_json{});

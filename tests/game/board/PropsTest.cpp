@@ -66,8 +66,8 @@ struct PropsFixture : ::testing::Test
 
     Disc& SpawnDisc(const glm::vec3& at, const char* templateName = "PlayerDisc")
     {
-        GameObject& object =
-            game.world().runtime().Instantiate(*Testing::ShippedTemplates().Find(templateName), at, glm::quat(1, 0, 0, 0));
+        GameObject& object = game.world().runtime().Instantiate(
+            *Testing::ShippedTemplates().Find(templateName), at, glm::quat(1, 0, 0, 0));
         game.world().Step(); // the disc sets itself up on its first frame
         return *object.GetComponent<Disc>();
     }
@@ -92,13 +92,14 @@ TEST(BumperDirection, HorizontalUnitAwayFromTheCentreOrZero)
     };
     const float s = std::sqrt(0.5f);
     const Case cases[] = {
-        {{0, 0, -2}, {0, 0, -1}},  {{3, 0, 0}, {1, 0, 0}},      {{1, 5, 1}, {s, 0, s}},
-        {{0, 2, 0}, {0, 0, 0}},    {{0, -1, 0}, {0, 0, 0}},     {{1e-6f, 0, 0}, {0, 0, 0}},
+        {{0, 0, -2}, {0, 0, -1}}, {{3, 0, 0}, {1, 0, 0}},  {{1, 5, 1}, {s, 0, s}},
+        {{0, 2, 0}, {0, 0, 0}},   {{0, -1, 0}, {0, 0, 0}}, {{1e-6f, 0, 0}, {0, 0, 0}},
     };
     for (const auto& c : cases)
     {
         const glm::vec3 d = Bumper::ExitDirection({0, 0, 0}, c.point);
-        EXPECT_NEAR(glm::distance(d, c.expected), 0.0f, 1e-4f) << c.point.x << "," << c.point.y << "," << c.point.z;
+        EXPECT_NEAR(glm::distance(d, c.expected), 0.0f, 1e-4f)
+            << c.point.x << "," << c.point.y << "," << c.point.z;
     }
 }
 
@@ -152,7 +153,8 @@ TEST_F(PropsFixture, OnlyTheFirstPortalGivesTheBonus)
         portal.AddComponent<Portal>();
         portal.SetActive(true);
     }
-    const auto labels = [&] {
+    const auto labels = [&]
+    {
         std::vector<ScoreFeedback*> found;
         for (const auto& root : game.world().runtime().activeScene().roots())
             root->GetComponentsInChildren<ScoreFeedback>(found);
@@ -191,7 +193,8 @@ TEST_F(PropsFixture, AMovingPlatformPushesADisc)
     const float startX = disc.transform().position().x;
     game.world().StepSeconds(1.5);
     EXPECT_GT(disc.transform().position().x, startX + 1.0f);
-    EXPECT_NEAR(block.transform().position().x, 4.0f * 0.5f * (1.0f - std::cos(glm::pi<float>() * 1.8f / 2.0f)), 0.3f);
+    EXPECT_NEAR(block.transform().position().x,
+                4.0f * 0.5f * (1.0f - std::cos(glm::pi<float>() * 1.8f / 2.0f)), 0.3f);
 }
 
 TEST_F(PropsFixture, ARotatingBarSweepsInTwoSecondsByDefaultAndComesBack)
@@ -229,7 +232,8 @@ TEST_F(PropsFixture, OnlyPlayerTaggedBodiesCollectAndOnlyOnce)
 
     Disc& player = SpawnDisc({0.0f, 0, 1});
     Launch(player, {0, 0, 6});
-    const bool hit = game.world().StepUntil([&] { return key && key->GetComponent<CollectibleKey>()->collected(); }, 120);
+    const bool hit =
+        game.world().StepUntil([&] { return key && key->GetComponent<CollectibleKey>()->collected(); }, 120);
     ASSERT_TRUE(hit);
     EXPECT_EQ(collected, 0) << "the collected action waits 0.15 s";
     game.world().StepSeconds(0.2);
