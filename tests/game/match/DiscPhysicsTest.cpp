@@ -96,19 +96,7 @@ public:
         return match.world().StepUntil([&] { return !disc.IsMoving(); }, maxFrames);
     }
 
-    std::vector<ScoreFeedback*> Labels()
-    {
-        std::vector<ScoreFeedback*> labels;
-        for (const auto& child : match.level().gameObject().children())
-        {
-            if (auto* label = child->GetComponent<ScoreFeedback>();
-                label != nullptr && !child->destroyRequested())
-            {
-                labels.push_back(label);
-            }
-        }
-        return labels;
-    }
+    std::vector<ScoreFeedback*> Labels() { return match.Labels(); }
 
     MatchWorld match;
     PhysicsWorld physics;

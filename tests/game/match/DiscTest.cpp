@@ -26,16 +26,7 @@ float Grayscale(const Disc& disc)
 
 std::vector<ScoreFeedback*> Labels(MatchWorld& match)
 {
-    std::vector<ScoreFeedback*> labels;
-    for (const auto& child : match.level().gameObject().children())
-    {
-        if (auto* label = child->GetComponent<ScoreFeedback>();
-            label != nullptr && !child->destroyRequested())
-        {
-            labels.push_back(label);
-        }
-    }
-    return labels;
+    return match.Labels();
 }
 } // namespace
 

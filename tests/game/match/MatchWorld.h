@@ -12,6 +12,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/match/Disc.h"
 #include "game/match/Level.h"
+#include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/presentation/DiscSkin.h"
 #include "support/GameWorld.h"
@@ -65,6 +66,19 @@ public:
     GameAssets& assets() { return m_game->assets(); }
     GameConfig& config() { return m_game->config(); }
     Level& level() { return *m_level; }
+    /// The score labels on the level that are not on their way out.
+    std::vector<ScoreFeedback*> Labels()
+    {
+        std::vector<ScoreFeedback*> labels;
+        for (const auto& child : level().gameObject().children())
+        {
+            if (auto* label = child->GetComponent<ScoreFeedback>(); label != nullptr && !child->destroyRequested())
+            {
+                labels.push_back(label);
+            }
+        }
+        return labels;
+    }
     TemplateLibrary& templates() { return m_templates; }
 
     /// A disc of the named template on the level at `position`, dressed with the test skin.

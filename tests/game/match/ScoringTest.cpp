@@ -49,16 +49,7 @@ struct Events
 
 std::vector<ScoreFeedback*> Labels(MatchWorld& match)
 {
-    std::vector<ScoreFeedback*> labels;
-    for (const auto& child : match.level().gameObject().children())
-    {
-        if (auto* label = child->GetComponent<ScoreFeedback>();
-            label != nullptr && !child->destroyRequested())
-        {
-            labels.push_back(label);
-        }
-    }
-    return labels;
+    return match.Labels();
 }
 
 /// Counts the frames on which the zone's plane turns white, over `seconds`.
