@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/platform/Device.h"
 
 namespace Corvel
@@ -43,6 +45,17 @@ bool AppLoop::RunWindowed(Runtime& runtime, const Settings& settings, const std:
     }
     SDL_StopTextInput();
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    // The window's events feed the input system when the game installed one without a source.
+    SdlInputSource sdlInput;
+    InputSystem* input = InputSystem::Current();
+    if (input != nullptr && input->source() == nullptr)
+    {
+        input->SetSource(&sdlInput);
+    }
+    else
+    {
+        input = nullptr;
+    }
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     long frames = 0;
@@ -57,6 +70,7 @@ bool AppLoop::RunWindowed(Runtime& runtime, const Settings& settings, const std:
             {
                 running = false;
             }
+            sdlInput.Feed(event);
             const bool toBackground =
                 event.type == SDL_APP_WILLENTERBACKGROUND ||
                 (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED);
@@ -99,6 +113,10 @@ bool AppLoop::RunWindowed(Runtime& runtime, const Settings& settings, const std:
         {
             break;
         }
+    }
+    if (input != nullptr && input->source() == &sdlInput)
+    {
+        input->SetSource(nullptr);
     }
     if (renderer != nullptr)
     {

@@ -20,6 +20,7 @@
 #include "game/board/RotatingBar.h"
 #include "game/match/Disc.h"
 #include "game/match/GameManager.h"
+#include "game/match/InputManager.h"
 #include "game/match/Level.h"
 #include "game/match/Marble.h"
 #include "game/match/ScoreContainer.h"
@@ -33,6 +34,7 @@
 #include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/WorldFadeGroup.h"
+#include "game/ui/SlideArea.h"
 
 namespace Corvel
 {
@@ -77,6 +79,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<SurfaceMaterial>();
     ComponentRegistry::Register<TextLabel>();
     ComponentRegistry::Register<WorldFadeGroup>();
+    ComponentRegistry::Register<SlideArea>();
+    ComponentRegistry::Register<InputManager>();
 }
 
 } // namespace Corvel

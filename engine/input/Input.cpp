@@ -1,0 +1,63 @@
+#include "engine/input/Input.h"
+
+#include "engine/input/InputSystem.h"
+
+namespace Corvel
+{
+
+int Input::touchCount()
+{
+    return static_cast<int>(touches().size());
+}
+
+Touch Input::GetTouch(int index)
+{
+    const std::vector<Touch>& all = touches();
+    if (index < 0 || index >= static_cast<int>(all.size()))
+    {
+        return Touch{};
+    }
+    return all[static_cast<std::size_t>(index)];
+}
+
+const std::vector<Touch>& Input::touches()
+{
+    static const std::vector<Touch> none;
+    const InputSystem* system = InputSystem::Current();
+    return system != nullptr ? system->touches() : none;
+}
+
+float Input::GetAxisRaw(std::string_view axis)
+{
+    const auto value = [](KeyCode negative, KeyCode positive)
+    { return (GetKey(positive) ? 1.0f : 0.0f) - (GetKey(negative) ? 1.0f : 0.0f); };
+    if (axis == "Horizontal")
+    {
+        return value(KeyCode::LeftArrow, KeyCode::RightArrow);
+    }
+    if (axis == "Vertical")
+    {
+        return value(KeyCode::DownArrow, KeyCode::UpArrow);
+    }
+    return 0.0f;
+}
+
+bool Input::GetKey(KeyCode key)
+{
+    const InputSystem* system = InputSystem::Current();
+    return system != nullptr && system->GetKey(key);
+}
+
+bool Input::GetKeyDown(KeyCode key)
+{
+    const InputSystem* system = InputSystem::Current();
+    return system != nullptr && system->GetKeyDown(key);
+}
+
+bool Input::GetKeyUp(KeyCode key)
+{
+    const InputSystem* system = InputSystem::Current();
+    return system != nullptr && system->GetKeyUp(key);
+}
+
+} // namespace Corvel

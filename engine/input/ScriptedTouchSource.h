@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/input/InputSource.h"
+
+namespace Corvel
+{
+
+/// Input pushed by code: tests and bots press, move and lift fingers and keys between frames, and
+/// the next frame's input phase sees them as if they came from the device.
+class ScriptedTouchSource : public InputSource
+{
+public:
+    void Down(long long contactId, glm::vec2 position);
+    void Move(long long contactId, glm::vec2 position);
+    void Up(long long contactId);
+    void Cancel(long long contactId);
+    void KeyDown(KeyCode key);
+    void KeyUp(KeyCode key);
+
+    void Drain(std::vector<InputEvent>& out) override;
+
+private:
+    void Push(InputEvent::Kind kind, long long contactId, glm::vec2 position);
+
+    std::vector<InputEvent> m_pending;
+};
+
+} // namespace Corvel

@@ -1,0 +1,52 @@
+#include "game/match/InputManager.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/input/Input.h"
+#include "game/ui/SlideArea.h"
+
+namespace Corvel
+{
+
+void InputManager::Fields(FieldVisitor& v)
+{
+    v("m_slideArea", m_slideArea);
+}
+
+bool InputManager::touchDown()
+{
+    return Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began;
+}
+
+bool InputManager::isTouching()
+{
+    if (Input::touchCount() == 0)
+    {
+        return false;
+    }
+    const TouchPhase phase = Input::GetTouch(0).phase;
+    return phase == TouchPhase::Moved || phase == TouchPhase::Stationary;
+}
+
+bool InputManager::touchUp()
+{
+    return Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended;
+}
+
+glm::vec3 InputManager::touchPosition()
+{
+    if (Input::touchCount() == 0)
+    {
+        return glm::vec3(0.0f);
+    }
+    const glm::vec2 position = Input::GetTouch(0).position;
+    return glm::vec3(position.x, position.y, 0.0f);
+}
+
+bool InputManager::isMoving()
+{
+    const InputManager* manager = Instance();
+    const SlideArea* area = manager != nullptr ? manager->m_slideArea.get() : nullptr;
+    return area != nullptr && area->isMoving();
+}
+
+} // namespace Corvel
