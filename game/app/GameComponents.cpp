@@ -1,5 +1,6 @@
 #include "game/app/GameComponents.h"
 
+#include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
@@ -30,6 +31,7 @@
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/DiscSkin.h"
 #include "game/presentation/FXManager.h"
+#include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
@@ -42,6 +44,7 @@ namespace Corvel
 void RegisterGameComponents()
 {
     ComponentRegistry::Register<VirtualCamera>();
+    ComponentRegistry::Register<CameraNoise>();
     ComponentRegistry::Register<Light>();
     ComponentRegistry::Register<MeshFilter>();
     ComponentRegistry::Register<MeshRenderer>();
@@ -67,6 +70,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<Spline>();
     ComponentRegistry::Register<SplineFollower>();
     ComponentRegistry::Register<FXManager>();
+    ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
     ComponentRegistry::Register<SearchOverlay>();

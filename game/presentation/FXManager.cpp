@@ -3,9 +3,12 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameConfig.h"
+#include "game/app/GameDatas.h"
+#include "game/presentation/ScreenShakeHelper.h"
 
 namespace Corvel
 {
@@ -20,11 +23,33 @@ float FadeDuration()
     return ApplicationManager::isInitialized() ? ApplicationManager::config().ui.fadeTransitionDuration
                                                : kDefaultFadeSeconds;
 }
+
+/// Vibration is on unless the player switched it off; a scene without the application vibrates.
+bool VibrationActive()
+{
+    return !ApplicationManager::isInitialized() || ApplicationManager::datas().isVibrationActive();
+}
+
+/// The continuous-vibration pacing: seconds between pulses and seconds of quiet before re-arming.
+struct VibrationPacing
+{
+    float tick;
+    float resetTimer;
+};
+
+VibrationPacing Pacing()
+{
+    static const ApplicationConfig kDefaults;
+    const ApplicationConfig& config =
+        ApplicationManager::isInitialized() ? ApplicationManager::config().application : kDefaults;
+    return {config.vibrationOnUpdateTick, config.vibrationOnUpdateResetTimer};
+}
 } // namespace
 
 void FXManager::Fields(FieldVisitor& v)
 {
     v("m_fadeColors", m_fadeColors);
+    v("m_screenShakeHelper", m_screenShakeHelper);
 }
 
 void FXManager::Awake()
@@ -81,6 +106,77 @@ void FXManager::FadeOut()
                 m_fadeActive = false;
                 onFadeOutFinishedAction.Raise();
             });
+}
+
+} // namespace Corvel
+
+namespace Corvel
+{
+
+void FXManager::LaunchVibration(HapticType p_types)
+{
+    if (VibrationActive())
+    {
+        Haptics::Device().Pulse(p_types);
+    }
+}
+
+void FXManager::LaunchVibrationOnUpdate(HapticType p_types)
+{
+    AccumulateVibration(p_types, Time::deltaTime);
+}
+
+void FXManager::LaunchVibrationOnFixedUpdate(HapticType p_types)
+{
+    AccumulateVibration(p_types, Time::fixedDeltaTime);
+}
+
+void FXManager::AccumulateVibration(HapticType type, float seconds)
+{
+    if (!VibrationActive())
+    {
+        return;
+    }
+    const VibrationPacing pacing = Pacing();
+    m_currentVibrationSpamTime += seconds;
+    if (m_currentVibrationSpamTime >= pacing.tick)
+    {
+        m_currentVibrationSpamTime -= pacing.tick;
+        Haptics::Device().Pulse(type);
+    }
+    const float oldResetTimer = m_currentVibrationResetTimer;
+    m_currentVibrationResetTimer = pacing.resetTimer;
+    if (oldResetTimer <= 0.0f)
+    {
+        StartCoroutine(ResetVibrationCR());
+    }
+}
+
+Coroutine FXManager::ResetVibrationCR()
+{
+    while (m_currentVibrationResetTimer > 0.0f)
+    {
+        m_currentVibrationResetTimer -= Time::deltaTime;
+        co_await NextFrame();
+    }
+    // Quiet long enough: the next request pulses at once.
+    m_currentVibrationResetTimer = 0.0f;
+    m_currentVibrationSpamTime = Pacing().tick;
+}
+
+void FXManager::ShakeScreen(ShakePreset shakePreset)
+{
+    ScreenShakeHelper* helper = m_screenShakeHelper.get();
+    if (helper == nullptr)
+    {
+        helper = ScreenShakeHelper::Instance();
+    }
+    if (helper == nullptr)
+    {
+        Log::Warning("FXManager", "ShakeScreen() - no ScreenShakeHelper in the scene");
+        return;
+    }
+    helper->Shake(shakePreset);
 }
 
 } // namespace Corvel

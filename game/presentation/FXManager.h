@@ -5,15 +5,20 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
+#include "engine/platform/Haptics.h"
 #include "engine/tween/Tween.h"
+#include "game/presentation/ShakePreset.h"
 
 namespace Corvel
 {
 
-/// Scene-wide presentation services. For now: the full-screen fade between the menu, the level and
-/// the end of a match. The cover is a plain colour over the whole screen; the renderer draws it
-/// while fadeActive() and reads its colour from fadeColor().
+class ScreenShakeHelper;
+
+/// Scene-wide presentation services: the full-screen fade between the menu, the level and the end
+/// of a match, throttled haptic pulses and the screen shake. The cover is a plain colour over the whole
+/// screen; the renderer draws it while fadeActive() and reads its colour from fadeColor().
 ///
 /// Both completion notices are one-shot: they drop their subscribers after firing, so every user
 /// subscribes anew before each fade. Fades are not cancelled by newer ones: when two fade-ins
@@ -27,6 +32,8 @@ public:
 
     /// [0] the uncovered colour (normally transparent), [1] the covering colour.
     std::vector<glm::vec4> m_fadeColors{{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+    /// The helper ShakeScreen drives; the scene's helper instance when left unset.
+    Ref<ScreenShakeHelper> m_screenShakeHelper;
 
     void Fields(FieldVisitor& v) override;
 
@@ -36,6 +43,23 @@ public:
     /// Turns the cover back to the uncovered colour over ui.fadeTransitionDuration seconds, hides it,
     /// then raises onFadeOutFinishedAction.
     void FadeOut();
+
+    /// One pulse of `p_types`, when the player has vibration on.
+    void LaunchVibration(HapticType p_types);
+    /// For something continuous, called every frame: pulses once per application.vibrationOnUpdateTick
+    /// of requests. Once requests have stopped for application.vibrationOnUpdateResetTimer seconds,
+    /// the next one pulses at once.
+    void LaunchVibrationOnUpdate(HapticType p_types);
+    /// The same, called every physics step (counts the fixed step time).
+    void LaunchVibrationOnFixedUpdate(HapticType p_types);
+
+    /// Shakes the screen with a preset through the shake helper.
+    void ShakeScreen(ShakePreset shakePreset);
+
+    /// Seconds of continuous requests not yet paid with a pulse.
+    float currentVibrationSpamTime() const { return m_currentVibrationSpamTime; }
+    /// Seconds left before the continuous vibration re-arms (0: no watcher running).
+    float currentVibrationResetTimer() const { return m_currentVibrationResetTimer; }
 
     /// The cover is shown (during a fade or while the screen is covered).
     bool fadeActive() const { return m_fadeActive; }
@@ -49,9 +73,13 @@ protected:
 private:
     Tween FadeTo(const glm::vec4& colour, float delay);
     glm::vec4 FadeColor(std::size_t index) const;
+    void AccumulateVibration(HapticType type, float seconds);
+    Coroutine ResetVibrationCR();
 
     glm::vec4 m_fadeColor{0.0f};
     bool m_fadeActive = false;
+    float m_currentVibrationSpamTime = 0.0f;
+    float m_currentVibrationResetTimer = 0.0f;
 };
 
 } // namespace Corvel
