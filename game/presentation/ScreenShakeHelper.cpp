@@ -33,11 +33,6 @@ ScreenShakeHelper::PresetValues ScreenShakeHelper::GetPreset(ShakePreset preset)
     return {};
 }
 
-void ScreenShakeHelper::Awake()
-{
-    Singleton::Awake();
-}
-
 void ScreenShakeHelper::Start()
 {
     FollowLiveCamera();

@@ -61,7 +61,6 @@ public:
     bool isShaking() const;
 
 protected:
-    void Awake() override;
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
