@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -266,6 +267,75 @@ TEST_F(ControlDragShootTest, ThrowMovesTheDiscForwardAndAimsWhileDragging)
     EXPECT_GT(glm::dot(moved, control->transform().forward()), 1.0f);
     EXPECT_GT(glm::dot(moved, control->transform().right()), 0.0f);
     EXPECT_EQ(shotEvents, 1);
+}
+
+TEST_F(ControlDragShootTest, RopeFollowsThePullAndFullPowerIsAnnounced)
+{
+    Runtime& runtime = game->world().runtime();
+    GameObject& rig = runtime.CreateObject("Rig", &control->gameObject());
+    GameObject& rope = runtime.CreateObject("RopeCenter", &rig);
+    GameObject& aim = runtime.CreateObject("Aim", &control->gameObject());
+    GameObject& arrow = runtime.CreateObject("Arrow", &aim);
+    control->m_ropeCenter = Ref<GameObject>(&rope);
+    control->m_aimVisual = Ref<GameObject>(&aim);
+    control->m_arrow = Ref<GameObject>(&arrow);
+    std::vector<bool> fullPower;
+    Subscription shake = ControlDragShoot::onFullPower.Subscribe([&](bool on) { fullPower.push_back(on); });
+
+    source.Down(1, kStart);
+    game->world().Step();
+    source.Move(1, kStart + glm::vec2(-200.0f, -300.0f));
+    game->world().Step();
+    // A pull of (200 / 400, 300 / 600) screen shares: the rope centre follows the finger to (0.5 / -1.5, 0,
+    // -0.5 / 1.5).
+    EXPECT_NEAR(glm::distance(rope.transform().localPosition(), glm::vec3(-1.0f / 3.0f, 0.0f, -1.0f / 3.0f)),
+                0.0f, 1e-4f);
+    const glm::vec3 held = rope.transform().position();
+    EXPECT_NEAR(disc->transform().position().x, held.x, 1e-3f);
+    EXPECT_TRUE(aim.activeSelf());
+    EXPECT_NEAR(aim.transform().localScale().z,
+                control->m_arrowMinMaxSize.x +
+                    control->dragVectorMagnitude() *
+                        (control->m_arrowMinMaxSize.y - control->m_arrowMinMaxSize.x),
+                1e-4f);
+    ASSERT_FALSE(fullPower.empty());
+    EXPECT_FALSE(fullPower.back());
+
+    source.Move(1, kStart + glm::vec2(0.0f, -700.0f));
+    game->world().Step();
+    EXPECT_TRUE(fullPower.back());
+    source.Up(1);
+    game->world().Step();
+    EXPECT_FALSE(fullPower.back()) << "the release cancels the shake";
+    EXPECT_FALSE(aim.activeSelf());
+    EXPECT_EQ(shotEvents, 1);
+    game->world().StepSeconds(2.0);
+    EXPECT_NEAR(glm::length(rope.transform().localPosition()), 0.0f, 0.05f) << "the rope springs back";
+}
+
+TEST_F(ControlDragShootTest, WithoutTheSlingshotNoRatioNoRopeNoShake)
+{
+    GameConfig& config = ApplicationManager::config();
+    config.game.activateSlingshot = false;
+    Runtime& runtime = game->world().runtime();
+    GameObject& holder = runtime.CreateObject("Other", &level->gameObject());
+    GameObject& rig = runtime.CreateObject("Rig", &holder);
+    GameObject& rope = runtime.CreateObject("RopeCenter", &rig);
+    holder.SetActive(false);
+    ControlDragShoot* other = holder.AddComponent<ControlDragShoot>();
+    other->m_ropeCenter = Ref<GameObject>(&rope);
+    holder.SetActive(true);
+    EXPECT_FALSE(rig.activeSelf());
+
+    std::vector<float> ratios;
+    int shakes = 0;
+    Subscription a = ControlDragShoot::onDrag.Subscribe([&](float ratio) { ratios.push_back(ratio); });
+    Subscription b = ControlDragShoot::onFullPower.Subscribe([&](bool on) { shakes += on ? 1 : 0; });
+    Pull({0.0f, -700.0f});
+    EXPECT_TRUE(ratios.empty());
+    EXPECT_EQ(shakes, 0);
+    EXPECT_EQ(shotEvents, 1);
+    config.game.activateSlingshot = true;
 }
 
 TEST(PowerGaugeContainerTest, PercentRoundsHalvesToEven)
