@@ -21,6 +21,7 @@
 #include "game/match/Level.h"
 #include "game/match/PhysicsCalculation.h"
 #include "game/match/PowerGaugeContainer.h"
+#include "game/presentation/DiscSkin.h"
 #include "support/GameWorld.h"
 
 namespace Corvel
@@ -144,6 +145,18 @@ TEST_F(ControlDragShootTest, SpawnsTheDiscInFrontOfTheControllerOnTheLevel)
     EXPECT_NEAR(glm::distance(disc->transform().position(), expected), 0.0f, 1e-3f);
     EXPECT_EQ(disc->State(), DiscState::None);
     EXPECT_TRUE(control->canShoot());
+    ASSERT_NE(disc->discSkin.get(), nullptr);
+    EXPECT_NE(disc->discSkin->model.get(), nullptr) << "dressed with the player's disc skin";
+
+    // The next throw's disc takes over the camera target.
+    GameObject& target = game->world().runtime().CreateObject("Target");
+    control->m_discTarget = Ref<GameObject>(&target);
+    Disc* next = control->SpawnDisc(ApplicationManager::assets().themes[0].playerDisc, 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->index, 1);
+    EXPECT_EQ(next->cameraTarget.get(), &target);
+    EXPECT_FALSE(disc->isCurrentThrow());
+    EXPECT_EQ(control->SpawnDisc(TemplateRef{"NoSuchDisc"}, 2), nullptr);
 }
 
 struct PullCase
@@ -261,6 +274,7 @@ TEST_F(ControlDragShootTest, ThrowMovesTheDiscForwardAndAimsWhileDragging)
     EXPECT_EQ(shotEvents, 1);
     EXPECT_FALSE(control->aimVisible());
     EXPECT_GT(shotVelocity.x, 0.0f);
+    EXPECT_EQ(GameManager::Instance()->currentVirtualCamera(), level->m_shotVirtualCamera.get());
 
     game->world().StepSeconds(1.0);
     const glm::vec3 moved = disc->transform().position() - from;
@@ -279,6 +293,9 @@ TEST_F(ControlDragShootTest, RopeFollowsThePullAndFullPowerIsAnnounced)
     control->m_ropeCenter = Ref<GameObject>(&rope);
     control->m_aimVisual = Ref<GameObject>(&aim);
     control->m_arrow = Ref<GameObject>(&arrow);
+    GameObject& pivot = runtime.CreateObject("VisualCenter", &control->gameObject());
+    pivot.transform().SetLocalPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+    control->m_visualCenter = Ref<GameObject>(&pivot);
     std::vector<bool> fullPower;
     Subscription shake = ControlDragShoot::onFullPower.Subscribe([&](bool on) { fullPower.push_back(on); });
 
@@ -292,6 +309,10 @@ TEST_F(ControlDragShootTest, RopeFollowsThePullAndFullPowerIsAnnounced)
                 0.0f, 1e-4f);
     const glm::vec3 held = rope.transform().position();
     EXPECT_NEAR(disc->transform().position().x, held.x, 1e-3f);
+    game->world().Step();
+    EXPECT_NEAR(pivot.transform().position().x, held.x, 1e-3f);
+    EXPECT_NEAR(pivot.transform().position().z, held.z, 1e-3f);
+    EXPECT_EQ(pivot.transform().localPosition().y, 0.0f);
     EXPECT_TRUE(aim.activeSelf());
     EXPECT_NEAR(aim.transform().localScale().z,
                 control->m_arrowMinMaxSize.x +
