@@ -319,6 +319,7 @@ TEST_F(ControlDragShootTest, RopeFollowsThePullAndFullPowerIsAnnounced)
                     control->dragVectorMagnitude() *
                         (control->m_arrowMinMaxSize.y - control->m_arrowMinMaxSize.x),
                 1e-4f);
+    EXPECT_NEAR(aim.transform().eulerAngles().y, glm::degrees(std::atan(200.0f / 300.0f)), 1e-2f);
     ASSERT_FALSE(fullPower.empty());
     EXPECT_FALSE(fullPower.back());
 
@@ -357,6 +358,20 @@ TEST_F(ControlDragShootTest, WithoutTheSlingshotNoRatioNoRopeNoShake)
     EXPECT_EQ(shakes, 0);
     EXPECT_EQ(shotEvents, 1);
     config.game.activateSlingshot = true;
+}
+
+TEST_F(ControlDragShootTest, OpponentDiscsNeverShakeTheCamera)
+{
+    game->world().runtime().Destroy(disc->gameObject());
+    disc = control->SpawnDisc(ApplicationManager::assets().themes[0].enemyDisc, 0);
+    ASSERT_NE(disc, nullptr);
+    ASSERT_EQ(disc->side(), Side::Enemy);
+    game->world().Step();
+    int shakes = 0;
+    Subscription shake = ControlDragShoot::onFullPower.Subscribe([&](bool on) { shakes += on ? 1 : 0; });
+    Pull({0.0f, -700.0f});
+    EXPECT_EQ(shotEvents, 1);
+    EXPECT_EQ(shakes, 0);
 }
 
 TEST(PowerGaugeContainerTest, PercentRoundsHalvesToEven)
