@@ -19,11 +19,13 @@
 #include "game/board/MovingObject.h"
 #include "game/board/Portal.h"
 #include "game/board/RotatingBar.h"
+#include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"
 #include "game/match/GameManager.h"
 #include "game/match/InputManager.h"
 #include "game/match/Level.h"
 #include "game/match/Marble.h"
+#include "game/match/PowerGaugeContainer.h"
 #include "game/match/ScoreContainer.h"
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
@@ -85,6 +87,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<WorldFadeGroup>();
     ComponentRegistry::Register<SlideArea>();
     ComponentRegistry::Register<InputManager>();
+    ComponentRegistry::Register<ControlDragShoot>();
+    ComponentRegistry::Register<PowerGaugeContainer>();
 }
 
 } // namespace Corvel

@@ -1,0 +1,383 @@
+#include "game/match/ControlDragShoot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Haptics.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/GameAssets.h"
+#include "game/app/GameConfig.h"
+#include "game/app/GameDatas.h"
+#include "game/match/Disc.h"
+#include "game/match/GameManager.h"
+#include "game/match/InputManager.h"
+#include "game/match/Level.h"
+#include "game/match/PhysicsCalculation.h"
+#include "game/presentation/Character.h"
+#include "game/presentation/DiscSkin.h"
+
+namespace Corvel
+{
+
+namespace
+{
+constexpr float kZeroDirection = 0.00001f;
+constexpr float kRadiansToDegrees = 180.0f / 3.1415927f;
+} // namespace
+
+void ControlDragShoot::Fields(FieldVisitor& v)
+{
+    v("m_aimVisual", m_aimVisual);
+    v("m_arrow", m_arrow);
+    v("m_path", m_path);
+    v("m_ropeCenter", m_ropeCenter);
+    v("m_arrowMinMaxSize", m_arrowMinMaxSize);
+    v("m_discTarget", m_discTarget);
+    v("m_visualCenter", m_visualCenter);
+    v("m_camShake", m_camShake);
+}
+
+void ControlDragShoot::Awake()
+{
+    HideAimVisual();
+    if (m_ropeCenter.get() != nullptr)
+    {
+        if (Transform* rig = m_ropeCenter->transform().parent())
+        {
+            rig->gameObject().SetActive(ApplicationManager::config().game.activateSlingshot);
+        }
+    }
+}
+
+Level* ControlDragShoot::CurrentLevel() const
+{
+    if (GameManager* manager = GameManager::Instance())
+    {
+        if (Level* level = manager->level())
+        {
+            return level;
+        }
+    }
+    return gameObject().GetComponentInParent<Level>();
+}
+
+Disc* ControlDragShoot::SpawnDisc(const TemplateRef& discTemplate, int index)
+{
+    const TemplateLibrary* library = TemplateLibrary::Current();
+    const ObjectTemplate* found = library != nullptr ? library->Find(discTemplate.name) : nullptr;
+    if (found == nullptr)
+    {
+        Log::Error("ControlDragShoot", "no disc template " + discTemplate.name);
+        return nullptr;
+    }
+    return SpawnDisc(*found, index);
+}
+
+Disc* ControlDragShoot::SpawnDisc(const ObjectTemplate& discTemplate, int index)
+{
+    if (Disc* previous = m_activeDisc.get())
+    {
+        previous->cameraTarget = Ref<GameObject>();
+    }
+    Level* level = CurrentLevel();
+    Transform& self = transform();
+    GameObject& object = Runtime::Current().Instantiate(discTemplate, self.position(), self.rotation(),
+                                                        level != nullptr ? &level->gameObject() : nullptr);
+    Disc* disc = object.GetComponent<Disc>();
+    if (disc == nullptr)
+    {
+        Log::Error("ControlDragShoot", "the disc template has no Disc");
+        Runtime::Current().Destroy(object);
+        m_activeDisc = Ref<Disc>();
+        return nullptr;
+    }
+    // The radius is the template's own, known once it is built.
+    object.transform().SetPosition(self.position() + self.forward() * disc->radius);
+    m_activeDisc = disc->ref<Disc>();
+    DressDisc(*disc);
+    disc->index = index;
+    disc->cameraTarget = m_discTarget;
+    return disc;
+}
+
+void ControlDragShoot::DressDisc(Disc& disc) const
+{
+    const Level* level = CurrentLevel();
+    DiscSkin* skin = disc.discSkin.get();
+    if (level == nullptr || skin == nullptr)
+    {
+        return;
+    }
+    const Character* character = disc.isPlayer() ? level->player.get() : level->opponent.get();
+    if (character != nullptr)
+    {
+        skin->SetSkinModel(character->discSkin().contentToLoad);
+    }
+    skin->ScaleOutInit();
+}
+
+bool ControlDragShoot::canShoot() const
+{
+    const Disc* disc = m_activeDisc.get();
+    return disc != nullptr && (disc->State() == DiscState::None || disc->State() == DiscState::Aiming);
+}
+
+bool ControlDragShoot::DragStart()
+{
+    if (!canShoot())
+    {
+        return false;
+    }
+    m_activeDisc->SetState(DiscState::Aiming);
+    const glm::vec3 touch = InputManager::touchPosition();
+    m_dragStartPosition = glm::vec3(touch.x, touch.y, 0.0f);
+    // A tap that lifts before any drag frame must not reuse the previous throw's pull.
+    m_dragVector = glm::vec3(0.0f);
+    m_dragVectorMagnitude = 0.0f;
+    onDragStart.Raise();
+    Haptics::Device().Pulse(HapticType::Selection);
+    return true;
+}
+
+bool ControlDragShoot::Dragging()
+{
+    if (m_activeDisc.get() == nullptr)
+    {
+        return false;
+    }
+    const GameSettings& game = ApplicationManager::config().game;
+    const glm::vec3 touch = InputManager::touchPosition();
+    glm::vec3 pull = m_dragStartPosition - touch;
+    pull.z = 0.0f;
+    const float aimWidth = static_cast<float>(game.percentOfScreenWidthUseToAim) / 100.0f *
+                           static_cast<float>(Device::screenWidth());
+    const float aimHeight = static_cast<float>(game.percentOfScreenHeightUseToAim) / 100.0f *
+                            static_cast<float>(Device::screenHeight());
+    pull.x = aimWidth > 0.0f ? pull.x / aimWidth : 0.0f;
+    pull.y = aimHeight > 0.0f ? pull.y / aimHeight : 0.0f;
+    const float limit = kOverPull * game.minMaxMagnitude.y;
+    const float length = glm::length(pull);
+    if (length > limit && length > 0.0f)
+    {
+        pull *= limit / length;
+    }
+    m_dragVector = pull;
+    m_dragVectorMagnitude = std::clamp(glm::length(pull), game.minMaxMagnitude.x, game.minMaxMagnitude.y);
+
+    const bool valid = m_dragVectorMagnitude > game.minMaxMagnitude.x && touch.y < m_dragStartPosition.y;
+    if (!valid)
+    {
+        onDrag.Raise(0.0f);
+        HideAimVisual();
+        return false;
+    }
+    if (game.activateSlingshot)
+    {
+        PullRope();
+    }
+    PointArrow(touch);
+    if (!m_aimVisible)
+    {
+        ShowAimVisual();
+    }
+    return true;
+}
+
+void ControlDragShoot::PullRope()
+{
+    const GameSettings& game = ApplicationManager::config().game;
+    const float range = game.minMaxMagnitude.y - game.minMaxMagnitude.x;
+    const float ratio = range != 0.0f
+                            ? std::clamp((m_dragVectorMagnitude - game.minMaxMagnitude.x) / range, 0.0f, 1.0f)
+                            : 0.0f;
+    onDrag.Raise(ratio);
+
+    Disc& disc = *m_activeDisc;
+    TweenManager& tweens = Runtime::Current().tweens();
+    tweens.Kill(&disc.transform());
+    if (GameObject* rope = m_ropeCenter.get())
+    {
+        Transform& centre = rope->transform();
+        tweens.Kill(&centre);
+        centre.SetLocalPosition(glm::vec3(m_dragVector.x / -kRopePullDivisor, 0.0f,
+                                          -std::abs(m_dragVector.y / kRopePullDivisor)));
+        const glm::vec3 held = centre.position();
+        const Collider* collider = disc.collider.get();
+        const float offset = collider != nullptr ? collider->transform().localScale().x * 0.5f : 0.0f;
+        const float height = disc.transform().localPosition().y;
+        disc.transform().SetPosition(glm::vec3(held.x, disc.transform().position().y, held.z + offset));
+        glm::vec3 local = disc.transform().localPosition();
+        local.y = height;
+        disc.transform().SetLocalPosition(local);
+    }
+
+    if (disc.side() == Side::Enemy || !(game.shakeOnMaxPower || m_camShake))
+    {
+        return;
+    }
+    onFullPower.Raise(m_dragVectorMagnitude > kFullPower);
+}
+
+void ControlDragShoot::PointArrow(const glm::vec3& touch)
+{
+    GameObject* aim = m_aimVisual.get();
+    const Disc* disc = m_activeDisc.get();
+    if (aim == nullptr || disc == nullptr)
+    {
+        return;
+    }
+    Transform& t = aim->transform();
+    const glm::vec3 discPosition = disc->transform().position();
+    t.SetPosition(glm::vec3(discPosition.x, t.position().y, discPosition.z));
+    const float angle =
+        std::atan((touch.x - m_dragStartPosition.x) / (touch.y - m_dragStartPosition.y)) * kRadiansToDegrees;
+    t.SetEulerAngles(glm::vec3(0.0f, angle, 0.0f));
+    const float s = m_arrowMinMaxSize.x + std::clamp(m_dragVectorMagnitude, 0.0f, 1.0f) *
+                                              (m_arrowMinMaxSize.y - m_arrowMinMaxSize.x);
+    t.SetLocalScale(glm::vec3(1.0f, 1.0f, s));
+}
+
+void ControlDragShoot::ShowAimVisual()
+{
+    m_aimVisible = true;
+    if (GameObject* aim = m_aimVisual.get())
+    {
+        aim->SetActive(true);
+    }
+    if (GameObject* arrow = m_arrow.get())
+    {
+        Transform& head = arrow->transform();
+        Runtime::Current().tweens().Kill(&head);
+        head.SetLocalScale(glm::vec3(kArrowHeadScale, 0.0f, kArrowHeadScale));
+        DOScale(head, glm::vec3(kArrowHeadScale), kArrowGrowSeconds).SetEase(Ease::OutBack, kArrowOvershoot);
+    }
+}
+
+void ControlDragShoot::HideAimVisual()
+{
+    m_aimVisible = false;
+    if (GameObject* aim = m_aimVisual.get())
+    {
+        aim->SetActive(false);
+    }
+}
+
+float ControlDragShoot::FullPowerForce() const
+{
+    const Level* level = CurrentLevel();
+    const Disc* disc = m_activeDisc.get();
+    if (level == nullptr || disc == nullptr)
+    {
+        return 0.0f;
+    }
+    const ThemeProfile& theme = ApplicationManager::assets().theme(
+        ApplicationManager::config().theme, ApplicationManager::datas().totalLevelDoneCount());
+    float distance = level->GetLevelBoardSize() * theme.maximumShootDistance / 100.0f;
+    if (level->levelHasSlope)
+    {
+        distance *= level->slopeForceMultiplier;
+    }
+    const Rigidbody* body = disc->rb.get();
+    const float mass = body != nullptr ? body->mass : 1.0f;
+    return PhysicsCalculation::SimulateForceFromDistance(distance, kFriction, mass, Physics::gravity().y);
+}
+
+bool ControlDragShoot::DragEnd()
+{
+    onDragEnd.Raise();
+    onFullPower.Raise(false);
+    HideAimVisual();
+    if (m_activeDisc.get() == nullptr)
+    {
+        return false;
+    }
+    const glm::vec3 release = InputManager::touchPosition();
+    glm::vec3 direction = m_dragStartPosition - release;
+    direction.z = 0.0f;
+    const float length = glm::length(direction);
+    direction = length > kZeroDirection ? direction / length : glm::vec3(0.0f);
+
+    const GameSettings& game = ApplicationManager::config().game;
+    if (m_dragVectorMagnitude > game.minMaxMagnitude.x && release.y < m_dragStartPosition.y &&
+        m_activeDisc->State() == DiscState::Aiming)
+    {
+        const float force = FullPowerForce();
+        ShootDisc(glm::vec3(direction.x * force * m_dragVectorMagnitude, 0.0f,
+                            direction.y * force * m_dragVectorMagnitude));
+        if (GameObject* rope = m_ropeCenter.get())
+        {
+            DOLocalMove(rope->transform(), glm::vec3(0.0f), kRopeReturnSeconds).SetEase(Ease::OutElastic);
+        }
+        return true;
+    }
+    m_activeDisc->SetState(DiscState::None);
+    Log::Info("ControlDragShoot", "Don't Shoot");
+    return false;
+}
+
+void ControlDragShoot::ShootDisc(const glm::vec3& force)
+{
+    Disc* disc = m_activeDisc.get();
+    if (disc == nullptr)
+    {
+        Log::Warning("ControlDragShoot", "no disc to shoot");
+        return;
+    }
+    disc->SetState(DiscState::Shot);
+    if (Rigidbody* body = disc->rb.get())
+    {
+        body->isKinematic = false;
+        body->AddForce(glm::vec3(force.x, force.y, std::abs(force.z)), ForceMode::Impulse);
+    }
+    Haptics::Device().Pulse(HapticType::MediumImpact);
+    if (Level* level = CurrentLevel())
+    {
+        level->FollowDiscShot(*disc);
+    }
+    if (GameManager* manager = GameManager::Instance())
+    {
+        manager->discShot = true;
+    }
+    onDiscShot.Raise();
+}
+
+void ControlDragShoot::Update()
+{
+    GameObject* pivot = m_visualCenter.get();
+    GameObject* rope = m_ropeCenter.get();
+    if (pivot == nullptr)
+    {
+        return;
+    }
+    Transform& t = pivot->transform();
+    if (rope != nullptr)
+    {
+        const glm::vec3 centre = rope->transform().position();
+        t.SetPosition(glm::vec3(centre.x, t.position().y, centre.z));
+        glm::vec3 local = t.localPosition();
+        local.y = 0.0f;
+        t.SetLocalPosition(local);
+    }
+    Disc* disc = m_activeDisc.get();
+    if (disc != nullptr && disc->State() == DiscState::Aiming && disc->transform().childCount() > 0)
+    {
+        disc->transform().GetChild(0).SetLocalEulerAngles(glm::vec3(0.0f, t.localEulerAngles().y, 0.0f));
+    }
+}
+
+} // namespace Corvel

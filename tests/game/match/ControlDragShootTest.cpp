@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedTouchSource.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Device.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/GameAssets.h"
+#include "game/app/GameConfig.h"
+#include "game/match/ControlDragShoot.h"
+#include "game/match/Disc.h"
+#include "game/match/GameManager.h"
+#include "game/match/InputManager.h"
+#include "game/match/Level.h"
+#include "game/match/PhysicsCalculation.h"
+#include "game/match/PowerGaugeContainer.h"
+#include "game/presentation/DiscSkin.h"
+#include "support/GameWorld.h"
+
+namespace Corvel
+{
+namespace
+{
+
+/// Plays the player's side of a turn the way the turn engine does: the first touch drives the drag.
+class TouchDriver : public Component
+{
+    CORVEL_COMPONENT(TouchDriver)
+public:
+    ControlDragShoot* control = nullptr;
+    int releases = 0;
+    int shots = 0;
+
+protected:
+    void Update() override
+    {
+        if (InputManager::touchDown())
+        {
+            control->DragStart();
+        }
+        else if (InputManager::isTouching())
+        {
+            control->Dragging();
+        }
+        else if (InputManager::touchUp())
+        {
+            ++releases;
+            shots += control->DragEnd() ? 1 : 0;
+        }
+    }
+};
+
+constexpr int kScreenWidth = 1000;
+constexpr int kScreenHeight = 2000;
+const glm::vec2 kStart(500.0f, 1200.0f);
+
+class ControlDragShootTest : public ::testing::Test
+{
+protected:
+    ControlDragShootTest()
+    {
+        Device::SetScreenSize(kScreenWidth, kScreenHeight);
+        GameManager::levelOverride = 0;
+        Testing::GameWorld::Setup setup;
+        setup.editContent = [](GameConfig& config, GameAssets&) { config.theme.selectedTheme = 0; };
+        game = std::make_unique<Testing::GameWorld>(setup);
+        input = std::make_unique<InputSystem>(game->world().runtime(), &source);
+        const bool ready = game->world().StepUntil(
+            []
+            {
+                GameManager* manager = GameManager::Instance();
+                return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
+                       !manager->level()->searchingForOpponent();
+            });
+        EXPECT_TRUE(ready);
+        level = GameManager::Instance()->level();
+
+        Runtime& runtime = game->world().runtime();
+        runtime.CreateObject("InputManager").AddComponent<InputManager>();
+        const glm::vec3 start = level->m_startBoard->transform().position();
+        glm::vec3 ahead = level->m_endBoard->transform().position() - start;
+        ahead.y = 0.0f;
+        GameObject& holder = runtime.CreateObject("ControlDragShoot", &level->gameObject());
+        holder.transform().SetPositionAndRotation(
+            start, EulerToQuat({0.0f, glm::degrees(std::atan2(ahead.x, ahead.z)), 0.0f}));
+        control = holder.AddComponent<ControlDragShoot>();
+        driver = runtime.CreateObject("Driver").AddComponent<TouchDriver>();
+        driver->control = control;
+        shotSubscription = ControlDragShoot::onDiscShot.Subscribe(
+            [this]
+            {
+                ++shotEvents;
+                shotVelocity = control->activeDisc()->rb->velocity();
+            });
+
+        const ThemeProfile& theme = ApplicationManager::assets().themes[0];
+        disc = control->SpawnDisc(theme.playerDisc, 0);
+        game->world().Step();
+    }
+    ~ControlDragShootTest() override
+    {
+        shotSubscription.Reset();
+        input.reset();
+        game.reset();
+        GameManager::levelOverride.reset();
+    }
+
+    /// Touches at kStart, pulls to kStart + pull, holds a frame, releases.
+    void Pull(glm::vec2 pull)
+    {
+        source.Down(1, kStart);
+        game->world().Step();
+        source.Move(1, kStart + pull);
+        game->world().Step(2);
+        source.Up(1);
+        game->world().Step();
+    }
+
+    ScriptedTouchSource source;
+    std::unique_ptr<Testing::GameWorld> game;
+    std::unique_ptr<InputSystem> input;
+    Level* level = nullptr;
+    ControlDragShoot* control = nullptr;
+    TouchDriver* driver = nullptr;
+    Disc* disc = nullptr;
+    Subscription shotSubscription;
+    int shotEvents = 0;
+    glm::vec3 shotVelocity{0.0f};
+};
+
+TEST_F(ControlDragShootTest, SpawnsTheDiscInFrontOfTheControllerOnTheLevel)
+{
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(control->activeDisc(), disc);
+    EXPECT_EQ(disc->gameObject().transform().parent(), &level->transform());
+    const glm::vec3 expected =
+        control->transform().position() + control->transform().forward() * disc->radius;
+    EXPECT_NEAR(glm::distance(disc->transform().position(), expected), 0.0f, 1e-3f);
+    EXPECT_EQ(disc->State(), DiscState::None);
+    EXPECT_TRUE(control->canShoot());
+    ASSERT_NE(disc->discSkin.get(), nullptr);
+    EXPECT_NE(disc->discSkin->model.get(), nullptr) << "dressed with the player's disc skin";
+
+    // The next throw's disc takes over the camera target.
+    GameObject& target = game->world().runtime().CreateObject("Target");
+    control->m_discTarget = Ref<GameObject>(&target);
+    Disc* next = control->SpawnDisc(ApplicationManager::assets().themes[0].playerDisc, 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->index, 1);
+    EXPECT_EQ(next->cameraTarget.get(), &target);
+    EXPECT_FALSE(disc->isCurrentThrow());
+    EXPECT_EQ(control->SpawnDisc(TemplateRef{"NoSuchDisc"}, 2), nullptr);
+}
+
+struct PullCase
+{
+    float pixels;
+    bool throws;
+    float magnitude;
+};
+
+TEST_F(ControlDragShootTest, PullLengthSetsTheForce)
+{
+    const GameSettings& settings = ApplicationManager::config().game;
+    ASSERT_EQ(settings.minMaxMagnitude, glm::vec2(0.1f, 1.0f));
+    ASSERT_EQ(settings.percentOfScreenHeightUseToAim, 30);
+
+    const float mass = disc->rb->mass;
+    const float fullSpeed = PhysicsCalculation::SimulateSpeedFromForce(control->FullPowerForce(), mass);
+    ASSERT_GT(fullSpeed, 0.0f);
+    // 30 % of 2000 px is a full pull; beyond 1.2 times it the pull is clamped.
+    const PullCase cases[] = {
+        {60.0f, false, 0.1f}, {150.0f, true, 0.25f}, {600.0f, true, 1.0f}, {1500.0f, true, 1.0f}};
+    for (const PullCase& c : cases)
+    {
+        SCOPED_TRACE(c.pixels);
+        shotEvents = 0;
+        driver->releases = 0;
+        driver->shots = 0;
+        if (!control->canShoot())
+        {
+            game->world().StepSeconds(3.0); // the previous disc slides away and rests
+            disc = control->SpawnDisc(ApplicationManager::assets().themes[0].playerDisc, 1);
+            game->world().Step();
+        }
+        Pull({0.0f, -c.pixels});
+        EXPECT_EQ(driver->releases, 1);
+        EXPECT_NEAR(control->dragVectorMagnitude(), c.magnitude, 1e-4f);
+        EXPECT_EQ(driver->shots, c.throws ? 1 : 0);
+        EXPECT_EQ(shotEvents, c.throws ? 1 : 0);
+        if (c.throws)
+        {
+            EXPECT_EQ(disc->State(), DiscState::Shot);
+            EXPECT_NEAR(glm::length(shotVelocity), fullSpeed * c.magnitude, fullSpeed * 0.01f);
+            EXPECT_TRUE(GameManager::Instance()->discShot);
+        }
+        else
+        {
+            EXPECT_EQ(disc->State(), DiscState::None);
+        }
+    }
+}
+
+TEST_F(ControlDragShootTest, SidewaysOrUpwardPullNeverThrows)
+{
+    for (const glm::vec2 pull : {glm::vec2(800.0f, 0.0f), glm::vec2(-600.0f, 0.0f), glm::vec2(300.0f, 400.0f),
+                                 glm::vec2(0.0f, 0.0f)})
+    {
+        Pull(pull);
+        EXPECT_EQ(disc->State(), DiscState::None);
+        EXPECT_FALSE(control->aimVisible());
+    }
+    EXPECT_EQ(driver->releases, 4);
+    EXPECT_EQ(driver->shots, 0);
+    EXPECT_EQ(shotEvents, 0);
+}
+
+TEST_F(ControlDragShootTest, TapWithinOneFrameDoesNotThrow)
+{
+    // A full pull first, so that a stale pull would be at hand.
+    source.Down(1, kStart);
+    game->world().Step();
+    source.Move(1, kStart - glm::vec2(0.0f, 600.0f));
+    game->world().Step();
+    EXPECT_TRUE(control->aimVisible());
+    source.Move(1, kStart);
+    game->world().Step();
+    source.Up(1);
+    game->world().Step();
+    EXPECT_EQ(driver->shots, 0);
+
+    source.Down(2, kStart - glm::vec2(0.0f, 300.0f));
+    source.Up(2);
+    game->world().Step(3);
+    EXPECT_EQ(driver->releases, 2);
+    EXPECT_EQ(driver->shots, 0);
+    EXPECT_EQ(disc->State(), DiscState::None);
+}
+
+TEST_F(ControlDragShootTest, ThrowMovesTheDiscForwardAndAimsWhileDragging)
+{
+    int dragStarts = 0;
+    int dragEnds = 0;
+    float lastRatio = -1.0f;
+    Subscription a = ControlDragShoot::onDragStart.Subscribe([&] { ++dragStarts; });
+    Subscription b = ControlDragShoot::onDragEnd.Subscribe([&] { ++dragEnds; });
+    Subscription c = ControlDragShoot::onDrag.Subscribe([&](float ratio) { lastRatio = ratio; });
+    PowerGaugeContainer* gauge =
+        game->world().runtime().CreateObject("Gauge").AddComponent<PowerGaugeContainer>();
+
+    const glm::vec3 from = disc->transform().position();
+    source.Down(1, kStart);
+    game->world().Step();
+    EXPECT_EQ(disc->State(), DiscState::Aiming);
+    EXPECT_EQ(dragStarts, 1);
+    EXPECT_EQ(gauge->percentText(), "0%");
+    // Pulled down and to the left: the throw goes to the right.
+    source.Move(1, kStart + glm::vec2(-150.0f, -450.0f));
+    game->world().Step();
+    EXPECT_TRUE(control->aimVisible());
+    // Magnitude sqrt((150/400)^2 + (450/600)^2) = 0.8385, ratio (0.8385 - 0.1) / 0.9 with the slingshot.
+    EXPECT_NEAR(lastRatio, (std::sqrt(0.375f * 0.375f + 0.75f * 0.75f) - 0.1f) / 0.9f, 1e-4f);
+    EXPECT_EQ(gauge->percentText(), PowerGaugeContainer::PercentText(lastRatio));
+    source.Up(1);
+    game->world().Step();
+    EXPECT_EQ(dragEnds, 1);
+    EXPECT_EQ(shotEvents, 1);
+    EXPECT_FALSE(control->aimVisible());
+    EXPECT_GT(shotVelocity.x, 0.0f);
+    EXPECT_EQ(GameManager::Instance()->currentVirtualCamera(), level->m_shotVirtualCamera.get());
+
+    game->world().StepSeconds(1.0);
+    const glm::vec3 moved = disc->transform().position() - from;
+    EXPECT_GT(glm::dot(moved, control->transform().forward()), 1.0f);
+    EXPECT_GT(glm::dot(moved, control->transform().right()), 0.0f);
+    EXPECT_EQ(shotEvents, 1);
+}
+
+TEST_F(ControlDragShootTest, RopeFollowsThePullAndFullPowerIsAnnounced)
+{
+    Runtime& runtime = game->world().runtime();
+    GameObject& rig = runtime.CreateObject("Rig", &control->gameObject());
+    GameObject& rope = runtime.CreateObject("RopeCenter", &rig);
+    GameObject& aim = runtime.CreateObject("Aim", &control->gameObject());
+    GameObject& arrow = runtime.CreateObject("Arrow", &aim);
+    control->m_ropeCenter = Ref<GameObject>(&rope);
+    control->m_aimVisual = Ref<GameObject>(&aim);
+    control->m_arrow = Ref<GameObject>(&arrow);
+    GameObject& pivot = runtime.CreateObject("VisualCenter", &control->gameObject());
+    pivot.transform().SetLocalPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+    control->m_visualCenter = Ref<GameObject>(&pivot);
+    std::vector<bool> fullPower;
+    Subscription shake = ControlDragShoot::onFullPower.Subscribe([&](bool on) { fullPower.push_back(on); });
+
+    source.Down(1, kStart);
+    game->world().Step();
+    source.Move(1, kStart + glm::vec2(-200.0f, -300.0f));
+    game->world().Step();
+    // A pull of (200 / 400, 300 / 600) screen shares: the rope centre follows the finger to (0.5 / -1.5, 0,
+    // -0.5 / 1.5).
+    EXPECT_NEAR(glm::distance(rope.transform().localPosition(), glm::vec3(-1.0f / 3.0f, 0.0f, -1.0f / 3.0f)),
+                0.0f, 1e-4f);
+    const glm::vec3 held = rope.transform().position();
+    EXPECT_NEAR(disc->transform().position().x, held.x, 1e-3f);
+    game->world().Step();
+    EXPECT_NEAR(pivot.transform().position().x, held.x, 1e-3f);
+    EXPECT_NEAR(pivot.transform().position().z, held.z, 1e-3f);
+    EXPECT_EQ(pivot.transform().localPosition().y, 0.0f);
+    EXPECT_TRUE(aim.activeSelf());
+    EXPECT_NEAR(aim.transform().localScale().z,
+                control->m_arrowMinMaxSize.x +
+                    control->dragVectorMagnitude() *
+                        (control->m_arrowMinMaxSize.y - control->m_arrowMinMaxSize.x),
+                1e-4f);
+    EXPECT_NEAR(aim.transform().eulerAngles().y, glm::degrees(std::atan(200.0f / 300.0f)), 1e-2f);
+    ASSERT_FALSE(fullPower.empty());
+    EXPECT_FALSE(fullPower.back());
+
+    source.Move(1, kStart + glm::vec2(0.0f, -700.0f));
+    game->world().Step();
+    EXPECT_TRUE(fullPower.back());
+    source.Up(1);
+    game->world().Step();
+    EXPECT_FALSE(fullPower.back()) << "the release cancels the shake";
+    EXPECT_FALSE(aim.activeSelf());
+    EXPECT_EQ(shotEvents, 1);
+    game->world().StepSeconds(2.0);
+    EXPECT_NEAR(glm::length(rope.transform().localPosition()), 0.0f, 0.05f) << "the rope springs back";
+}
+
+TEST_F(ControlDragShootTest, WithoutTheSlingshotNoRatioNoRopeNoShake)
+{
+    GameConfig& config = ApplicationManager::config();
+    config.game.activateSlingshot = false;
+    Runtime& runtime = game->world().runtime();
+    GameObject& holder = runtime.CreateObject("Other", &level->gameObject());
+    GameObject& rig = runtime.CreateObject("Rig", &holder);
+    GameObject& rope = runtime.CreateObject("RopeCenter", &rig);
+    holder.SetActive(false);
+    ControlDragShoot* other = holder.AddComponent<ControlDragShoot>();
+    other->m_ropeCenter = Ref<GameObject>(&rope);
+    holder.SetActive(true);
+    EXPECT_FALSE(rig.activeSelf());
+
+    std::vector<float> ratios;
+    int shakes = 0;
+    Subscription a = ControlDragShoot::onDrag.Subscribe([&](float ratio) { ratios.push_back(ratio); });
+    Subscription b = ControlDragShoot::onFullPower.Subscribe([&](bool on) { shakes += on ? 1 : 0; });
+    Pull({0.0f, -700.0f});
+    EXPECT_TRUE(ratios.empty());
+    EXPECT_EQ(shakes, 0);
+    EXPECT_EQ(shotEvents, 1);
+    config.game.activateSlingshot = true;
+}
+
+TEST_F(ControlDragShootTest, OpponentDiscsNeverShakeTheCamera)
+{
+    game->world().runtime().Destroy(disc->gameObject());
+    disc = control->SpawnDisc(ApplicationManager::assets().themes[0].enemyDisc, 0);
+    ASSERT_NE(disc, nullptr);
+    ASSERT_EQ(disc->side(), Side::Enemy);
+    game->world().Step();
+    int shakes = 0;
+    Subscription shake = ControlDragShoot::onFullPower.Subscribe([&](bool on) { shakes += on ? 1 : 0; });
+    Pull({0.0f, -700.0f});
+    EXPECT_EQ(shotEvents, 1);
+    EXPECT_EQ(shakes, 0);
+}
+
+TEST(PowerGaugeContainerTest, PercentRoundsHalvesToEven)
+{
+    EXPECT_EQ(PowerGaugeContainer::PercentText(0.625f), "62%");
+    EXPECT_EQ(PowerGaugeContainer::PercentText(0.375f), "38%");
+    EXPECT_EQ(PowerGaugeContainer::PercentText(1.0f), "100%");
+    EXPECT_EQ(PowerGaugeContainer::PercentText(0.0f), "0%");
+}
+
+} // namespace
+} // namespace Corvel
