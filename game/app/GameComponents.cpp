@@ -19,6 +19,7 @@
 #include "game/board/MovingObject.h"
 #include "game/board/Portal.h"
 #include "game/board/RotatingBar.h"
+#include "game/match/AI.h"
 #include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"
 #include "game/match/GameManager.h"
@@ -29,6 +30,7 @@
 #include "game/match/ScoreContainer.h"
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
+#include "game/match/TurnManager.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/DiscSkin.h"
@@ -59,6 +61,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ApplicationManager>();
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<Level>();
+    ComponentRegistry::Register<TurnManager>();
+    ComponentRegistry::Register<AI>();
     ComponentRegistry::Register<BoardGenerator>();
     ComponentRegistry::Register<Bumper>();
     ComponentRegistry::Register<Portal>();

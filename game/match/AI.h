@@ -1,0 +1,120 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Physics.h"
+#include "game/match/Level.h"
+
+namespace Corvel
+{
+
+class Disc;
+class Level;
+
+/// Plans the opponent's throws. Each plan picks a difficulty from the player's progress and the
+/// retries of the current level, sweeps 181 rays fanned out from the disc (bouncing off what the
+/// rays may bounce off) to find zones or discs it can reach, picks one of the found shots, spoils it
+/// by the difficulty and the score, and turns it into a launch impulse.
+///
+/// The sweep turns this component's transform; the opponent's turn faces it along the board first.
+class AI : public Component
+{
+    CORVEL_COMPONENT(AI)
+public:
+    /// One found shot.
+    struct ShootInfo
+    {
+        ShootInfo() = default;
+        ShootInfo(const glm::vec3& p_direction, float p_targetDistance, std::string p_targetTag,
+                  Ref<GameObject> p_target, int p_rebound)
+            : rebound(p_rebound), direction(p_direction), targetDistance(p_targetDistance),
+              targetTag(std::move(p_targetTag)), target(std::move(p_target))
+        {
+        }
+
+        int rebound = 0;                  ///< wall bounces before the ray reached the target
+        glm::vec3 direction{0, 0, 1};     ///< launch direction, unit, world
+        float targetDistance = 0.0f;      ///< world units; on slope levels a fraction of full force
+        std::string targetTag = "Target"; ///< "Target" or "Disc"
+        Ref<GameObject> target;           ///< what the ray reached; may be empty
+    };
+
+    static constexpr int kSweepHalfAngle = 90; ///< degrees either side of straight ahead
+    static constexpr int kTraceSteps = 10;
+    static constexpr float kRayLength = 100.0f;
+    static constexpr float kRayNudge = 0.01f; ///< a ray starts this far from its surface
+    static constexpr int kStartReboundLimit = 50;
+    static constexpr float kFrostDistanceFactor = 2.5f; ///< the frost theme's boards slide further
+    static constexpr int kFrostTheme = 2;
+    static constexpr float kAimFriction = 0.2f;
+    static constexpr float kSlopeForceBoost = 1.4f;
+
+    // What the rays may hit when looking for zones of each rank or for discs: the zone's or discs'
+    // layer and the layers of anything the rays bounce off.
+    LayerMask layerExcellent = (1u << 16) | 1u;
+    LayerMask layerGood = (1u << 14) | 1u;
+    LayerMask layerGreat = (1u << 15) | 1u;
+    LayerMask layerDisc = 1u;
+
+    void Fields(FieldVisitor& v) override;
+
+    /// Plans one throw of `disc` with the two totals and returns its impulse (never zero).
+    glm::vec3 GetShootInfo(Disc& disc, float playerScore, float opponentScore);
+    /// A replay of the lost level: every later plan on that level is one step weaker.
+    static void DecreaseAILevel();
+    /// The difficulty for a level count and a retry weakening: 0 auto-lose .. 3 hard.
+    static int AIBalance(int totalLevelDoneCount, int decrease);
+
+    /// Appends the shots a sweep finds unless an earlier search of this plan found some.
+    void GetShoot(Disc& disc, const std::string& tag, LayerMask mask);
+    /// Picks the shot of this plan for `difficulty` and empties the found shots.
+    void ParseShootPossibilities(int difficulty);
+    /// The impulse of the chosen shot for `disc`.
+    void ComputeShot(Disc& disc);
+
+    int difficulty() const { return m_AIDifficulty; }
+    const std::vector<ShootInfo>& shootPossibilities() const { return m_shootPossibilities; }
+    const ShootInfo& idealShot() const { return m_idealShot; }
+    glm::vec3 shot() const { return m_ShootInfo; }
+    static int aiDecrease() { return m_AIDecrease; }
+    static int retriedLevelIndex() { return currentLevelIndex; }
+    /// Forgets every retry (a fresh game).
+    static void ResetRetries();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void ScanAIAmplitude(Disc& disc, const std::string& tag, LayerMask mask);
+    void TryToFindTarget(Disc& disc, const std::string& tag, LayerMask mask);
+    void AIAutoLoose(Disc& disc);
+    void AIEasy(Disc& disc);
+    void AINormal(Disc& disc);
+    void AIHard(Disc& disc);
+    float BoardLength() const;
+    Level* CurrentLevel() const;
+    /// (optimalDragForce.x + a * (top - optimalDragForce.x) / slopeForceMultiplier) / 100.
+    float SlopeDistance(float a, float top) const;
+
+    glm::vec3 m_direction{0.0f};
+    glm::vec3 m_origin{0.0f};
+    glm::vec3 m_ShootInfo{0.0f};
+    float m_playerScore = 0.0f;
+    float m_opponentScore = 0.0f;
+    int m_AIDifficulty = 0;
+    static inline int m_AIDecrease = 0;
+    static inline int currentLevelIndex = 0;
+    std::vector<ShootInfo> m_shootPossibilities;
+    ShootInfo m_idealShot;
+    Ref<Level> m_level; ///< the level of the disc being planned for
+    Subscription m_retrySubscription;
+};
+
+} // namespace Corvel
