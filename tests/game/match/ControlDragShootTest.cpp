@@ -268,9 +268,14 @@ TEST_F(ControlDragShootTest, ThrowMovesTheDiscForwardAndAimsWhileDragging)
     // Magnitude sqrt((150/400)^2 + (450/600)^2) = 0.8385, ratio (0.8385 - 0.1) / 0.9 with the slingshot.
     EXPECT_NEAR(lastRatio, (std::sqrt(0.375f * 0.375f + 0.75f * 0.75f) - 0.1f) / 0.9f, 1e-4f);
     EXPECT_EQ(gauge->percentText(), PowerGaugeContainer::PercentText(lastRatio));
+    EXPECT_NEAR(gauge->gaugeSize.y, lastRatio * 360.0f, 1e-3f);
+    EXPECT_EQ(gauge->faceColor(), glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_GT(gauge->groupAlpha(), 0.0f);
     source.Up(1);
     game->world().Step();
     EXPECT_EQ(dragEnds, 1);
+    game->world().StepSeconds(0.6);
+    EXPECT_EQ(gauge->groupAlpha(), 0.0f) << "the gauge fades out after the release";
     EXPECT_EQ(shotEvents, 1);
     EXPECT_FALSE(control->aimVisible());
     EXPECT_GT(shotVelocity.x, 0.0f);
