@@ -13,6 +13,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedTouchSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/Clock.h"
@@ -306,6 +308,9 @@ int RunGame(const GameOptions& options, const char* argv0)
     {
         Runtime runtime;
         PhysicsWorld physics(runtime);
+        // Touches come from the window, or from a script when nobody is at the screen.
+        ScriptedTouchSource scriptedTouches;
+        InputSystem input(runtime, options.headless ? &scriptedTouches : nullptr);
         if (options.seed)
         {
             runtime.tweens().SetRandomSeed(*options.seed);

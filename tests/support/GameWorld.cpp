@@ -66,6 +66,7 @@ GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.ads
     AnalyticsManager::SetClock([] { return ApplicationManager::utcTime(); });
     NicknameGenerator::SetResource(ShippedContent().nicknames);
     m_world = std::make_unique<HeadlessWorld>();
+    m_input = std::make_unique<InputSystem>(m_world->runtime(), &m_touches);
     if (setup.physics)
     {
         m_physics = std::make_unique<PhysicsWorld>(m_world->runtime());
@@ -93,6 +94,7 @@ void GameWorld::Boot()
 GameWorld::~GameWorld()
 {
     m_physics.reset();
+    m_input.reset();
     m_world.reset();
     TemplateLibrary::SetCurrent(nullptr);
     AnalyticsManager::ClearServices();

@@ -7,6 +7,8 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/TemplateLibrary.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedTouchSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/app/ApplicationManager.h"
@@ -55,6 +57,8 @@ public:
     void Boot();
 
     HeadlessWorld& world() { return *m_world; }
+    /// The touches the game sees (a script: tests and bots touch through it).
+    ScriptedTouchSource& touches() { return m_touches; }
 
     GameConfig& config() { return m_config; }
     GameAssets& assets() { return m_assets; }
@@ -85,6 +89,8 @@ private:
     AAdsAgent* m_adsAgent = nullptr;
     std::unique_ptr<HeadlessWorld> m_world;
     std::unique_ptr<PhysicsWorld> m_physics;
+    ScriptedTouchSource m_touches;
+    std::unique_ptr<InputSystem> m_input;
 };
 
 } // namespace Corvel::Testing
