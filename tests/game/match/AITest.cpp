@@ -22,7 +22,6 @@ using Corvel::Testing::MatchWorld;
 
 namespace
 {
-constexpr LayerMask kWallLayer = 1u;
 constexpr int kGoodLayer = 14;
 
 /// A level 21 long with physics, the AI on its own object and an opponent disc at the origin.
@@ -54,6 +53,7 @@ public:
         auto* box = object.AddComponent<BoxCollider>();
         box->size = size;
         box->isTrigger = trigger;
+        object.SetLayer(AI::kWallLayer);
         return object;
     }
 
@@ -135,7 +135,7 @@ TEST(AISweep, ADirectShotIsRecordedTenTimesAndDropsTheBouncedOneThatFollowsIt)
     scene.Box("Wall", {wallX + 0.5f, 0.0f, 5.0f}, {1.0f, 2.0f, 20.0f}, false);
     scene.match.world().Step();
 
-    const LayerMask mask = (1u << kGoodLayer) | kWallLayer;
+    const LayerMask mask = (1u << kGoodLayer) | (1u << AI::kWallLayer);
     scene.ai->GetShoot(*scene.disc, "Target", mask);
     const auto& found = scene.ai->shootPossibilities();
     int directHits = 0;
@@ -179,7 +179,7 @@ TEST(AISweep, ABouncedShotFoundFirstIsKeptWithItsDistanceTimesItsBounces)
     scene.match.world().Step();
 
     Random::SeedShared(3);
-    scene.ai->GetShoot(*scene.disc, "Target", (1u << kGoodLayer) | kWallLayer);
+    scene.ai->GetShoot(*scene.disc, "Target", (1u << kGoodLayer) | (1u << AI::kWallLayer));
     ASSERT_EQ(scene.ai->shootPossibilities().size(), 9u);
     const float distance = scene.ai->shootPossibilities().front().targetDistance;
     scene.ai->ParseShootPossibilities(3);

@@ -57,7 +57,13 @@ public:
         Disc* disc = object.GetComponent<Disc>();
         object.transform().SetPosition(start + ahead * disc->radius);
         disc->index = index;
-        disc->cameraTarget = Ref<GameObject>(&object);
+        // The disc carries its camera target along above itself, so the target is an object of its own.
+        if (m_cameraTarget.get() == nullptr)
+        {
+            m_cameraTarget =
+                Ref<GameObject>(&Runtime::Current().CreateObject("DiscTarget", &level->gameObject()));
+        }
+        disc->cameraTarget = m_cameraTarget;
         m_active = disc->ref<Disc>();
         ++spawned;
         return disc;
@@ -110,6 +116,7 @@ private:
     }
 
     Ref<Disc> m_active;
+    Ref<GameObject> m_cameraTarget;
 };
 
 } // namespace Corvel::Testing
