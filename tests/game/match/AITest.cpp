@@ -234,3 +234,24 @@ TEST(AIPlan, AutoLoseWithTheOpponentAheadOnNothingFallsShortOfTheZone)
     }
     EXPECT_GT(shortened, 20) << "overshoots come one plan in four";
 }
+
+TEST(AIPlan, OnASlopeTheHardPlanThrowsTheLongEndOfTheRangeAsAShareOfFullPower)
+{
+    AIScene scene;
+    ApplicationManager::datas().SetTotalLevelDoneCount(4);
+    Level& level = scene.match.level();
+    level.levelHasSlope = true;
+    level.optimalDragForce = {30.0f, 80.0f};
+    level.slopeForceMultiplier = 2.0f;
+    scene.match.world().Step();
+
+    const glm::vec3 impulse = scene.ai->GetShootInfo(*scene.disc, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(scene.ai->idealShot().targetDistance, 0.8f);
+    const float maximum = scene.match.assets()
+                              .themes[static_cast<std::size_t>(scene.match.config().theme.selectedTheme)]
+                              .maximumShootDistance;
+    const float fullPower = PhysicsCalculation::SimulateForceFromDistance(
+        level.GetLevelBoardSize() * maximum / 100.0f, 0.2f, scene.disc->rb->mass, -9.81f);
+    EXPECT_NEAR(impulse.z, fullPower * 0.8f * 2.0f * 1.4f, 1e-3f);
+    EXPECT_NEAR(impulse.x, 0.0f, 1e-6f);
+}

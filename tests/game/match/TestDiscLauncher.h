@@ -33,10 +33,12 @@ public:
     {
         float distance;
         float angle = 0.0f;
+        bool launch = true; ///< false: a pull too short to throw, released without a launch
     };
     std::deque<Throw> playerThrows;
     int spawned = 0;
     int shots = 0;
+    int cancelled = 0;
 
     Disc* SpawnDisc(const TemplateRef& discTemplate, int index) override
     {
@@ -69,8 +71,9 @@ public:
         return disc;
     }
     Disc* activeDisc() const override { return m_active.get(); }
-    void ShootDisc(glm::vec3 force) override
+    void ShootDisc(const glm::vec3& launch) override
     {
+        glm::vec3 force = launch;
         Disc* disc = m_active.get();
         force.z = std::abs(force.z);
         disc->SetState(DiscState::Shot);
@@ -90,12 +93,22 @@ public:
         }
         return {.began = true, .held = false, .ended = true};
     }
-    void DragStart() override { m_active->SetState(DiscState::Aiming); }
-    void Dragging() override {}
+    bool DragStart() override
+    {
+        m_active->SetState(DiscState::Aiming);
+        return true;
+    }
+    bool Dragging() override { return true; }
     bool DragEnd() override
     {
         const Throw planned = playerThrows.front();
         playerThrows.pop_front();
+        if (!planned.launch)
+        {
+            m_active->SetState(DiscState::None);
+            ++cancelled;
+            return false;
+        }
         Level* level = GameManager::Instance()->level();
         const glm::vec3 direction = EulerToQuat({0.0f, planned.angle, 0.0f}) * Ahead(*level);
         const float impulse = PhysicsCalculation::SimulateForceFromDistance(

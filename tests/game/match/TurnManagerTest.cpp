@@ -239,3 +239,25 @@ TEST(TurnManager, KnockingTheOpponentsDiscOutOfItsZoneLowersTheOpponentsTotal)
     EXPECT_FLOAT_EQ(opponentChanges, match.opponent().totalScore);
     EXPECT_FLOAT_EQ(match.opponent().totalScore, MatchFixture::Scored(match.opponent()));
 }
+
+TEST(TurnManager, AReleaseWithoutALaunchLeavesThePlayerToDragAgainAndTheOpponentPlansAFrameAfterItsSpawn)
+{
+    MatchFixture match(10, 1);
+    match.launcher->playerThrows = {{0.0f, 0.0f, false}, {kFirstZone + 0.3f}};
+    int spawnedAtOpponentStart = -1;
+    DiscState opponentDiscAtStart = DiscState::Dead;
+    Subscription opponentStart = OpponentTurnState::onOpponentTurnStart.Subscribe(
+        [&](int)
+        {
+            spawnedAtOpponentStart = match.launcher->spawned;
+            opponentDiscAtStart = match.launcher->activeDisc()->State();
+        });
+    match.Start();
+    ASSERT_TRUE(match.PlayToTheEnd());
+    EXPECT_EQ(match.launcher->cancelled, 1);
+    EXPECT_EQ(match.turns, (std::vector<std::string>{"P0", "O0"}));
+    EXPECT_EQ(match.player().allDisc.size(), 1u) << "the cancelled pull keeps the turn's disc";
+    EXPECT_EQ(spawnedAtOpponentStart, 2);
+    EXPECT_EQ(opponentDiscAtStart, DiscState::None) << "the opponent's disc waits for its planned shot";
+    EXPECT_EQ(match.launcher->shots, 2);
+}
