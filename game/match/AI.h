@@ -55,12 +55,17 @@ public:
     static constexpr float kAimFriction = 0.2f;
     static constexpr float kSlopeForceBoost = 1.4f;
 
+    /// Walls and props the rays bounce off live on this layer; the board (layer 0) is not in the
+    /// default masks, since a disc slides off its edges rather than bouncing back.
+    static constexpr int kWallLayer = 9;
+    static constexpr int kDiscLayer = 0; ///< the discs' layer in their templates
+
     // What the rays may hit when looking for zones of each rank or for discs: the zone's or discs'
     // layer and the layers of anything the rays bounce off.
-    LayerMask layerExcellent = (1u << 16) | 1u;
-    LayerMask layerGood = (1u << 14) | 1u;
-    LayerMask layerGreat = (1u << 15) | 1u;
-    LayerMask layerDisc = 1u;
+    LayerMask layerExcellent = (1u << 16) | (1u << kWallLayer);
+    LayerMask layerGood = (1u << 14) | (1u << kWallLayer);
+    LayerMask layerGreat = (1u << 15) | (1u << kWallLayer);
+    LayerMask layerDisc = (1u << kDiscLayer) | (1u << kWallLayer);
 
     void Fields(FieldVisitor& v) override;
 

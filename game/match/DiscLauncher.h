@@ -31,12 +31,14 @@ public:
     /// The disc of the current throw; null before the first spawn.
     virtual Disc* activeDisc() const = 0;
     /// Launches the active disc with an impulse (its z made positive so every throw goes forward).
-    virtual void ShootDisc(glm::vec3 force) = 0;
+    virtual void ShootDisc(const glm::vec3& force) = 0;
 
     /// The player's touch this frame.
     virtual DragInput ReadDragInput() = 0;
-    virtual void DragStart() = 0;
-    virtual void Dragging() = 0;
+    /// A touch began; false without a disc to throw.
+    virtual bool DragStart() = 0;
+    /// The touch is held; true while the pull is valid.
+    virtual bool Dragging() = 0;
     /// True when the release launched the disc.
     virtual bool DragEnd() = 0;
 

@@ -22,7 +22,6 @@ using Corvel::Testing::MatchWorld;
 
 namespace
 {
-constexpr LayerMask kWallLayer = 1u;
 constexpr int kGoodLayer = 14;
 
 /// A level 21 long with physics, the AI on its own object and an opponent disc at the origin.
@@ -54,6 +53,7 @@ public:
         auto* box = object.AddComponent<BoxCollider>();
         box->size = size;
         box->isTrigger = trigger;
+        object.SetLayer(AI::kWallLayer);
         return object;
     }
 
@@ -135,7 +135,7 @@ TEST(AISweep, ADirectShotIsRecordedTenTimesAndDropsTheBouncedOneThatFollowsIt)
     scene.Box("Wall", {wallX + 0.5f, 0.0f, 5.0f}, {1.0f, 2.0f, 20.0f}, false);
     scene.match.world().Step();
 
-    const LayerMask mask = (1u << kGoodLayer) | kWallLayer;
+    const LayerMask mask = (1u << kGoodLayer) | (1u << AI::kWallLayer);
     scene.ai->GetShoot(*scene.disc, "Target", mask);
     const auto& found = scene.ai->shootPossibilities();
     int directHits = 0;
@@ -179,7 +179,7 @@ TEST(AISweep, ABouncedShotFoundFirstIsKeptWithItsDistanceTimesItsBounces)
     scene.match.world().Step();
 
     Random::SeedShared(3);
-    scene.ai->GetShoot(*scene.disc, "Target", (1u << kGoodLayer) | kWallLayer);
+    scene.ai->GetShoot(*scene.disc, "Target", (1u << kGoodLayer) | (1u << AI::kWallLayer));
     ASSERT_EQ(scene.ai->shootPossibilities().size(), 9u);
     const float distance = scene.ai->shootPossibilities().front().targetDistance;
     scene.ai->ParseShootPossibilities(3);
@@ -233,4 +233,25 @@ TEST(AIPlan, AutoLoseWithTheOpponentAheadOnNothingFallsShortOfTheZone)
                     PhysicsCalculation::SimulateForceFromDistance(planned, 0.2f, mass, -9.81f), 1e-3f);
     }
     EXPECT_GT(shortened, 20) << "overshoots come one plan in four";
+}
+
+TEST(AIPlan, OnASlopeTheHardPlanThrowsTheLongEndOfTheRangeAsAShareOfFullPower)
+{
+    AIScene scene;
+    ApplicationManager::datas().SetTotalLevelDoneCount(4);
+    Level& level = scene.match.level();
+    level.levelHasSlope = true;
+    level.optimalDragForce = {30.0f, 80.0f};
+    level.slopeForceMultiplier = 2.0f;
+    scene.match.world().Step();
+
+    const glm::vec3 impulse = scene.ai->GetShootInfo(*scene.disc, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(scene.ai->idealShot().targetDistance, 0.8f);
+    const float maximum = scene.match.assets()
+                              .themes[static_cast<std::size_t>(scene.match.config().theme.selectedTheme)]
+                              .maximumShootDistance;
+    const float fullPower = PhysicsCalculation::SimulateForceFromDistance(
+        level.GetLevelBoardSize() * maximum / 100.0f, 0.2f, scene.disc->rb->mass, -9.81f);
+    EXPECT_NEAR(impulse.z, fullPower * 0.8f * 2.0f * 1.4f, 1e-3f);
+    EXPECT_NEAR(impulse.x, 0.0f, 1e-6f);
 }

@@ -33,10 +33,12 @@ public:
     {
         float distance;
         float angle = 0.0f;
+        bool launch = true; ///< false: a pull too short to throw, released without a launch
     };
     std::deque<Throw> playerThrows;
     int spawned = 0;
     int shots = 0;
+    int cancelled = 0;
 
     Disc* SpawnDisc(const TemplateRef& discTemplate, int index) override
     {
@@ -57,14 +59,21 @@ public:
         Disc* disc = object.GetComponent<Disc>();
         object.transform().SetPosition(start + ahead * disc->radius);
         disc->index = index;
-        disc->cameraTarget = Ref<GameObject>(&object);
+        // The disc carries its camera target along above itself, so the target is an object of its own.
+        if (m_cameraTarget.get() == nullptr)
+        {
+            m_cameraTarget =
+                Ref<GameObject>(&Runtime::Current().CreateObject("DiscTarget", &level->gameObject()));
+        }
+        disc->cameraTarget = m_cameraTarget;
         m_active = disc->ref<Disc>();
         ++spawned;
         return disc;
     }
     Disc* activeDisc() const override { return m_active.get(); }
-    void ShootDisc(glm::vec3 force) override
+    void ShootDisc(const glm::vec3& launch) override
     {
+        glm::vec3 force = launch;
         Disc* disc = m_active.get();
         force.z = std::abs(force.z);
         disc->SetState(DiscState::Shot);
@@ -84,12 +93,22 @@ public:
         }
         return {.began = true, .held = false, .ended = true};
     }
-    void DragStart() override { m_active->SetState(DiscState::Aiming); }
-    void Dragging() override {}
+    bool DragStart() override
+    {
+        m_active->SetState(DiscState::Aiming);
+        return true;
+    }
+    bool Dragging() override { return true; }
     bool DragEnd() override
     {
         const Throw planned = playerThrows.front();
         playerThrows.pop_front();
+        if (!planned.launch)
+        {
+            m_active->SetState(DiscState::None);
+            ++cancelled;
+            return false;
+        }
         Level* level = GameManager::Instance()->level();
         const glm::vec3 direction = EulerToQuat({0.0f, planned.angle, 0.0f}) * Ahead(*level);
         const float impulse = PhysicsCalculation::SimulateForceFromDistance(
@@ -110,6 +129,7 @@ private:
     }
 
     Ref<Disc> m_active;
+    Ref<GameObject> m_cameraTarget;
 };
 
 } // namespace Corvel::Testing

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "game/app/GameDatas.h"
+#include "game/match/AI.h"
+#include "game/match/ActorState.h"
+#include "game/match/Disc.h"
+#include "game/match/GameManager.h"
+#include "game/match/Level.h"
+#include "game/match/OpponentTurnState.h"
+#include "game/match/PlayerTurnState.h"
+#include "game/match/TurnManager.h"
+#include "support/GameWorld.h"
+#include "tests/game/match/TestDiscLauncher.h"
+
+using namespace Corvel;
+using Corvel::Testing::GameWorld;
+using Corvel::Testing::TestDiscLauncher;
+
+namespace
+{
+constexpr float kFade = 0.2f;
+/// From the spawn point (z = 1.5) of the first classic level to its nearest zone (z = 9.36).
+constexpr float kFirstZone = 7.86f;
+
+GameWorld::Setup MatchSetup(int levelDone, int throwCount, bool zonesScore)
+{
+    GameWorld::Setup setup;
+    setup.editContent = [throwCount, zonesScore](GameConfig& config, GameAssets& assets)
+    {
+        config.game.throwCount = throwCount;
+        config.ui.fadeTransitionDuration = kFade;
+        if (!zonesScore)
+        {
+            for (TargetInfo& info : assets.targetsInfo)
+            {
+                info.score = 0.0f;
+            }
+        }
+    };
+    setup.prepareData = [levelDone](const std::filesystem::path& folder)
+    {
+        Testing::WriteSave(folder,
+                           [&](GameDatas& datas)
+                           {
+                               datas.SetLevelProgression(0);
+                               datas.SetTotalLevelDoneCount(levelDone);
+                           });
+    };
+    return setup;
+}
+
+/// The first classic level with a turn manager, the AI and a scripted launcher on one object,
+/// recording the turns, totals and the outcome.
+struct MatchFixture
+{
+    MatchFixture(int levelDone, int throwCount, bool zonesScore = true)
+        : game(MatchSetup(levelDone, throwCount, zonesScore))
+    {
+        Random::SeedShared(11);
+        AI::ResetRetries();
+        EXPECT_TRUE(game.StepUntilLevelLoaded());
+        manager = GameManager::Instance();
+        level = manager->level();
+        game.world().StepSeconds(Level::kOpponentSearchSeconds + 0.05);
+        GameObject& turns = game.world().runtime().CreateObject("Turns", &level->gameObject());
+        launcher = turns.AddComponent<TestDiscLauncher>();
+        ai = turns.AddComponent<AI>();
+        turnManager = turns.AddComponent<TurnManager>();
+    }
+    ~MatchFixture() { AI::ResetRetries(); }
+
+    void Start()
+    {
+        manager->StartGame();
+        ASSERT_TRUE(game.world().StepUntil([&] { return turnManager->stateMachine() != nullptr; }, 2000));
+    }
+    bool PlayToTheEnd()
+    {
+        return game.world().StepUntil([&] { return outcome.has_value(); }, 60 * 300);
+    }
+
+    PlayerTurnState& player() { return *turnManager->playerTurnState(); }
+    OpponentTurnState& opponent() { return *turnManager->opponentTurnState(); }
+    static float Scored(const ActorState& side)
+    {
+        float sum = 0.0f;
+        for (const Ref<Disc>& disc : side.allDisc)
+        {
+            sum += disc ? disc->Score() : 0.0f;
+        }
+        return sum;
+    }
+
+    GameWorld game;
+    GameManager* manager = nullptr;
+    Level* level = nullptr;
+    TestDiscLauncher* launcher = nullptr;
+    AI* ai = nullptr;
+    TurnManager* turnManager = nullptr;
+
+    std::vector<std::string> turns;
+    std::vector<double> endTurnTimes;
+    std::vector<std::pair<bool, int>> totals;
+    std::optional<bool> outcome;
+    double outcomeTime = 0.0;
+    Subscription playerStart = PlayerTurnState::onPlayerTurnStart.Subscribe(
+        [this](int i) { turns.push_back("P" + std::to_string(i)); });
+    Subscription opponentStart = OpponentTurnState::onOpponentTurnStart.Subscribe(
+        [this](int i) { turns.push_back("O" + std::to_string(i)); });
+    Subscription endTurn = ActorState::onEndTurn.Subscribe([this] { endTurnTimes.push_back(Time::time); });
+    Subscription total = ActorState::onTotalScoreUpdated.Subscribe([this](bool isPlayer, int inc)
+                                                                   { totals.emplace_back(isPlayer, inc); });
+    Subscription levelEnd = GameManager::onLevelEnd.Subscribe(
+        [this](bool won)
+        {
+            outcome = won;
+            outcomeTime = Time::time;
+        });
+};
+} // namespace
+
+TEST(TurnManager, ThreeThrowsEachAlternateFromThePlayerAndTheTotalsDecideTheLevel)
+{
+    MatchFixture match(10, 3); // the auto-lose opponent
+    for (int i = 0; i < 3; ++i)
+    {
+        match.launcher->playerThrows.push_back({kFirstZone + 0.3f, 0.0f});
+    }
+    match.Start();
+    ASSERT_TRUE(match.PlayToTheEnd());
+
+    EXPECT_EQ(match.turns, (std::vector<std::string>{"P0", "O0", "P1", "O1", "P2", "O2"}));
+    EXPECT_EQ(match.endTurnTimes.size(), 6u);
+    EXPECT_EQ(match.launcher->spawned, 6);
+    EXPECT_EQ(match.launcher->shots, 6);
+    for (ActorState* side :
+         {static_cast<ActorState*>(&match.player()), static_cast<ActorState*>(&match.opponent())})
+    {
+        ASSERT_EQ(side->allDisc.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_TRUE(side->allDisc[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(side->allDisc[static_cast<std::size_t>(i)]->index, i);
+            EXPECT_EQ(side->allDisc[static_cast<std::size_t>(i)]->isPlayer(), side->isPlayer());
+        }
+        EXPECT_FALSE(side->canShoot());
+        EXPECT_FALSE(side->CheckIfCanPlay());
+    }
+    EXPECT_EQ(match.turnManager->stateMachine()->currentState(), &match.opponent())
+        << "the machine stays put";
+    EXPECT_GE(match.outcomeTime - match.endTurnTimes.back(), ActorState::kEndTurnDelay + 2 * kFade - 0.05);
+
+    // Each side's total is the sum of its own discs' scores, whichever disc moved them.
+    EXPECT_FLOAT_EQ(match.player().totalScore, MatchFixture::Scored(match.player()));
+    EXPECT_FLOAT_EQ(match.opponent().totalScore, MatchFixture::Scored(match.opponent()));
+    EXPECT_GT(match.player().totalScore, 0.0f) << "the player's throws rest in the first zone";
+    float reported = 0.0f;
+    for (const auto& [isPlayer, inc] : match.totals)
+    {
+        reported += isPlayer ? static_cast<float>(inc) : 0.0f;
+    }
+    EXPECT_FLOAT_EQ(reported, match.player().totalScore);
+    EXPECT_EQ(*match.outcome, match.player().totalScore >= match.opponent().totalScore);
+}
+
+TEST(TurnManager, AWholeMatchAgainstTheAutoLoseOpponentIsWonAndAdvancesTheProgress)
+{
+    MatchFixture match(10, 2);
+    match.launcher->playerThrows = {{kFirstZone + 0.3f}, {kFirstZone + 0.6f, 2.0f}};
+    match.Start();
+    ASSERT_TRUE(match.PlayToTheEnd());
+    ASSERT_TRUE(match.outcome.has_value());
+    EXPECT_TRUE(*match.outcome);
+    EXPECT_EQ(match.manager->gameState(), GameState::EndGame);
+    EXPECT_EQ(match.game.datas().totalLevelDoneCount(), 11);
+    EXPECT_EQ(match.manager->currentVirtualCamera(), match.level->m_levelWonVirtualCamera.get());
+}
+
+TEST(TurnManager, EqualTotalsGoToThePlayer)
+{
+    MatchFixture match(14, 1, false); // the hard opponent, on zones worth nothing
+    match.launcher->playerThrows = {{kFirstZone + 0.3f}};
+    match.Start();
+    ASSERT_TRUE(match.PlayToTheEnd());
+    EXPECT_FLOAT_EQ(match.player().totalScore, 0.0f);
+    EXPECT_FLOAT_EQ(match.opponent().totalScore, 0.0f);
+    EXPECT_TRUE(*match.outcome);
+}
+
+TEST(TurnManager, APlayerWhoMissesEverythingLosesToTheHardOpponent)
+{
+    MatchFixture match(14, 1);
+    match.launcher->playerThrows = {{3.0f, 80.0f}}; // off the side of the board
+    match.Start();
+    ASSERT_TRUE(match.PlayToTheEnd());
+    EXPECT_FLOAT_EQ(match.player().totalScore, 0.0f);
+    EXPECT_GT(match.opponent().totalScore, 0.0f);
+    EXPECT_FALSE(*match.outcome);
+    EXPECT_EQ(match.game.datas().totalLevelDoneCount(), 14);
+}
+
+TEST(TurnManager, KnockingTheOpponentsDiscOutOfItsZoneLowersTheOpponentsTotal)
+{
+    MatchFixture match(14, 2);
+    match.launcher->playerThrows = {{3.0f, 80.0f}};
+    float opponentBefore = -1.0f;
+    Subscription aim = PlayerTurnState::onPlayerTurnStart.Subscribe(
+        [&](int index)
+        {
+            if (index != 1)
+            {
+                return;
+            }
+            opponentBefore = match.opponent().totalScore;
+            const Disc* rival = match.opponent().allDisc[0].get();
+            const glm::vec3 from = match.launcher->activeDisc()->transform().position();
+            const glm::vec3 to = rival->transform().position();
+            const float angle = glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
+            match.launcher->playerThrows.push_back({glm::distance(from, to) + 30.0f, angle});
+        });
+    match.Start();
+    ASSERT_TRUE(match.PlayToTheEnd());
+    ASSERT_GT(opponentBefore, 0.0f) << "the hard opponent's first disc rests in a zone";
+    float opponentChanges = 0.0f;
+    bool lowered = false;
+    for (const auto& [isPlayer, inc] : match.totals)
+    {
+        opponentChanges += isPlayer ? 0.0f : static_cast<float>(inc);
+        lowered = lowered || (!isPlayer && inc < 0);
+    }
+    EXPECT_TRUE(lowered);
+    EXPECT_FLOAT_EQ(match.opponent().allDisc[0]->Score(), 0.0f) << "knocked off the board";
+    EXPECT_FLOAT_EQ(opponentChanges, match.opponent().totalScore);
+    EXPECT_FLOAT_EQ(match.opponent().totalScore, MatchFixture::Scored(match.opponent()));
+}
+
+TEST(TurnManager, AReleaseWithoutALaunchLeavesThePlayerToDragAgainAndTheOpponentPlansAFrameAfterItsSpawn)
+{
+    MatchFixture match(10, 1);
+    match.launcher->playerThrows = {{0.0f, 0.0f, false}, {kFirstZone + 0.3f}};
+    int spawnedAtOpponentStart = -1;
+    DiscState opponentDiscAtStart = DiscState::Dead;
+    Subscription opponentStart = OpponentTurnState::onOpponentTurnStart.Subscribe(
+        [&](int)
+        {
+            spawnedAtOpponentStart = match.launcher->spawned;
+            opponentDiscAtStart = match.launcher->activeDisc()->State();
+        });
+    match.Start();
+    ASSERT_TRUE(match.PlayToTheEnd());
+    EXPECT_EQ(match.launcher->cancelled, 1);
+    EXPECT_EQ(match.turns, (std::vector<std::string>{"P0", "O0"}));
+    EXPECT_EQ(match.player().allDisc.size(), 1u) << "the cancelled pull keeps the turn's disc";
+    EXPECT_EQ(spawnedAtOpponentStart, 2);
+    EXPECT_EQ(opponentDiscAtStart, DiscState::None) << "the opponent's disc waits for its planned shot";
+    EXPECT_EQ(match.launcher->shots, 2);
+}
