@@ -12,7 +12,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/app/ApplicationManager.h"
 #include "game/app/GameContent.h"
+#include "game/app/GameDatas.h"
 #include "game/board/BackCollider.h"
 #include "game/board/BoardGenerator.h"
 #include "game/match/Level.h"
@@ -174,6 +176,10 @@ void CheckLevel(GameObject& root, bool marbleTheme, const std::string& where,
 std::vector<std::string> CheckLevels(const GameContent& content, const TemplateLibrary& templates)
 {
     std::vector<std::string> problems;
+    // Level components read the records through the application manager, as in the game.
+    GameConfig config = content.config;
+    GameAssets assets = content.assets;
+    GameDatas datas;
     for (std::size_t theme = 0; theme < content.assets.themes.size(); ++theme)
     {
         for (const TemplateRef& levelRef : content.assets.themes[theme].levels)
@@ -186,6 +192,12 @@ std::vector<std::string> CheckLevels(const GameContent& content, const TemplateL
             }
             Runtime runtime;
             PhysicsWorld physics(runtime);
+            ApplicationReferences references;
+            references.gameConfig = &config;
+            references.gameAssets = &assets;
+            references.gameDatas = &datas;
+            ApplicationManager::Bind(references);
+            runtime.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
             const TemplateLibrary* previous = TemplateLibrary::Current();
             TemplateLibrary::SetCurrent(&templates);
             GameObject& root = runtime.Instantiate(*levelTemplate);

@@ -380,4 +380,15 @@ void ControlDragShoot::Update()
     }
 }
 
+DragInput ControlDragShoot::ReadDragInput()
+{
+    return DragInput{InputManager::touchDown(), InputManager::isTouching(), InputManager::touchUp()};
+}
+
+Transform* ControlDragShoot::ropeCenter() const
+{
+    GameObject* rope = m_ropeCenter.get();
+    return rope != nullptr ? &rope->transform() : nullptr;
+}
+
 } // namespace Corvel

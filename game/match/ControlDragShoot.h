@@ -5,6 +5,7 @@
 
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
+#include "game/match/DiscLauncher.h"
 #include "engine/core/Event.h"
 
 namespace Corvel
@@ -20,7 +21,7 @@ struct ObjectTemplate;
 /// disc of the current throw (the opponent's simulated drag ends in ShootDisc too).
 ///
 /// Screen positions are pixels with y up, so a pull towards the player has a smaller y than its start.
-class ControlDragShoot : public Component
+class ControlDragShoot : public Component, public IDiscLauncher
 {
     CORVEL_COMPONENT(ControlDragShoot)
 public:
@@ -61,21 +62,24 @@ public:
 
     /// Spawns the disc of a new throw in front of the controller, dressed for its side; it becomes
     /// the active disc. Null (logged) when the template is missing or holds no Disc.
-    Disc* SpawnDisc(const TemplateRef& discTemplate, int index);
+    Disc* SpawnDisc(const TemplateRef& discTemplate, int index) override;
     Disc* SpawnDisc(const ObjectTemplate& discTemplate, int index);
 
     /// An active disc waits for a throw (not launched yet).
     bool canShoot() const;
     /// A touch began: aim from the first touch's position. False without a disc to throw.
-    bool DragStart();
+    bool DragStart() override;
     /// The touch is held: follows the pull. True while the pull is valid.
-    bool Dragging();
+    bool Dragging() override;
     /// The touch ended: true when the disc was launched; otherwise the throw is cancelled.
-    bool DragEnd();
+    bool DragEnd() override;
     /// Launches the active disc with this impulse (its z made positive).
-    void ShootDisc(const glm::vec3& force);
+    void ShootDisc(const glm::vec3& force) override;
 
-    Disc* activeDisc() const { return m_activeDisc.get(); }
+    Disc* activeDisc() const override { return m_activeDisc.get(); }
+    /// The player's finger as the turn reads it: the first touch's begin, hold and end.
+    DragInput ReadDragInput() override;
+    Transform* ropeCenter() const override;
     float dragVectorMagnitude() const { return m_dragVectorMagnitude; }
     glm::vec3 dragVector() const { return m_dragVector; }
     glm::vec3 dragStartPosition() const { return m_dragStartPosition; }

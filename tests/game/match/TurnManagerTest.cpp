@@ -68,6 +68,15 @@ struct MatchFixture
         manager = GameManager::Instance();
         level = manager->level();
         game.world().StepSeconds(Level::kOpponentSearchSeconds + 0.05);
+        // The level's own turn manager and drag control give way to the scripted ones.
+        for (const char* shipped : {"Turns", "Shooter"})
+        {
+            if (GameObject* object = level->gameObject().Find(shipped))
+            {
+                game.world().runtime().Destroy(*object);
+            }
+        }
+        game.world().Step();
         GameObject& turns = game.world().runtime().CreateObject("Turns", &level->gameObject());
         launcher = turns.AddComponent<TestDiscLauncher>();
         ai = turns.AddComponent<AI>();
