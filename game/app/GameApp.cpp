@@ -23,6 +23,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/app/AnalyticsManager.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/AutoplaySession.h"
 #include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
@@ -144,6 +145,12 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
                    "Set one member of the save (KEY=VALUE) and write it, then exit");
     app.add_flag("--log-json", options.logJson, "Print a JSON line for every analytics event and level load");
     auto* utcOption = app.add_option("--utc-now", utcNow, "Fix the wall clock at these Unix seconds (UTC)");
+    int matches = 0;
+    app.add_flag("--autoplay", options.autoplay,
+                 "A bot plays the player's side through the same touches as a finger");
+    auto* matchesOption =
+        app.add_option("--matches", matches, "With --autoplay: matches to play in a row, then quit")
+            ->check(CLI::PositiveNumber);
     std::string shoot;
     auto* shootOption =
         app.add_option("--shoot", shoot,
@@ -171,6 +178,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         options.level = level;
     if (*utcOption)
         options.utcNow = utcNow;
+    if (*matchesOption)
+    {
+        options.matches = matches;
+    }
     if (*shootOption)
     {
         float distance = 0.0f;
@@ -310,7 +321,7 @@ int RunGame(const GameOptions& options, const char* argv0)
         PhysicsWorld physics(runtime);
         // Touches come from the window, or from a script when nobody is at the screen.
         ScriptedTouchSource scriptedTouches;
-        InputSystem input(runtime, options.headless ? &scriptedTouches : nullptr);
+        InputSystem input(runtime, options.headless || options.autoplay ? &scriptedTouches : nullptr);
         if (options.seed)
         {
             runtime.tweens().SetRandomSeed(*options.seed);
@@ -367,6 +378,11 @@ int RunGame(const GameOptions& options, const char* argv0)
             {
                 std::cout << result->dump() << std::endl;
             }
+        }
+        else if (options.autoplay && options.headless)
+        {
+            RunAutoplaySession(runtime, scriptedTouches, options.matches.value_or(1),
+                               options.seed.value_or(1), std::cout);
         }
         else if (options.headless)
         {

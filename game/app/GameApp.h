@@ -35,6 +35,8 @@ struct GameOptions
     std::optional<std::uint32_t> utcNow; ///< fixes the wall clock (reproducible day changes)
     /// One test throw: planned distance (units) and angle off straight ahead (degrees).
     std::optional<std::pair<float, float>> shoot;
+    bool autoplay = false;      ///< a bot plays the player's side through scripted touches
+    std::optional<int> matches; ///< with autoplay: matches to play in a row (default 1)
 };
 
 /// Parses the command line; on a bad or help request prints to the streams and returns the exit code.

@@ -11,6 +11,7 @@
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/AutoplayBot.h"
 #include "game/board/BackCollider.h"
 #include "game/board/BoardGenerator.h"
 #include "game/board/Bumper.h"
@@ -59,6 +60,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<MeshCollider>();
     ComponentRegistry::Register<Rigidbody>();
     ComponentRegistry::Register<ApplicationManager>();
+    ComponentRegistry::Register<AutoplayBot>();
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<Level>();
     ComponentRegistry::Register<TurnManager>();

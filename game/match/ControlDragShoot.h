@@ -5,8 +5,8 @@
 
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
-#include "game/match/DiscLauncher.h"
 #include "engine/core/Event.h"
+#include "game/match/DiscLauncher.h"
 
 namespace Corvel
 {

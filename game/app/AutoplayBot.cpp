@@ -1,0 +1,127 @@
+#include "game/app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Time.h"
+#include "engine/input/ScriptedTouchSource.h"
+#include "engine/platform/Device.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/GameAssets.h"
+#include "game/app/GameConfig.h"
+#include "game/match/ControlDragShoot.h"
+#include "game/match/Disc.h"
+#include "game/match/GameManager.h"
+#include "game/match/Level.h"
+#include "game/match/Target.h"
+
+namespace Corvel
+{
+
+ControlDragShoot* AutoplayBot::Control() const
+{
+    GameManager* manager = GameManager::Instance();
+    Level* level = manager != nullptr ? manager->level() : nullptr;
+    return level != nullptr ? level->gameObject().GetComponentInChildren<ControlDragShoot>() : nullptr;
+}
+
+glm::vec2 AutoplayBot::PlanPull(ControlDragShoot& control)
+{
+    Level* level = GameManager::Instance()->level();
+    Disc* disc = control.activeDisc();
+    const glm::vec3 from = disc->transform().position();
+    const float board = level->GetLevelBoardSize();
+
+    // A person aims at the best zone when confident, else at an easier one; marbles go far.
+    glm::vec3 aim = from + glm::vec3(0.0f, 0.0f, board * 0.85f);
+    std::vector<Target*> zones;
+    level->gameObject().GetComponentsInChildren<Target>(zones);
+    if (!zones.empty())
+    {
+        std::sort(zones.begin(), zones.end(), [](Target* a, Target* b) { return a->score() > b->score(); });
+        const std::size_t pick =
+            m_random.value() < skill
+                ? 0
+                : static_cast<std::size_t>(m_random.Range(0, static_cast<int>(zones.size())));
+        aim = zones[pick]->transform().position();
+    }
+    const float spread = 1.0f - std::clamp(skill, 0.0f, 1.0f);
+    const glm::vec2 flat(aim.x - from.x, aim.z - from.z);
+    const float distance = std::max(1.0f, glm::length(flat) * (1.0f + m_random.Range(-0.3f, 0.3f) * spread));
+    const float angle = std::atan2(flat.x, flat.y) + glm::radians(m_random.Range(-8.0f, 8.0f) * spread);
+
+    // A throw travels as the square of the pull: full power covers maximumShootDistance % of the board.
+    const GameConfig& config = ApplicationManager::config();
+    const float fullPower = board *
+                            ApplicationManager::assets()
+                                .themes[static_cast<std::size_t>(config.theme.selectedTheme)]
+                                .maximumShootDistance /
+                            100.0f;
+    const glm::vec2 range = config.game.minMaxMagnitude;
+    const float magnitude =
+        std::clamp(std::sqrt(distance / std::max(fullPower, 1e-3f)), range.x * 1.2f, range.y);
+
+    const float shareX = static_cast<float>(config.game.percentOfScreenWidthUseToAim) / 100.0f *
+                         static_cast<float>(Device::screenWidth());
+    const float shareY = static_cast<float>(config.game.percentOfScreenHeightUseToAim) / 100.0f *
+                         static_cast<float>(Device::screenHeight());
+    const glm::vec2 direction(std::sin(angle), std::cos(angle));
+    const float perPixel =
+        std::sqrt(std::pow(direction.x / shareX, 2.0f) + std::pow(direction.y / shareY, 2.0f));
+    return direction * (magnitude / perPixel);
+}
+
+void AutoplayBot::Update()
+{
+    if (touches == nullptr)
+    {
+        return;
+    }
+    GameManager* manager = GameManager::Instance();
+    ControlDragShoot* control = Control();
+    const bool myTurn = manager != nullptr && manager->gameState() == GameState::InGame &&
+                        manager->playerTurn && control != nullptr && control->canShoot() &&
+                        control->activeDisc() != nullptr && control->activeDisc()->State() == DiscState::None;
+    switch (m_phase)
+    {
+    case Phase::Idle:
+        if (myTurn)
+        {
+            m_wait = m_random.Range(0.4f, 1.1f);
+            m_phase = Phase::Waiting;
+        }
+        break;
+    case Phase::Waiting:
+        m_wait -= Time::deltaTime;
+        if (!myTurn)
+        {
+            m_phase = Phase::Idle;
+        }
+        else if (m_wait <= 0.0f)
+        {
+            m_pull = PlanPull(*control);
+            m_start = glm::vec2(static_cast<float>(Device::screenWidth()) * 0.5f,
+                                static_cast<float>(Device::screenHeight()) * 0.6f);
+            touches->Down(kFinger, m_start);
+            m_frame = 0;
+            m_phase = Phase::Pulling;
+        }
+        break;
+    case Phase::Pulling:
+        ++m_frame;
+        touches->Move(kFinger, m_start - m_pull * (static_cast<float>(m_frame) / kPullFrames));
+        if (m_frame >= kPullFrames)
+        {
+            m_phase = Phase::Releasing;
+        }
+        break;
+    case Phase::Releasing:
+        touches->Up(kFinger);
+        m_phase = Phase::Idle;
+        break;
+    }
+}
+
+} // namespace Corvel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Random.h"
+
+namespace Corvel
+{
+
+class ControlDragShoot;
+class ScriptedTouchSource;
+
+/// Plays the player's side the way a person does, through the same touches as a finger: when a
+/// throw is ready it waits a moment, puts a finger down, pulls back over several frames towards
+/// a chosen zone and lets go. `skill` (0..1) sets how well it judges direction and power, so it
+/// wins some matches and loses some.
+class AutoplayBot : public Component
+{
+    CORVEL_COMPONENT(AutoplayBot)
+public:
+    float skill = 0.75f;
+    ScriptedTouchSource* touches = nullptr;
+
+    void Seed(std::uint32_t seed) { m_random.InitState(seed); }
+
+    static constexpr int kPullFrames = 12;
+    static constexpr long long kFinger = 7;
+
+protected:
+    void Update() override;
+
+private:
+    enum class Phase
+    {
+        Idle,
+        Waiting,
+        Pulling,
+        Releasing,
+    };
+
+    ControlDragShoot* Control() const;
+    /// The pull, in pixels from the touch-down point, that throws towards a zone.
+    glm::vec2 PlanPull(ControlDragShoot& control);
+
+    Random m_random{0xB07u};
+    Phase m_phase = Phase::Idle;
+    float m_wait = 0.0f;
+    int m_frame = 0;
+    glm::vec2 m_start{0.0f};
+    glm::vec2 m_pull{0.0f};
+};
+
+} // namespace Corvel

@@ -1,0 +1,189 @@
+#include "game/app/AutoplaySession.h"
+
+#include <chrono>
+#include <optional>
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/AutoplayBot.h"
+#include "game/app/GameConfig.h"
+#include "game/match/AI.h"
+#include "game/match/ActorState.h"
+#include "game/match/ControlDragShoot.h"
+#include "game/match/Disc.h"
+#include "game/match/GameManager.h"
+#include "game/match/Level.h"
+#include "game/match/OpponentTurnState.h"
+#include "game/match/PlayerTurnState.h"
+#include "game/match/TurnManager.h"
+
+namespace Corvel
+{
+
+namespace
+{
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kStuckSeconds = 30.0;
+constexpr double kMatchLimitSeconds = 900.0; ///< a match that still runs after this is abandoned
+constexpr double kPanelSeconds = 1.0;        ///< the pause a result panel would take
+
+bool StepUntil(Runtime& runtime, const std::function<bool()>& done, double seconds)
+{
+    const double until = Time::time + seconds;
+    while (!done())
+    {
+        if (Time::time > until)
+        {
+            return false;
+        }
+        runtime.Step(kFrame);
+    }
+    return true;
+}
+
+bool LevelReady()
+{
+    GameManager* manager = GameManager::Instance();
+    return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
+           !manager->level()->searchingForOpponent();
+}
+
+std::string Vec(const glm::vec3& v)
+{
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+} // namespace
+
+int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int matches, std::uint32_t seed,
+                       std::ostream& out)
+{
+    auto* bot = runtime.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
+    runtime.DontDestroyOnLoad(bot->gameObject());
+    bot->touches = &touches;
+    bot->Seed(seed);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double simulatedStart = Time::time;
+    int won = 0;
+    int lost = 0;
+    int stuck = 0;
+    int played = 0;
+    for (int match = 0; match < matches; ++match)
+    {
+        if (!StepUntil(runtime, LevelReady, 30.0))
+        {
+            Log::Error("AutoplaySession", "no level became ready; the session stops");
+            break;
+        }
+        GameManager* manager = GameManager::Instance();
+        Level* level = manager->level();
+        const auto matchWallStart = std::chrono::steady_clock::now();
+        const double matchStart = Time::time;
+
+        std::optional<bool> outcome;
+        std::vector<int> difficulties;
+        double lastProgress = Time::time;
+        Subscription ended = GameManager::onLevelEnd.Subscribe([&](bool isWin) { outcome = isWin; });
+        Subscription turnEnded = ActorState::onEndTurn.Subscribe([&] { lastProgress = Time::time; });
+        Subscription shot = ControlDragShoot::onDiscShot.Subscribe(
+            [&]
+            {
+                lastProgress = Time::time;
+                if (!GameManager::Instance()->playerTurn)
+                {
+                    AI* ai = level->gameObject().GetComponentInChildren<AI>();
+                    difficulties.push_back(ai != nullptr ? ai->difficulty() : -1);
+                }
+            });
+
+        manager->SetGameState(GameState::InMenu); // as the main menu does before its start button
+        manager->StartGame();
+        while (!outcome && Time::time - matchStart < kMatchLimitSeconds)
+        {
+            runtime.Step(kFrame);
+            if (!outcome && Time::time - lastProgress > kStuckSeconds)
+            {
+                ++stuck;
+                ControlDragShoot* control = level->gameObject().GetComponentInChildren<ControlDragShoot>();
+                Disc* disc = control != nullptr ? control->activeDisc() : nullptr;
+                if (disc != nullptr)
+                {
+                    const glm::vec3 velocity = disc->rb ? disc->rb->velocity() : glm::vec3(0.0f);
+                    Log::Error("AutoplaySession", "stuck turn in match " + std::to_string(match) +
+                                                      ": disc state " + std::string(ToString(disc->State())) +
+                                                      ", position " + Vec(disc->transform().position()) +
+                                                      ", velocity " + Vec(velocity));
+                    disc->SetState(DiscState::Dead);
+                }
+                else
+                {
+                    Log::Error("AutoplaySession",
+                               "stuck turn in match " + std::to_string(match) + " with no disc");
+                }
+                lastProgress = Time::time;
+            }
+        }
+
+        const int throwCount = ApplicationManager::config().game.throwCount;
+        std::vector<float> playerThrows(static_cast<std::size_t>(std::max(throwCount, 0)), 0.0f);
+        std::vector<float> opponentThrows = playerThrows;
+        std::vector<Disc*> discs;
+        level->gameObject().GetComponentsInChildren<Disc>(discs, true);
+        for (Disc* disc : discs)
+        {
+            auto& row = disc->isPlayer() ? playerThrows : opponentThrows;
+            if (disc->index >= 0 && disc->index < static_cast<int>(row.size()))
+            {
+                row[static_cast<std::size_t>(disc->index)] = disc->Score();
+            }
+        }
+        TurnManager* turns = level->gameObject().GetComponentInChildren<TurnManager>();
+        const float playerTotal = turns != nullptr && turns->playerTurnState() != nullptr
+                                      ? turns->playerTurnState()->totalScore
+                                      : 0.0f;
+        const float opponentTotal = turns != nullptr && turns->opponentTurnState() != nullptr
+                                        ? turns->opponentTurnState()->totalScore
+                                        : 0.0f;
+        const bool isWin = outcome.value_or(false);
+        (isWin ? won : lost) += 1;
+        ++played;
+        nlohmann::ordered_json line;
+        line["match"] = match;
+        line["theme"] = ApplicationManager::config().theme.selectedTheme;
+        line["level"] = manager->currentLevelIndex();
+        line["player_total"] = playerTotal;
+        line["opponent_total"] = opponentTotal;
+        line["player_throws"] = playerThrows;
+        line["opponent_throws"] = opponentThrows;
+        line["ai_difficulty"] = difficulties;
+        line["outcome"] = isWin ? "won" : "lost";
+        line["simulated_seconds"] = Time::time - matchStart;
+        line["wall_seconds"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - matchWallStart).count();
+        out << line.dump() << std::endl;
+
+        // The result panel's pause, then the next level (or the same one after a loss).
+        StepUntil(
+            runtime, [] { return false; }, kPanelSeconds);
+        manager->SetTargetLevelAndLoadLevel();
+    }
+    nlohmann::ordered_json summary;
+    summary["summary"] = true;
+    summary["matches"] = played;
+    summary["won"] = won;
+    summary["lost"] = lost;
+    summary["stuck_turns"] = stuck;
+    summary["simulated_seconds"] = Time::time - simulatedStart;
+    summary["wall_seconds"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    out << summary.dump() << std::endl;
+    return played;
+}
+
+} // namespace Corvel
