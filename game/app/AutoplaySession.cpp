@@ -119,7 +119,8 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
                                                       ": disc state " + std::string(ToString(disc->State())) +
                                                       ", position " + Vec(disc->transform().position()) +
                                                       ", velocity " + Vec(velocity));
-                    disc->SetState(DiscState::Dead);
+                    // End the turn: the disc leaves play the way a kill volume takes it.
+                    disc->LeavePlay();
                 }
                 else
                 {

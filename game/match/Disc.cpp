@@ -207,6 +207,18 @@ void Disc::SetState(DiscState state)
     OnStateEntered(state);
 }
 
+void Disc::LeavePlay()
+{
+    if (m_state == DiscState::Dead)
+    {
+        return;
+    }
+    // Invalid is final for the rules, but a void disc that fell off the board must still leave
+    // play: otherwise it falls for ever and its turn never ends.
+    m_state = DiscState::Dead;
+    OnStateEntered(DiscState::Dead);
+}
+
 void Disc::OnStateEntered(DiscState state)
 {
     switch (state)
@@ -433,7 +445,7 @@ void Disc::OnTriggerEnter(Collider& other)
     GameObject& volume = other.gameObject();
     if (volume.CompareTag("Killzone"))
     {
-        SetState(DiscState::Dead);
+        LeavePlay();
     }
     if (volume.CompareTag("Target"))
     {

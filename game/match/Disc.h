@@ -82,6 +82,8 @@ public:
     DiscState State() const { return m_state; }
     /// Ignored when unchanged or when the disc is Invalid (final); see the state side effects.
     void SetState(DiscState state);
+    /// The disc dies whatever its state, Invalid included (a kill volume caught it).
+    void LeavePlay();
     float Score() const { return m_score; }
     /// A different value is stored and raises onUpdateDiscScore with ceil(new - old).
     void SetScore(float score);

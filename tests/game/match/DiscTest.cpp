@@ -311,3 +311,26 @@ TEST(DiscState, ADeadDiscBelowTheBoardStaysDead)
     EXPECT_EQ(disc.State(), DiscState::Dead);
     EXPECT_EQ(match.CountChildren("WaterSplash"), 1);
 }
+
+TEST(DiscState, AVoidDiscCaughtByAKillZoneStillLeavesPlay)
+{
+    // Invalid is final for the rules, but a void disc that falls off the board must end its turn.
+    MatchWorld match;
+    Disc& disc = match.Spawn("PlayerDisc", {0.0f, 0.05f, 5.0f});
+    match.world().Step();
+    int deaths = 0;
+    auto sub = Disc::onDiscDeath.Subscribe([&](int) { ++deaths; });
+    disc.SetState(DiscState::Invalid);
+    disc.SetState(DiscState::Dead);
+    EXPECT_EQ(disc.State(), DiscState::Invalid) << "nothing else moves a void disc";
+
+    GameObject& killzone = match.runtime().CreateObject("Killzone");
+    killzone.SetTag("Killzone");
+    auto* volume = killzone.AddComponent<BoxCollider>();
+    volume->isTrigger = true;
+    disc.OnTriggerEnter(*volume);
+    EXPECT_EQ(disc.State(), DiscState::Dead);
+    EXPECT_EQ(deaths, 1);
+    disc.OnTriggerEnter(*volume);
+    EXPECT_EQ(deaths, 1) << "dies once";
+}

@@ -1,0 +1,103 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameComponents.h"
+#include "game/app/GameContent.h"
+#include "game/app/GameDatas.h"
+#include "game/match/AI.h"
+#include "game/match/Disc.h"
+
+using namespace Corvel;
+
+namespace
+{
+const std::filesystem::path kContent = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+
+/// One opponent plan on the busiest classic level: the ray sweeps, the choice and the shot.
+void AIPlanOnARealLevel(benchmark::State& state)
+{
+    Log::SetEcho(false);
+    auto content = GameContent::Load(kContent);
+    auto templates = TemplateLibrary::LoadFolder(kContent / "templates");
+    RegisterGameComponents();
+    GameConfig config = content->config;
+    GameAssets assets = content->assets;
+    GameDatas datas;
+    Runtime runtime;
+    PhysicsWorld physics(runtime);
+    TemplateLibrary::SetCurrent(&templates.value());
+    ApplicationReferences references;
+    references.gameConfig = &config;
+    references.gameAssets = &assets;
+    references.gameDatas = &datas;
+    ApplicationManager::Bind(references);
+    runtime.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
+    GameObject& level = runtime.Instantiate(*templates->Find("Classic_Level_12"));
+    GameObject& discObject = runtime.Instantiate(*templates->Find("EnemyDisc"), glm::vec3(0, 0, 1.5f),
+                                                 glm::quat(1, 0, 0, 0), &level);
+    for (int i = 0; i < 5; ++i)
+    {
+        runtime.Step(1.0f / 60.0f);
+    }
+    AI* ai = level.GetComponentInChildren<AI>();
+    Disc* disc = discObject.GetComponent<Disc>();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(ai->GetShootInfo(*disc, 10.0f, 5.0f));
+    }
+    state.SetLabel("one plan; a frame is 16.7 ms");
+    TemplateLibrary::SetCurrent(nullptr);
+    Log::SetEcho(true);
+}
+BENCHMARK(AIPlanOnARealLevel)->Unit(benchmark::kMillisecond);
+
+/// A whole headless match with the bot, from start to outcome; reports simulated seconds per wall second.
+void HeadlessMatch(benchmark::State& state)
+{
+    Log::SetEcho(false);
+    double simulated = 0.0;
+    double wall = 0.0;
+    for (auto _ : state)
+    {
+        const auto data = std::filesystem::temp_directory_path() / "discduel-bench-match";
+        std::filesystem::remove_all(data);
+        GameOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        options.matches = 1;
+        options.seed = 1;
+        options.dataDir = data;
+        options.contentDir = kContent;
+        std::ostringstream captured;
+        std::streambuf* previous = std::cout.rdbuf(captured.rdbuf());
+        RunGame(options);
+        std::cout.rdbuf(previous);
+        std::istringstream lines(captured.str());
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.find("\"summary\"") != std::string::npos)
+            {
+                const auto summary = nlohmann::json::parse(line);
+                simulated += summary["simulated_seconds"].get<double>();
+                wall += summary["wall_seconds"].get<double>();
+            }
+        }
+        std::filesystem::remove_all(data);
+    }
+    state.counters["simulated_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
+    Log::SetEcho(true);
+}
+BENCHMARK(HeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(2);
+} // namespace
