@@ -23,6 +23,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/app/AnalyticsManager.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/AutoplayBot.h"
 #include "game/app/AutoplaySession.h"
 #include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"
@@ -32,6 +33,7 @@
 #include "game/app/LevelCheck.h"
 #include "game/app/LocalSocialSdk.h"
 #include "game/app/LocalStoreRatingPrompt.h"
+#include "game/app/MatchCycler.h"
 #include "game/app/SaveEditor.h"
 #include "game/app/SingleShot.h"
 #include "game/app/StdoutAnalyticsSink.h"
@@ -393,6 +395,16 @@ int RunGame(const GameOptions& options, const char* argv0)
         }
         else
         {
+            // Until the menus exist, matches start and follow each other by themselves.
+            GameObject& player = runtime.CreateObject("Player");
+            runtime.DontDestroyOnLoad(player);
+            player.AddComponent<MatchCycler>();
+            if (options.autoplay)
+            {
+                auto* bot = player.AddComponent<AutoplayBot>();
+                bot->touches = &scriptedTouches;
+                bot->Seed(options.seed.value_or(1));
+            }
             settings.maxFrames = options.frames ? static_cast<int>(*options.frames) : -1;
             if (!AppLoop::RunWindowed(runtime, settings, "Disc Duel", 540, 960))
             {

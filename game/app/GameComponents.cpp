@@ -12,6 +12,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/AutoplayBot.h"
+#include "game/app/MatchCycler.h"
 #include "game/board/BackCollider.h"
 #include "game/board/BoardGenerator.h"
 #include "game/board/Bumper.h"
@@ -61,6 +62,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<Rigidbody>();
     ComponentRegistry::Register<ApplicationManager>();
     ComponentRegistry::Register<AutoplayBot>();
+    ComponentRegistry::Register<MatchCycler>();
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<Level>();
     ComponentRegistry::Register<TurnManager>();

@@ -30,6 +30,7 @@
 #include "game/match/PhysicsCalculation.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/DiscSkin.h"
+#include "game/presentation/ScreenShakeHelper.h"
 
 namespace Corvel
 {
@@ -230,7 +231,19 @@ void ControlDragShoot::PullRope()
     {
         return;
     }
-    onFullPower.Raise(m_dragVectorMagnitude > kFullPower);
+    const bool fullPower = m_dragVectorMagnitude > kFullPower;
+    if (ScreenShakeHelper* shake = ScreenShakeHelper::Instance())
+    {
+        if (fullPower)
+        {
+            shake->Shake(kShakeGain, kShakeDuration, kShakeFrequency);
+        }
+        else
+        {
+            shake->CancelShake();
+        }
+    }
+    onFullPower.Raise(fullPower);
 }
 
 void ControlDragShoot::PointArrow(const glm::vec3& touch)
@@ -300,6 +313,10 @@ float ControlDragShoot::FullPowerForce() const
 bool ControlDragShoot::DragEnd()
 {
     onDragEnd.Raise();
+    if (ScreenShakeHelper* shake = ScreenShakeHelper::Instance())
+    {
+        shake->CancelShake();
+    }
     onFullPower.Raise(false);
     HideAimVisual();
     if (m_activeDisc.get() == nullptr)
