@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
@@ -38,12 +39,7 @@ void AIPlanOnARealLevel(benchmark::State& state)
     Runtime runtime;
     PhysicsWorld physics(runtime);
     TemplateLibrary::SetCurrent(&templates.value());
-    ApplicationReferences references;
-    references.gameConfig = &config;
-    references.gameAssets = &assets;
-    references.gameDatas = &datas;
-    ApplicationManager::Bind(references);
-    runtime.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
+    CreateRecordsOnlyApplication(runtime, config, assets, datas);
     GameObject& level = runtime.Instantiate(*templates->Find("Classic_Level_12"));
     GameObject& discObject = runtime.Instantiate(*templates->Find("EnemyDisc"), glm::vec3(0, 0, 1.5f),
                                                  glm::quat(1, 0, 0, 0), &level);

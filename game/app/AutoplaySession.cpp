@@ -54,6 +54,15 @@ bool LevelReady()
            !manager->level()->searchingForOpponent();
 }
 
+void StepFor(Runtime& runtime, double seconds)
+{
+    const double until = Time::time + seconds;
+    while (Time::time < until)
+    {
+        runtime.Step(kFrame);
+    }
+}
+
 std::string Vec(const glm::vec3& v)
 {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
@@ -170,8 +179,7 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
         out << line.dump() << std::endl;
 
         // The result panel's pause, then the next level (or the same one after a loss).
-        StepUntil(
-            runtime, [] { return false; }, kPanelSeconds);
+        StepFor(runtime, kPanelSeconds);
         manager->SetTargetLevelAndLoadLevel();
     }
     nlohmann::ordered_json summary;

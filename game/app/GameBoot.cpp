@@ -29,4 +29,15 @@ bool BootApplication(Runtime& runtime, const TemplateLibrary& templates, Applica
     return true;
 }
 
+ApplicationManager& CreateRecordsOnlyApplication(Runtime& runtime, GameConfig& config, GameAssets& assets,
+                                                 GameDatas& datas)
+{
+    ApplicationReferences references;
+    references.gameConfig = &config;
+    references.gameAssets = &assets;
+    references.gameDatas = &datas;
+    ApplicationManager::Bind(std::move(references));
+    return *runtime.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
+}
+
 } // namespace Corvel

@@ -5,7 +5,10 @@
 namespace Corvel
 {
 
+class GameConfig;
+class GameDatas;
 class Runtime;
+struct GameAssets;
 class TemplateLibrary;
 
 /// Starts the application the way a device does: binds the designer references, creates the
@@ -13,5 +16,11 @@ class TemplateLibrary;
 /// The boot sequence itself then runs from the next frame. False when the templates lack the
 /// "InitScene".
 bool BootApplication(Runtime& runtime, const TemplateLibrary& templates, ApplicationReferences references);
+
+/// An application manager over the given records in `runtime`, without the boot sequence (it runs
+/// only when frames are stepped): enough for level objects that read the records, as tools and
+/// benchmarks build levels outside a running game.
+ApplicationManager& CreateRecordsOnlyApplication(Runtime& runtime, GameConfig& config, GameAssets& assets,
+                                                 GameDatas& datas);
 
 } // namespace Corvel

@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/GameBoot.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
 #include "game/board/BackCollider.h"
@@ -192,12 +193,7 @@ std::vector<std::string> CheckLevels(const GameContent& content, const TemplateL
             }
             Runtime runtime;
             PhysicsWorld physics(runtime);
-            ApplicationReferences references;
-            references.gameConfig = &config;
-            references.gameAssets = &assets;
-            references.gameDatas = &datas;
-            ApplicationManager::Bind(references);
-            runtime.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
+            CreateRecordsOnlyApplication(runtime, config, assets, datas);
             const TemplateLibrary* previous = TemplateLibrary::Current();
             TemplateLibrary::SetCurrent(&templates);
             GameObject& root = runtime.Instantiate(*levelTemplate);
