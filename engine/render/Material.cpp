@@ -30,6 +30,7 @@ glm::vec4 Material::GetColor(std::string_view property) const
 void Material::SetTexture(std::string_view property, std::string texture)
 {
     SetProperty(m_textures, property, std::move(texture));
+    SetProperty(m_textureObjects, property, TexturePtr());
 }
 
 std::string Material::GetTexture(std::string_view property) const
@@ -38,10 +39,37 @@ std::string Material::GetTexture(std::string_view property) const
     return value != nullptr ? *value : std::string();
 }
 
+void Material::SetTexture(std::string_view property, TexturePtr texture)
+{
+    SetProperty(m_textures, property, texture ? texture->name : std::string());
+    SetProperty(m_textureObjects, property, std::move(texture));
+}
+
+TexturePtr Material::GetTextureObject(std::string_view property) const
+{
+    if (const TexturePtr* texture = FindProperty(m_textureObjects, property); texture != nullptr && *texture)
+    {
+        return *texture;
+    }
+    const std::string* name = FindProperty(m_textures, property);
+    return name != nullptr && !name->empty() ? TextureLibrary::Find(*name) : nullptr;
+}
+
+void Material::SetVector(std::string_view property, const glm::vec4& value)
+{
+    SetProperty(m_vectors, property, value);
+}
+
+glm::vec4 Material::GetVector(std::string_view property) const
+{
+    const glm::vec4* value = FindProperty(m_vectors, property);
+    return value != nullptr ? *value : glm::vec4(0.0f);
+}
+
 bool Material::HasProperty(std::string_view property) const
 {
     return FindProperty(m_floats, property) != nullptr || FindProperty(m_colors, property) != nullptr ||
-           FindProperty(m_textures, property) != nullptr;
+           FindProperty(m_textures, property) != nullptr || FindProperty(m_vectors, property) != nullptr;
 }
 
 void Material::Fields(FieldVisitor& v)
@@ -51,6 +79,7 @@ void Material::Fields(FieldVisitor& v)
     v("floats", m_floats);
     v("colors", m_colors);
     v("textures", m_textures);
+    v("vectors", m_vectors);
 }
 
 void VisitField(FieldVisitor& v, std::string_view name, MaterialPtr& material)

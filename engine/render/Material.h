@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/MaterialProperty.h"
+#include "engine/render/Texture.h"
 
 namespace Corvel
 {
@@ -40,12 +41,24 @@ public:
     void SetTexture(std::string_view property, std::string texture);
     /// The texture's name; empty when the material has no such texture.
     std::string GetTexture(std::string_view property) const;
-    /// True when a float, colour or texture of that name is set.
+    /// A texture made at run time (a dust layer, a render target, a font atlas).
+    void SetTexture(std::string_view property, TexturePtr texture);
+    /// The texture bound to `property`: one set at run time, else the library's texture of the
+    /// named asset; null when neither exists.
+    TexturePtr GetTextureObject(std::string_view property) const;
+    /// Vectors ("_Tiling", "_Offset", "_PreOffset").
+    void SetVector(std::string_view property, const glm::vec4& value);
+    /// Zero when the material has no such vector.
+    glm::vec4 GetVector(std::string_view property) const;
+    bool HasVector(std::string_view property) const { return FindProperty(m_vectors, property) != nullptr; }
+    /// True when a float, colour, vector or texture of that name is set.
     bool HasProperty(std::string_view property) const;
 
     const std::vector<MaterialProperty<float>>& floats() const { return m_floats; }
     const std::vector<MaterialProperty<glm::vec4>>& colors() const { return m_colors; }
     const std::vector<MaterialProperty<std::string>>& textures() const { return m_textures; }
+    const std::vector<MaterialProperty<glm::vec4>>& vectors() const { return m_vectors; }
+    const std::vector<MaterialProperty<TexturePtr>>& textureObjects() const { return m_textureObjects; }
 
     void Fields(FieldVisitor& v);
 
@@ -53,6 +66,8 @@ private:
     std::vector<MaterialProperty<float>> m_floats;
     std::vector<MaterialProperty<glm::vec4>> m_colors;
     std::vector<MaterialProperty<std::string>> m_textures;
+    std::vector<MaterialProperty<glm::vec4>> m_vectors;
+    std::vector<MaterialProperty<TexturePtr>> m_textureObjects; ///< run-time only, never saved
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/MaterialProperty.h"
+#include "engine/render/Texture.h"
 
 namespace Corvel
 {
@@ -24,15 +25,30 @@ public:
     bool HasFloat(std::string_view property) const { return FindProperty(m_floats, property) != nullptr; }
     bool HasColor(std::string_view property) const { return FindProperty(m_colors, property) != nullptr; }
 
-    bool isEmpty() const { return m_floats.empty() && m_colors.empty(); }
+    void SetVector(std::string_view property, const glm::vec4& value);
+    /// Zero when the block does not override that vector.
+    glm::vec4 GetVector(std::string_view property) const;
+    bool HasVector(std::string_view property) const { return FindProperty(m_vectors, property) != nullptr; }
+    void SetTexture(std::string_view property, TexturePtr texture);
+    /// Null when the block does not override that texture.
+    TexturePtr GetTexture(std::string_view property) const;
+
+    bool isEmpty() const
+    {
+        return m_floats.empty() && m_colors.empty() && m_vectors.empty() && m_textures.empty();
+    }
     void Clear();
 
     const std::vector<MaterialProperty<float>>& floats() const { return m_floats; }
     const std::vector<MaterialProperty<glm::vec4>>& colors() const { return m_colors; }
+    const std::vector<MaterialProperty<glm::vec4>>& vectors() const { return m_vectors; }
+    const std::vector<MaterialProperty<TexturePtr>>& textures() const { return m_textures; }
 
 private:
     std::vector<MaterialProperty<float>> m_floats;
     std::vector<MaterialProperty<glm::vec4>> m_colors;
+    std::vector<MaterialProperty<glm::vec4>> m_vectors;
+    std::vector<MaterialProperty<TexturePtr>> m_textures;
 };
 
 } // namespace Corvel

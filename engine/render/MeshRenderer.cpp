@@ -1,6 +1,9 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshFilter.h"
 
 namespace Corvel
 {
@@ -18,6 +21,32 @@ void MeshRenderer::SetSharedMaterial(MaterialPtr material)
 void MeshRenderer::Fields(FieldVisitor& v)
 {
     v("materials", sharedMaterials);
+    v("sortingOrder", sortingOrder);
+}
+
+void MeshRenderer::CollectDraws(std::vector<DrawItem>& out)
+{
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    if (filter == nullptr || !filter->sharedMesh || filter->sharedMesh->triangles.empty())
+    {
+        return;
+    }
+    const glm::mat4 model = transform().localToWorldMatrix();
+    for (const MaterialPtr& material : sharedMaterials)
+    {
+        if (!material)
+        {
+            continue;
+        }
+        DrawItem item;
+        item.mesh = filter->sharedMesh.get();
+        item.material = material.get();
+        item.block = m_propertyBlock.isEmpty() ? nullptr : &m_propertyBlock;
+        item.model = model;
+        item.layer = gameObject().layer();
+        item.sortingOrder = sortingOrder;
+        out.push_back(item);
+    }
 }
 
 } // namespace Corvel

@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Renderer.h"
 
 namespace Corvel
 {
 
 /// Draws the mesh of the object's MeshFilter with its materials, one per sub-mesh (boards and
 /// generated props have one). The property block overrides material values for this renderer only.
-class MeshRenderer : public Component
+class MeshRenderer : public Renderer
 {
     CORVEL_COMPONENT(MeshRenderer)
 public:
@@ -28,6 +28,8 @@ public:
     const MaterialPropertyBlock& propertyBlock() const { return m_propertyBlock; }
 
     void Fields(FieldVisitor& v) override;
+    /// One draw of the MeshFilter's mesh per material.
+    void CollectDraws(std::vector<DrawItem>& out) override;
 
 private:
     MaterialPropertyBlock m_propertyBlock;

@@ -5,9 +5,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMesh.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/app/ApplicationManager.h"
@@ -51,9 +53,11 @@ void RegisterGameComponents()
 {
     ComponentRegistry::Register<VirtualCamera>();
     ComponentRegistry::Register<CameraNoise>();
+    ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<Light>();
     ComponentRegistry::Register<MeshFilter>();
     ComponentRegistry::Register<MeshRenderer>();
+    ComponentRegistry::Register<ProceduralMesh>();
     ComponentRegistry::Register<BoxCollider>();
     ComponentRegistry::Register<SphereCollider>();
     ComponentRegistry::Register<CapsuleCollider>();
