@@ -1,5 +1,6 @@
 #include "game/app/GameComponents.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -39,6 +40,7 @@
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/DiscSkin.h"
 #include "game/presentation/FXManager.h"
+#include "game/presentation/GameAudio.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/SurfaceMaterial.h"
@@ -52,6 +54,9 @@ namespace Corvel
 void RegisterGameComponents()
 {
     ComponentRegistry::Register<VirtualCamera>();
+    // Sound.
+    ComponentRegistry::Register<AudioSource>();
+    ComponentRegistry::Register<GameAudio>();
     ComponentRegistry::Register<CameraNoise>();
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<Light>();
