@@ -14,27 +14,34 @@ constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr int kTableSize = 4096;
 
-/// One sine period; oscillators read it with linear interpolation, far cheaper than std::sin.
-const std::array<float, kTableSize + 1>& SineTable()
+std::array<float, kTableSize + 1> MakeSineTable()
 {
-    static const std::array<float, kTableSize + 1> table = []
+    std::array<float, kTableSize + 1> t{};
+    for (int i = 0; i <= kTableSize; ++i)
     {
-        std::array<float, kTableSize + 1> t{};
-        for (int i = 0; i <= kTableSize; ++i)
-        {
-            t[static_cast<std::size_t>(i)] =
-                static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kTableSize));
-        }
-        return t;
-    }();
-    return table;
+        t[static_cast<std::size_t>(i)] =
+            static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kTableSize));
+    }
+    return t;
+}
+
+/// One sine period, made when the program starts; oscillators read it with linear
+/// interpolation, far cheaper than std::sin.
+const std::array<float, kTableSize + 1> kSine = MakeSineTable();
+
+/// The fractional part of a phase; cheaper than std::floor, which is a library call here.
+float Fraction(float phase)
+{
+    const float truncated = static_cast<float>(static_cast<long long>(phase));
+    const float f = phase - truncated;
+    return f < 0.0f ? f + 1.0f : f;
 }
 
 /// Sine of a phase in periods (any value; only its fraction counts).
 float SineAt(float phase)
 {
-    const auto& table = SineTable();
-    const float x = (phase - std::floor(phase)) * kTableSize;
+    const auto& table = kSine;
+    const float x = Fraction(phase) * kTableSize;
     const auto i = static_cast<std::size_t>(x);
     const float f = x - static_cast<float>(i);
     return table[i] + (table[i + 1] - table[i]) * f;
@@ -48,7 +55,7 @@ float WaveAt(Synth::Wave wave, float phase, float frequency)
         return SineAt(phase);
     case Synth::Wave::Triangle:
     {
-        const float p = phase - std::floor(phase);
+        const float p = Fraction(phase);
         return p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
     }
     case Synth::Wave::Square:
@@ -131,7 +138,7 @@ float Synth::NextRandom()
     return static_cast<float>(m_state) / 2147483648.0f - 1.0f;
 }
 
-void Synth::Write(std::size_t frame, float value, float pan)
+void Synth::Write(std::size_t frame, float value, float leftGain, float rightGain)
 {
     const std::size_t size = m_left.size();
     if (frame >= size)
@@ -142,10 +149,16 @@ void Synth::Write(std::size_t frame, float value, float pan)
         }
         frame %= size;
     }
-    // Equal-power-ish pan that keeps the centre at full level on both sides.
+    m_left[frame] += value * leftGain;
+    m_right[frame] += value * rightGain;
+}
+
+void Synth::PanGains(float pan, float& left, float& right)
+{
+    // The centre stays at full level on both sides; a side pan fades the other one.
     const float p = std::clamp(pan, -1.0f, 1.0f);
-    m_left[frame] += value * std::min(1.0f, 1.0f - p);
-    m_right[frame] += value * std::min(1.0f, 1.0f + p);
+    left = std::min(1.0f, 1.0f - p);
+    right = std::min(1.0f, 1.0f + p);
 }
 
 void Synth::Add(const Note& note)
@@ -154,9 +167,12 @@ void Synth::Add(const Note& note)
     const auto first = static_cast<std::size_t>(std::max(0.0f, note.start) * kRate);
     const auto count = static_cast<std::size_t>(length * kRate);
     float phase = 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
+    PanGains(note.pan, left, right);
     for (std::size_t i = 0; i < count; ++i)
     {
-        const float t = static_cast<float>(i) / kRate;
+        const float t = static_cast<float>(i) * (1.0f / kRate);
         float frequency =
             Glide(note.frequency, note.endFrequency, note.duration > 0.0f ? t / note.duration : 1.0f);
         if (note.vibratoDepth > 0.0f)
@@ -164,9 +180,9 @@ void Synth::Add(const Note& note)
             frequency *= std::pow(2.0f, note.vibratoDepth / 12.0f * SineAt(note.vibratoRate * t));
         }
         const float level = note.envelope.Level(t, note.duration);
-        Write(first + i, note.amplitude * level * WaveAt(note.wave, phase, frequency), note.pan);
-        phase += frequency / kRate;
-        phase -= std::floor(phase);
+        Write(first + i, note.amplitude * level * WaveAt(note.wave, phase, frequency), left, right);
+        phase += frequency * (1.0f / kRate);
+        phase -= phase >= 1.0f ? 1.0f : 0.0f;
     }
 }
 
@@ -186,9 +202,12 @@ void Synth::Add(const Noise& noise)
     float a1 = 0.0f;
     float a2 = 0.0f;
     float a3 = 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
+    PanGains(noise.pan, left, right);
     for (std::size_t i = 0; i < count; ++i)
     {
-        const float t = static_cast<float>(i) / kRate;
+        const float t = static_cast<float>(i) * (1.0f / kRate);
         // The cut-off moves slowly: recomputing it every 32 samples is inaudible and cheap.
         if (i % 32 == 0)
         {
@@ -211,7 +230,7 @@ void Synth::Add(const Noise& noise)
             highState += highCoefficient * (out - highState);
             out -= highState;
         }
-        Write(first + i, noise.amplitude * noise.envelope.Level(t, noise.duration) * out, noise.pan);
+        Write(first + i, noise.amplitude * noise.envelope.Level(t, noise.duration) * out, left, right);
     }
 }
 

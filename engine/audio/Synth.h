@@ -84,7 +84,8 @@ public:
 
 private:
     float NextRandom();
-    void Write(std::size_t frame, float value, float pan);
+    void Write(std::size_t frame, float value, float leftGain, float rightGain);
+    static void PanGains(float pan, float& left, float& right);
 
     std::vector<float> m_left;
     std::vector<float> m_right;

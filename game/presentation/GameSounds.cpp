@@ -34,13 +34,14 @@ void Bell(Synth& synth, float start, float note, float amplitude, float decay, f
     n.envelope = {0.004f, decay, 0.0f, 0.05f};
     n.pan = pan;
     synth.Add(n);
+    // The upper partials end with their decay.
     n.frequency = Midi(note) * 2.0f;
     n.amplitude = amplitude * 0.3f;
-    n.envelope.decay = decay * 0.5f;
+    n.duration = n.envelope.decay = decay * 0.5f;
     synth.Add(n);
     n.frequency = Midi(note) * 2.76f;
     n.amplitude = amplitude * 0.1f;
-    n.envelope.decay = decay * 0.25f;
+    n.duration = n.envelope.decay = decay * 0.25f;
     synth.Add(n);
 }
 
