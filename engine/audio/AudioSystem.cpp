@@ -154,6 +154,13 @@ bool AudioSystem::OpenDevice()
     m_channelVoice.assign(kChannels, 0);
     ++s_deviceGeneration;
     s_deviceInUse = true;
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Log::Info("AudioSystem", std::string("sound on ") + SDL_GetCurrentAudioDriver() + ": " +
+                                 std::to_string(frequency) + " Hz, " + std::to_string(channels) +
+                                 " channels");
     return true;
 }
 
