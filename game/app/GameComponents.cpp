@@ -1,6 +1,7 @@
 #include "game/app/GameComponents.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -40,6 +41,7 @@
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/DiscSkin.h"
 #include "game/presentation/FXManager.h"
+#include "game/presentation/OnDestroyEvent.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/SurfaceMaterial.h"
@@ -53,6 +55,7 @@ namespace Corvel
 void RegisterGameComponents()
 {
     ComponentRegistry::Register<Animator>();
+    ComponentRegistry::Register<CameraBrain>();
     ComponentRegistry::Register<VirtualCamera>();
     ComponentRegistry::Register<CameraNoise>();
     ComponentRegistry::Register<Camera>();
@@ -86,6 +89,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<Spline>();
     ComponentRegistry::Register<SplineFollower>();
     ComponentRegistry::Register<FXManager>();
+    ComponentRegistry::Register<OnDestroyEvent>();
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
