@@ -39,6 +39,7 @@
 #include "game/match/TurnManager.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
+#include "game/presentation/CorvelCamera.h"
 #include "game/presentation/DiscSkin.h"
 #include "game/presentation/FXManager.h"
 #include "game/presentation/OnDestroyEvent.h"
@@ -46,6 +47,7 @@
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
+#include "game/presentation/ThemeManager.h"
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/SlideArea.h"
 
@@ -90,6 +92,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<SplineFollower>();
     ComponentRegistry::Register<FXManager>();
     ComponentRegistry::Register<OnDestroyEvent>();
+    ComponentRegistry::Register<ThemeManager>();
+    ComponentRegistry::Register<CorvelCamera>();
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
