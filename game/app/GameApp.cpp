@@ -257,6 +257,7 @@ int RunGame(const GameOptions& options, const char* argv0)
         Random::SeedShared(*options.seed);
     }
     NicknameGenerator::SetResource(content.nicknames);
+    content.RegisterMaterials();
     if (options.utcNow)
     {
         const std::uint32_t fixed = *options.utcNow;
