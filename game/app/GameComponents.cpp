@@ -7,9 +7,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/ProceduralMesh.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/app/ApplicationManager.h"
@@ -58,6 +63,12 @@ void RegisterGameComponents()
     ComponentRegistry::Register<MeshFilter>();
     ComponentRegistry::Register<MeshRenderer>();
     ComponentRegistry::Register<ProceduralMesh>();
+    // Lines, trails, sprites and particle effects.
+    ComponentRegistry::Register<LineRenderer>();
+    ComponentRegistry::Register<TrailRenderer>();
+    ComponentRegistry::Register<SpriteRenderer>();
+    ComponentRegistry::Register<ParticleSystem>();
+    ComponentRegistry::Register<ParticleSystemRenderer>();
     ComponentRegistry::Register<BoxCollider>();
     ComponentRegistry::Register<SphereCollider>();
     ComponentRegistry::Register<CapsuleCollider>();
