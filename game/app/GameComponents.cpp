@@ -25,8 +25,13 @@
 #include "game/board/Bumper.h"
 #include "game/board/Collectible.h"
 #include "game/board/Deadzone.h"
+#include "game/board/DrawSligshotRope.h"
+#include "game/board/Dust.h"
+#include "game/board/DustEffect.h"
 #include "game/board/MovingObject.h"
+#include "game/board/PlaneGenerator.h"
 #include "game/board/Portal.h"
+#include "game/board/RopeGenerator.h"
 #include "game/board/RotatingBar.h"
 #include "game/match/AI.h"
 #include "game/match/ControlDragShoot.h"
@@ -43,6 +48,7 @@
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/DiscSkin.h"
+#include "game/presentation/FXColorChanger.h"
 #include "game/presentation/FXManager.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
@@ -112,6 +118,13 @@ void RegisterGameComponents()
     ComponentRegistry::Register<InputManager>();
     ComponentRegistry::Register<ControlDragShoot>();
     ComponentRegistry::Register<PowerGaugeContainer>();
+    // Ground plane, slingshot ropes, dust and effect colours.
+    ComponentRegistry::Register<PlaneGenerator>();
+    ComponentRegistry::Register<RopeGenerator>();
+    ComponentRegistry::Register<DrawSligshotRope>();
+    ComponentRegistry::Register<Dust>();
+    ComponentRegistry::Register<DustEffect>();
+    ComponentRegistry::Register<FXColorChanger>();
 }
 
 } // namespace Corvel
