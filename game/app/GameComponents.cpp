@@ -41,7 +41,6 @@
 #include "game/presentation/FXManager.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
-#include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/SlideArea.h"
@@ -94,7 +93,6 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ScoreFeedback>();
     ComponentRegistry::Register<ScoreContainer>();
     ComponentRegistry::Register<DiscSkin>();
-    ComponentRegistry::Register<SurfaceMaterial>();
     ComponentRegistry::Register<TextLabel>();
     ComponentRegistry::Register<WorldFadeGroup>();
     ComponentRegistry::Register<SlideArea>();
