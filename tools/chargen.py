@@ -16,8 +16,6 @@ import os
 import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..')
-# Templates may only name components the game has: the animators are written once it has them.
-WITH_ANIMATOR = os.path.exists(os.path.join(ROOT, 'engine/animation/Animator.h'))
 
 # Palette -------------------------------------------------------------------------------------
 PALETTE = {
@@ -513,12 +511,11 @@ def character(name, spec):
     rig = node("Rig", children=legs + [node("Body", (0, b["hip"], 0), children=body_children)])
     template = {
         "name": f"Character_{name}",
-        "components": [{"type": "CharacterModel", "m_discParent": "Rig/Body/ArmR/DiscParent"}],
+        "components": [{"type": "CharacterModel", "m_discParent": "Rig/Body/ArmR/DiscParent",
+                        "m_animator": "."},
+                       animator(b)],
         "children": [rig],
     }
-    if WITH_ANIMATOR:
-        template["components"][0]["m_animator"] = "."
-        template["components"].append(animator(b))
     return template
 
 
@@ -657,11 +654,9 @@ def cat():
         head, tail] + paws)
     root = node("Cat", children=[node("Model", children=[body])])
     root["components"] = [
-        {"type": "CatModel", "m_renderer": "Model/Body/Torso",
-         "m_catTextures": ["CatFur_Tabby", "CatFur_Spots", "CatFur_Plain"]}]
-    if WITH_ANIMATOR:
-        root["components"][0]["m_animator"] = "."
-        root["components"].append(cat_animator())
+        {"type": "CatModel", "m_renderer": "Model/Body/Torso", "m_animator": ".",
+         "m_catTextures": ["CatFur_Tabby", "CatFur_Spots", "CatFur_Plain"]},
+        cat_animator()]
     return root
 
 

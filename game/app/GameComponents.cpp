@@ -36,10 +36,12 @@
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
+#include "game/presentation/CatModel.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/DiscSkin.h"
 #include "game/presentation/FXManager.h"
+#include "game/presentation/Ragdoll.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/TextLabel.h"
@@ -88,6 +90,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
+    ComponentRegistry::Register<CatModel>();
+    ComponentRegistry::Register<Ragdoll>();
     ComponentRegistry::Register<SearchOverlay>();
     ComponentRegistry::Register<Disc>();
     ComponentRegistry::Register<Marble>();

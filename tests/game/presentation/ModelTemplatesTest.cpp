@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/Runtime.h"
@@ -140,6 +141,46 @@ TEST_F(ModelWorld, EveryCharacterIsALitFigureStandingOnTheGroundWithAHandForTheD
         const glm::vec3 hand = model->discParent().transform().position();
         EXPECT_GT(hand.y - 0.5f * model->discParent().transform().localScale().x, 0.05f) << name;
         EXPECT_GT(hand.x, 0.2f) << name << " holds the disc in the right hand";
+        world.runtime().Destroy(figure);
+        world.Step();
+    }
+}
+
+TEST_F(ModelWorld, EveryCharacterBreathesJumpsForJoyAndSlumpsInDefeat)
+{
+    for (const char* who : kCast)
+    {
+        const std::string name = std::string("Character_") + who;
+        Testing::LogCapture log;
+        GameObject& figure = Make(name);
+        CharacterModel& model = *figure.GetComponent<CharacterModel>();
+        ASSERT_NE(model.m_animator.get(), nullptr) << name;
+        Animator& animator = *model.m_animator;
+        Transform& rig = figure.Find("Rig")->transform();
+        Transform& head = figure.Find("Rig/Body/Head")->transform();
+        Transform& hand = model.discParent().transform();
+        world.Step();
+        EXPECT_EQ(animator.currentStateName(), "Idle") << name;
+        const glm::vec3 restHand = hand.position();
+        const float restHead = head.position().y;
+
+        model.LaunchWinAnimation();
+        world.StepSeconds(0.4);
+        EXPECT_EQ(animator.currentStateName(), "Win") << name;
+        EXPECT_GT(rig.localPosition().y, 0.1f) << name << " jumps";
+        EXPECT_GT(hand.position().y, head.position().y) << name << " raises the disc above the head";
+
+        model.ResetAnim();
+        EXPECT_EQ(animator.currentStateName(), "Idle") << name;
+        EXPECT_NEAR(rig.localPosition().y, 0.0f, 1e-5f) << name;
+        EXPECT_LT(glm::length(hand.position() - restHand), 1e-4f) << name << " is back at rest";
+
+        model.LaunchLooseAnimation();
+        world.StepSeconds(1.2);
+        EXPECT_EQ(animator.currentStateName(), "Lose") << name;
+        EXPECT_LT(head.up().z, -0.3f) << name << " hangs the head towards the front (-z)";
+        EXPECT_LT(head.position().y, restHead) << name << " slumps";
+        EXPECT_TRUE(log.lines.empty()) << name << ": " << (log.lines.empty() ? "" : log.lines.front());
         world.runtime().Destroy(figure);
         world.Step();
     }
