@@ -15,6 +15,17 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Settings& settings)
         Log::Warning("GlWindow", std::string("no window: ") + SDL_GetError());
         return nullptr;
     }
+    // The video subsystem and the GL driver stay loaded for the process once a window has had a
+    // context: unloading Mesa's driver and loading it again for every window (tests make many)
+    // costs time and strands the driver's own allocations.
+    static const bool driverLoaded =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!driverLoaded)
+    {
+        Log::Warning("GlWindow", std::string("no OpenGL driver: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
