@@ -1,14 +1,13 @@
 #include "engine/render/DevOverlay.h"
 
 #include <algorithm>
-#include <numeric>
+#include <chrono>
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/GlWindow.h"
 #include "engine/render/Camera.h"
@@ -99,8 +98,16 @@ void DevOverlay::ClearPanels()
 
 void DevOverlay::Draw(int width, int height)
 {
-    m_frameMs[m_frameIndex] = Time::unscaledDeltaTime * 1000.0f;
-    m_frameIndex = (m_frameIndex + 1) % m_frameMs.size();
+    // Wall time between frames: offscreen runs have a virtual clock, so Time would say 16.7 ms.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_hasLastFrame)
+    {
+        m_frameMs[m_frameIndex] = std::chrono::duration<float, std::milli>(now - m_lastFrame).count();
+        m_frameIndex = (m_frameIndex + 1) % m_frameMs.size();
+        m_frameCount = std::min(m_frameCount + 1, m_frameMs.size());
+    }
+    m_hasLastFrame = true;
+    m_lastFrame = now;
     if (!m_visible)
     {
         return;
@@ -118,8 +125,12 @@ void DevOverlay::Draw(int width, int height)
     ImGui::SetNextWindowBgAlpha(0.8f);
     if (ImGui::Begin("Developer (F1)"))
     {
-        const float average =
-            std::accumulate(m_frameMs.begin(), m_frameMs.end(), 0.0f) / float(m_frameMs.size());
+        float average = 0.0f;
+        for (std::size_t i = 0; i < m_frameCount; ++i)
+        {
+            average += m_frameMs[(m_frameIndex + m_frameMs.size() - 1 - i) % m_frameMs.size()];
+        }
+        average /= float(std::max<std::size_t>(m_frameCount, 1));
         const RenderStats& stats = m_render.stats();
         ImGui::Text("frame %.2f ms (%.0f fps)", average, average > 0.0f ? 1000.0f / average : 0.0f);
         ImGui::Text("render %.2f ms, %d cameras, %d draws", stats.cpuMilliseconds, stats.cameras,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ private:
     bool m_physicsOutlines = false;
     std::array<float, 120> m_frameMs{};
     std::size_t m_frameIndex = 0;
+    std::size_t m_frameCount = 0;
+    std::chrono::steady_clock::time_point m_lastFrame;
+    bool m_hasLastFrame = false;
     std::vector<glm::vec3> m_linePoints;
     std::vector<glm::vec4> m_lineColors;
     Subscription m_overlayHook;

@@ -35,10 +35,13 @@
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
+#include "game/presentation/Camera_ContrastDebug.h"
+#include "game/presentation/Camera_GrayscaleDebug.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/DiscSkin.h"
 #include "game/presentation/FXManager.h"
+#include "game/presentation/OutlineEffect.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/SurfaceMaterial.h"
@@ -55,6 +58,10 @@ void RegisterGameComponents()
     ComponentRegistry::Register<CameraNoise>();
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<Light>();
+    // Full-screen image effects on cameras.
+    ComponentRegistry::Register<OutlineEffect>();
+    ComponentRegistry::Register<Camera_ContrastDebug>();
+    ComponentRegistry::Register<Camera_GrayscaleDebug>();
     ComponentRegistry::Register<MeshFilter>();
     ComponentRegistry::Register<MeshRenderer>();
     ComponentRegistry::Register<ProceduralMesh>();
