@@ -72,6 +72,7 @@ GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.ads
     {
         m_physics = std::make_unique<PhysicsWorld>(m_world->runtime());
     }
+    m_audio = std::make_unique<AudioSystem>(m_world->runtime(), m_mixer, false);
     TemplateLibrary::SetCurrent(&ShippedTemplates());
     if (setup.boot)
     {
@@ -95,6 +96,7 @@ void GameWorld::Boot()
 GameWorld::~GameWorld()
 {
     m_physics.reset();
+    m_audio.reset();
     m_input.reset();
     m_world.reset();
     TemplateLibrary::SetCurrent(nullptr);
