@@ -50,6 +50,7 @@
 #include "game/match/TurnManager.h"
 #include "game/presentation/AnimationEvent.h"
 #include "game/presentation/AutoMoveObject.h"
+#include "game/presentation/CatModel.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/CorvelCamera.h"
@@ -59,10 +60,10 @@
 #include "game/presentation/GameAudio.h"
 #include "game/presentation/LookAt.h"
 #include "game/presentation/OnDestroyEvent.h"
+#include "game/presentation/Ragdoll.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/SquareSpawner.h"
-#include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/VolumeSpawner.h"
@@ -129,6 +130,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
+    ComponentRegistry::Register<CatModel>();
+    ComponentRegistry::Register<Ragdoll>();
     ComponentRegistry::Register<SearchOverlay>();
     ComponentRegistry::Register<Disc>();
     ComponentRegistry::Register<Marble>();
@@ -136,7 +139,6 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ScoreFeedback>();
     ComponentRegistry::Register<ScoreContainer>();
     ComponentRegistry::Register<DiscSkin>();
-    ComponentRegistry::Register<SurfaceMaterial>();
     ComponentRegistry::Register<TextLabel>();
     ComponentRegistry::Register<WorldFadeGroup>();
     ComponentRegistry::Register<SlideArea>();
