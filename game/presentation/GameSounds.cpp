@@ -352,7 +352,7 @@ AudioClipPtr Music()
             bass.start = barStart + b[0] * kEighth;
             bass.frequency = Midi(roots[bar] + b[1]);
             bass.duration = b[2] * kEighth;
-            bass.amplitude = 0.32f;
+            bass.amplitude = 0.24f;
             bass.envelope = {0.006f, 0.25f, 0.5f, 0.08f};
             synth.Add(bass);
             bass.wave = Wave::Triangle;
@@ -368,7 +368,7 @@ AudioClipPtr Music()
             kick.frequency = 110.0f;
             kick.endFrequency = 45.0f;
             kick.duration = 0.12f;
-            kick.amplitude = 0.3f;
+            kick.amplitude = 0.24f;
             kick.envelope = {0.002f, 0.12f, 0.0f, 0.04f};
             synth.Add(kick);
         }
@@ -387,7 +387,7 @@ AudioClipPtr Music()
     for (const MelodyNote& m : melody)
     {
         const float start = static_cast<float>(m.bar) * 4.0f * kBeat + static_cast<float>(m.eighth) * kEighth;
-        Bell(synth, start, m.note, 0.16f, 0.25f + 0.08f * static_cast<float>(m.length), -0.1f);
+        Bell(synth, start, m.note, 0.2f, 0.25f + 0.08f * static_cast<float>(m.length), -0.1f);
     }
     synth.Echo(3.0f * kEighth, 0.3f, 0.18f);
     synth.Normalize(kMusicPeak);
