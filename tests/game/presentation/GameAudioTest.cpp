@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -13,6 +15,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
 #include "game/presentation/GameAudio.h"
+#include "game/presentation/GameSounds.h"
 #include "support/GameWorld.h"
 
 namespace Corvel
@@ -200,6 +203,36 @@ TEST(GameAudio, ImpactsSoundByStrengthAtMostOnceInAnInterval)
             lastHardVolume = audio.played().back().volume;
         }
     }
+}
+
+TEST(GameAudio, WithASoundDeviceTheTunePlaysOnItsOwnChannel)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Testing::HeadlessWorld world;
+    AudioMixer mixer;
+    AudioSystem audio(world.runtime(), mixer, true);
+    ASSERT_TRUE(audio.deviceOpen());
+    GameObject& holder = world.runtime().CreateObject("GameAudio");
+    auto* sounds = holder.AddComponent<GameAudio>();
+    for (std::string_view name : GameSounds::kNames)
+    {
+        EXPECT_TRUE(GameSounds::Get(name)->ready()) << name << " made when the game audio wakes";
+    }
+    world.Step();
+    ASSERT_TRUE(sounds->musicSource()->isPlaying());
+    int tuneChannels = 0;
+    for (int channel = 0; channel < AudioSystem::kMusicChannels; ++channel)
+    {
+        tuneChannels += Mix_Playing(channel) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(tuneChannels, 1);
+    mixer.SetFloat("Music", -6.0f);
+    sounds->PlayClick();
+    ASSERT_EQ(audio.played().back().clip, "Click");
+    EXPECT_NEAR(audio.played().back().gain, 1.0f, 1e-6f) << "the tune's group leaves effects alone";
+    holder.SetActive(false);
+    world.Step();
+    EXPECT_FALSE(sounds->musicSource()->isPlaying());
 }
 
 } // namespace
