@@ -65,6 +65,7 @@ GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.ads
     AnalyticsManager::SetServices(nullptr, &m_analytics);
     AnalyticsManager::SetClock([] { return ApplicationManager::utcTime(); });
     NicknameGenerator::SetResource(ShippedContent().nicknames);
+    ShippedContent().RegisterMaterials();
     m_world = std::make_unique<HeadlessWorld>();
     m_input = std::make_unique<InputSystem>(m_world->runtime(), &m_touches);
     if (setup.physics)
