@@ -413,8 +413,9 @@ void GlRenderer::DrawScene(const Camera& camera, const View& view, RenderStats& 
     const Light* light = Light::First();
     const glm::vec3 lightDir =
         light != nullptr ? light->transform().forward() : glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
+    // Without a light in the scene, a soft key light from above keeps lit things readable.
     const glm::vec3 lightColor =
-        light != nullptr ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f);
+        light != nullptr ? glm::vec3(light->color) * light->intensity : glm::vec3(0.9f, 0.87f, 0.82f);
     const glm::vec3 ambient = glm::vec3(RenderSettings::ambientLight);
 
     auto draw = [&](const Prepared& prepared, bool blended)
