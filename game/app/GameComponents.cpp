@@ -48,6 +48,7 @@
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
+#include "game/presentation/CatModel.h"
 #include "game/presentation/Camera_ContrastDebug.h"
 #include "game/presentation/Camera_GrayscaleDebug.h"
 #include "game/presentation/Character.h"
@@ -58,10 +59,10 @@
 #include "game/presentation/FXManager.h"
 #include "game/presentation/GameAudio.h"
 #include "game/presentation/OnDestroyEvent.h"
+#include "game/presentation/Ragdoll.h"
 #include "game/presentation/OutlineEffect.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
-#include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/WorldFadeGroup.h"
@@ -126,6 +127,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
+    ComponentRegistry::Register<CatModel>();
+    ComponentRegistry::Register<Ragdoll>();
     ComponentRegistry::Register<SearchOverlay>();
     ComponentRegistry::Register<Disc>();
     ComponentRegistry::Register<Marble>();
@@ -133,7 +136,6 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ScoreFeedback>();
     ComponentRegistry::Register<ScoreContainer>();
     ComponentRegistry::Register<DiscSkin>();
-    ComponentRegistry::Register<SurfaceMaterial>();
     ComponentRegistry::Register<TextLabel>();
     ComponentRegistry::Register<WorldFadeGroup>();
     ComponentRegistry::Register<SlideArea>();
