@@ -31,6 +31,7 @@
 #include "engine/render/DevOverlay.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UIRenderer.h"
 #include "game/app/AnalyticsManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/AutoplayBot.h"
@@ -142,11 +143,21 @@ int RunRendered(Runtime& runtime, const GameOptions& options, ScriptedTouchSourc
     MainCameraFallback cameraFallback(runtime);
     std::unique_ptr<DevOverlay> overlay;
     std::unique_ptr<ScreenshotTrigger> screenshot;
+    std::unique_ptr<UI::UIRenderer> interface;
+    Subscription worldInterface;
+    Subscription screenInterface;
     // Offscreen, the screenshot ends the run unless frames, autoplay or matches say how long it lasts.
     const bool quitAfterShot = options.offscreen && !options.frames && !options.autoplay && !options.matches;
     bool screenshotFailed = false;
     auto open = [&](GlWindow& window, RenderSystem& render)
     {
+        // The interface draws world canvases into each screen camera's picture and screen
+        // canvases over everything, with the scene renderer's textures.
+        interface = std::make_unique<UI::UIRenderer>();
+        UI::UIRenderer::textureBinder = [&render](Texture& texture) { return render.TextureName(texture); };
+        worldInterface = render.AddPostSceneHook([&](const Camera& camera) { interface->DrawWorld(camera); });
+        screenInterface =
+            render.AddOverlayHook([&](int width, int height) { interface->DrawScreen(width, height); });
         AddGamePanel();
         overlay = std::make_unique<DevOverlay>(window, render, options.devOverlay);
         if (options.screenshot)
@@ -160,6 +171,10 @@ int RunRendered(Runtime& runtime, const GameOptions& options, ScriptedTouchSourc
         screenshotFailed = screenshot && screenshot->done() && !screenshot->succeeded();
         screenshot.reset();
         overlay.reset();
+        worldInterface.Reset();
+        screenInterface.Reset();
+        UI::UIRenderer::textureBinder = nullptr;
+        interface.reset();
         DevOverlay::ClearPanels();
     };
     rendered.onEvent = [&](const SDL_Event& event) { return overlay && overlay->ProcessEvent(event); };
