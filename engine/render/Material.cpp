@@ -1,5 +1,8 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/JsonFields.h"
+#include "engine/render/MaterialLibrary.h"
+
 namespace Corvel
 {
 
@@ -86,6 +89,23 @@ void VisitField(FieldVisitor& v, std::string_view name, MaterialPtr& material)
 {
     if (v.reading())
     {
+        // A plain string names a shared material of the library.
+        if (auto* reader = dynamic_cast<JsonFieldReader*>(&v))
+        {
+            if (const nlohmann::json* node = reader->Find(name); node != nullptr && node->is_string())
+            {
+                std::string materialName;
+                v.Value(name, FieldRef(&materialName));
+                MaterialPtr shared = MaterialLibrary::Find(materialName);
+                if (!shared)
+                {
+                    reader->Fail(name, "a material of content/materials (no material named \"" + materialName +
+                                           "\")");
+                }
+                material = std::move(shared);
+                return;
+            }
+        }
         auto loaded = material ? std::make_shared<Material>(*material) : std::make_shared<Material>();
         if (v.EnterObject(name))
         {

@@ -16,6 +16,7 @@
 #include "game/app/AutoplayBot.h"
 #include "game/app/MatchCycler.h"
 #include "game/board/BackCollider.h"
+#include "game/board/BoardDressing.h"
 #include "game/board/BoardGenerator.h"
 #include "game/board/Bumper.h"
 #include "game/board/Collectible.h"
@@ -41,6 +42,7 @@
 #include "game/presentation/FXManager.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
+#include "game/presentation/Spinner.h"
 #include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/WorldFadeGroup.h"
@@ -72,6 +74,9 @@ void RegisterGameComponents()
     ComponentRegistry::Register<TurnManager>();
     ComponentRegistry::Register<AI>();
     ComponentRegistry::Register<BoardGenerator>();
+    // The board and props as drawn.
+    ComponentRegistry::Register<BoardDressing>();
+    ComponentRegistry::Register<Spinner>();
     ComponentRegistry::Register<Bumper>();
     ComponentRegistry::Register<Portal>();
     ComponentRegistry::Register<RotatingBar>();

@@ -9,6 +9,8 @@
 
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
+#include "engine/render/MaterialLibrary.h"
+#include "game/presentation/ThemeTextures.h"
 
 namespace Corvel
 {
@@ -178,6 +180,7 @@ public:
         GameContent content;
         content.directory = m_root;
         IndexTemplates(content.templates);
+        LoadMaterials();
 
         ReadFields(ReadJson(kConfigFile), kConfigFile, content.config);
         ReadFields(ReadJson(kShopFile), kShopFile, content.shop);
@@ -193,6 +196,25 @@ public:
     }
 
 private:
+    /// The pictures first, so that the material records can be checked against them.
+    void LoadMaterials() const
+    {
+        ThemeTextures::Generate();
+        if (auto error = MaterialLibrary::LoadFolder(m_root / "materials", m_root))
+        {
+            throw *error;
+        }
+    }
+
+    /// Only content that ships materials is held to naming them.
+    void CheckMaterial(const std::string& file, const std::string& path, const AssetRef& ref) const
+    {
+        if (!ref.empty() && fs::is_directory(m_root / "materials") && !MaterialLibrary::Find(ref.name))
+        {
+            throw ContentError(file, path, "the name of a material of materials/ (\"" + ref.name + "\" not found)");
+        }
+    }
+
     bool Exists(const std::string& file) const { return fs::is_regular_file(m_root / file); }
 
     std::string ReadText(const std::string& file) const
@@ -328,6 +350,8 @@ private:
         CheckTemplate(file, "playerDisc", profile.playerDisc);
         CheckTemplate(file, "enemyDisc", profile.enemyDisc);
         CheckTemplates(file, "levels", profile.levels);
+        CheckMaterial(file, "skybox", profile.skybox);
+        CheckMaterial(file, "planeMaterial", profile.planeMaterial);
 
         const std::size_t typeCount = EnumNames(UnlockableContentType{}).size();
         if (record.unlockableContentInfoArray.size() > typeCount)

@@ -21,6 +21,8 @@ namespace Corvel
 ///   themes/NAME.json            one ThemeProfile; "unlockableContentInfoArray" lists skin category
 ///                               names in type order, "enemyDiscModel" is {"category": NAME, "index": i}
 ///   skins/NAME.json             one UnlockableContentInfo (a skin category and its items)
+///   materials/NAME.json         one Material record (shader and properties), shared by name; the
+///                               themes' "skybox" and "planeMaterial" name them
 ///   text/nicknames.txt          opponent nicknames, one per line; blank lines are ignored
 ///   templates/**/NAME.json      object templates, named by their file stem (unique over the folder)
 ///
