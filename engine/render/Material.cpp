@@ -99,8 +99,8 @@ void VisitField(FieldVisitor& v, std::string_view name, MaterialPtr& material)
                 MaterialPtr shared = MaterialLibrary::Find(materialName);
                 if (!shared)
                 {
-                    reader->Fail(name, "a material of content/materials (no material named \"" + materialName +
-                                           "\")");
+                    reader->Fail(name, "a material of content/materials (no material named \"" +
+                                           materialName + "\")");
                 }
                 material = std::move(shared);
                 return;

@@ -21,9 +21,19 @@ std::map<std::string, MaterialPtr, std::less<>>& Library()
     return library;
 }
 
-constexpr std::array<std::string_view, 13> kShaderNames{
-    "Lit",  "Unlit", "Transparent", "Additive", "Sprite", "Text", "Sky", "TargetZone", "Dust", "Water",
-    "Hidden/OutlineDepth", "Hidden/ContrastDebugger", "Hidden/GrayscaleDebugger"};
+constexpr std::array<std::string_view, 13> kShaderNames{"Lit",
+                                                        "Unlit",
+                                                        "Transparent",
+                                                        "Additive",
+                                                        "Sprite",
+                                                        "Text",
+                                                        "Sky",
+                                                        "TargetZone",
+                                                        "Dust",
+                                                        "Water",
+                                                        "Hidden/OutlineDepth",
+                                                        "Hidden/ContrastDebugger",
+                                                        "Hidden/GrayscaleDebugger"};
 } // namespace
 
 void MaterialLibrary::Register(MaterialPtr material)
@@ -116,12 +126,14 @@ std::optional<ContentError> MaterialLibrary::LoadFolder(const std::filesystem::p
         }
         if (material->name != stem)
         {
-            return ContentError(file, "name", "the file's own name \"" + stem + "\" (found \"" + material->name + "\")");
+            return ContentError(file, "name",
+                                "the file's own name \"" + stem + "\" (found \"" + material->name + "\")");
         }
         if (!IsKnownShader(material->shader))
         {
             return ContentError(file, "shader",
-                                "a shader of the library such as \"Lit\" or \"Sky\" (found \"" + material->shader + "\")");
+                                "a shader of the library such as \"Lit\" or \"Sky\" (found \"" +
+                                    material->shader + "\")");
         }
         const auto& textures = material->textures();
         for (std::size_t i = 0; i < textures.size(); ++i)

@@ -211,7 +211,8 @@ private:
     {
         if (!ref.empty() && fs::is_directory(m_root / "materials") && !MaterialLibrary::Find(ref.name))
         {
-            throw ContentError(file, path, "the name of a material of materials/ (\"" + ref.name + "\" not found)");
+            throw ContentError(file, path,
+                               "the name of a material of materials/ (\"" + ref.name + "\" not found)");
         }
     }
 

@@ -56,8 +56,9 @@ MeshPtr NewMesh(const char* name)
 }
 } // namespace
 
-BoardDressing::Meshes BoardDressing::Build(glm::vec2 size, std::int32_t columns, const std::vector<BoardLine>& rows,
-                                           float thickness, float holeDepth, float tileSize)
+BoardDressing::Meshes BoardDressing::Build(glm::vec2 size, std::int32_t columns,
+                                           const std::vector<BoardLine>& rows, float thickness,
+                                           float holeDepth, float tileSize)
 {
     Meshes meshes;
     if (columns < 1 || rows.empty())
@@ -116,8 +117,8 @@ BoardDressing::Meshes BoardDressing::Build(glm::vec2 size, std::int32_t columns,
             const glm::vec3 farLeft{X(c), 0.0f, Z(r + 1)};
             const glm::vec3 farRight{X(c + 1), 0.0f, Z(r + 1)};
             const auto uv = [tileSize](const glm::vec3& p) { return glm::vec2(p.x, p.z) / tileSize; };
-            AddQuad(*meshes.top, nearLeft, farLeft, farRight, nearRight, up, uv(nearLeft), uv(farLeft), uv(farRight),
-                    uv(nearRight));
+            AddQuad(*meshes.top, nearLeft, farLeft, farRight, nearRight, up, uv(nearLeft), uv(farLeft),
+                    uv(farRight), uv(nearRight));
             wall(cell(r - 1, c), nearRight, nearLeft, {0.0f, 0.0f, -1.0f}, -nearRight.x, -nearLeft.x);
             wall(cell(r + 1, c), farLeft, farRight, {0.0f, 0.0f, 1.0f}, farLeft.x, farRight.x);
             wall(cell(r, c - 1), nearLeft, farLeft, {-1.0f, 0.0f, 0.0f}, nearLeft.z, farLeft.z);

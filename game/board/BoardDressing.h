@@ -36,9 +36,9 @@ public:
     Ref<MeshFilter> m_top;
     Ref<MeshFilter> m_sides;
     Ref<MeshFilter> m_holeWalls;
-    float m_thickness = 1.0f;      ///< depth of the outer skirt, units
-    float m_holeDepth = 1.0f;      ///< depth of the hole walls, units
-    float m_tileSize = 4.0f;       ///< world units per texture repeat
+    float m_thickness = 1.0f; ///< depth of the outer skirt, units
+    float m_holeDepth = 1.0f; ///< depth of the hole walls, units
+    float m_tileSize = 4.0f;  ///< world units per texture repeat
     bool m_hideBoardRenderer = true;
 
     void Fields(FieldVisitor& v) override;

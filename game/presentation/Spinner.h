@@ -16,8 +16,8 @@ class Spinner : public Component
 public:
     glm::vec3 m_axis{0.0f, 1.0f, 0.0f}; ///< in the parent's space
     float m_degreesPerSecond = 120.0f;
-    float m_bobHeight = 0.08f;    ///< units above and below the rest position
-    float m_bobFrequency = 0.8f;  ///< bobs per second
+    float m_bobHeight = 0.08f;   ///< units above and below the rest position
+    float m_bobFrequency = 0.8f; ///< bobs per second
 
     void Fields(FieldVisitor& v) override;
 

@@ -18,8 +18,8 @@ namespace Corvel
 namespace
 {
 constexpr std::array<std::string_view, 14> kNames{
-    "Wood",  "WoodEdge", "Ice",      "IceEdge",      "Marble",    "MarbleEdge", "Grass",
-    "Snow",  "Lagoon",   "Stripes",  "Ripples",      "SkyClouds", "SkySparkle", "SkyVeins"};
+    "Wood", "WoodEdge", "Ice",     "IceEdge", "Marble",    "MarbleEdge", "Grass",
+    "Snow", "Lagoon",   "Stripes", "Ripples", "SkyClouds", "SkySparkle", "SkyVeins"};
 
 constexpr float kPi = 3.14159265f;
 
@@ -28,8 +28,8 @@ float Hash(int x, int y, int period, std::uint32_t seed)
 {
     x = ((x % period) + period) % period;
     y = ((y % period) + period) % period;
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      seed * 2246822519u;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffff);
@@ -88,12 +88,15 @@ TexturePtr Make(std::string_view name, const Painter& paint)
     {
         for (int x = 0; x < ThemeTextures::kSize; ++x)
         {
-            const glm::vec4 c = glm::clamp(paint((static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv),
-                                           glm::vec4(0.0f), glm::vec4(1.0f));
-            const std::size_t i = (static_cast<std::size_t>(y) * ThemeTextures::kSize + static_cast<std::size_t>(x)) * 4;
+            const glm::vec4 c =
+                glm::clamp(paint((static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv),
+                           glm::vec4(0.0f), glm::vec4(1.0f));
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * ThemeTextures::kSize + static_cast<std::size_t>(x)) * 4;
             for (int k = 0; k < 4; ++k)
             {
-                pixels[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+                pixels[i + static_cast<std::size_t>(k)] =
+                    static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
             }
         }
     }
@@ -147,7 +150,9 @@ void StampCracks(Texture& texture, std::uint32_t seed)
                 const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
                 if (d <= radius)
                 {
-                    texture.SetPixel(x, y, glm::mix(texture.GetPixel(x, y), colour, strength * (1.0f - d / (radius + 1.0f))));
+                    texture.SetPixel(
+                        x, y,
+                        glm::mix(texture.GetPixel(x, y), colour, strength * (1.0f - d / (radius + 1.0f))));
                 }
             }
         }
@@ -280,7 +285,8 @@ glm::vec4 PaintNamed(std::string_view name, float u, float v)
     }
     if (name == "SkyVeins")
     {
-        const float a = Veins(u, v, 121u) * 0.35f + glm::smoothstep(0.6f, 0.85f, Fbm(u, v, 3, 4, 123u)) * 0.2f;
+        const float a =
+            Veins(u, v, 121u) * 0.35f + glm::smoothstep(0.6f, 0.85f, Fbm(u, v, 3, 4, 123u)) * 0.2f;
         return {1.0f, 0.95f, 0.9f, a};
     }
     return Rgb(0xff00ff);
