@@ -94,14 +94,15 @@ void VisitField(FieldVisitor& v, std::string_view name, MaterialPtr& material)
         {
             if (const nlohmann::json* node = reader->Find(name); node != nullptr && node->is_string())
             {
-                std::string materialName;
-                v.Value(name, FieldRef(&materialName));
+                const std::string materialName = node->get<std::string>();
                 MaterialPtr shared = MaterialLibrary::Find(materialName);
                 if (!shared)
                 {
                     reader->Fail(name, "a material of content/materials (no material named \"" +
                                            materialName + "\")");
                 }
+                std::string consumed;
+                v.Value(name, FieldRef(&consumed));
                 material = std::move(shared);
                 return;
             }
@@ -117,6 +118,13 @@ void VisitField(FieldVisitor& v, std::string_view name, MaterialPtr& material)
     }
     if (!material && !name.empty())
     {
+        return;
+    }
+    // A library material is written by name so that copies keep sharing it.
+    if (material && MaterialLibrary::Find(material->name) == material)
+    {
+        std::string shared = material->name;
+        v.Value(name, FieldRef(&shared));
         return;
     }
     // An empty slot of a material list is written as a default material to keep the slots' order.
