@@ -1,5 +1,6 @@
 #include "game/app/GameComponents.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -53,6 +54,7 @@ namespace Corvel
 
 void RegisterGameComponents()
 {
+    ComponentRegistry::Register<Animator>();
     ComponentRegistry::Register<VirtualCamera>();
     ComponentRegistry::Register<CameraNoise>();
     ComponentRegistry::Register<Camera>();
