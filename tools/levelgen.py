@@ -143,6 +143,10 @@ def model(name, mesh, material, pos=None, rot=None, scale=None, extra=None, chil
     if children: o["children"] = children
     return o
 
+def shadow(sx, sz, pos, name="Shadow"):
+    """A soft blob laid just above the board under a prop, so it reads as standing on it."""
+    return model(name, shape("Plane", size=[sx, 1, sz]), "BlobShadow", pos=pos)
+
 def drawn(name, material):
     """An object whose mesh filter is filled by code (the board dressing)."""
     return {"name": name, "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer", "materials": [material]}]}
@@ -162,7 +166,7 @@ def bumper(x, z, force=12.0, r=0.6):
             "components": [{"type": "CylinderCollider", "radius": r, "height": 0.8, "center": [0, 0.4, 0],
                             "material": {"bounciness": 0.0, "dynamicFriction": 0.0, "staticFriction": 0.0}},
                            {"type": "Bumper", "m_force": force, "m_model": "Model"}],
-            "children": [body]}
+            "children": [shadow(3.0 * r, 3.0 * r, [0, 0.006, 0]), body]}
 
 def portal(x, z, w=2.0):
     # An upright ring the width of the gate, glowing inside, on two feet.
@@ -177,7 +181,8 @@ def portal(x, z, w=2.0):
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [w, 1.2, 0.4], "center": [0, 0.6, 0]},
                            {"type": "Portal"}],
             "children": [{"name": "Arch", "position": [0, 0.6, 0], "scale": [w, 1.2, 0.1],
-                          "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"}]}, ring] + feet}
+                          "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"}]}, ring,
+                         shadow(w * 1.25, 0.7, [0, 0.006, 0])] + feet}
 
 def rotating_bar(x, z, length=4.0, sweep=90.0, speed=2.5):
     # A striped beam on a hub at its pivot; the children turn with the bar.
@@ -186,7 +191,8 @@ def rotating_bar(x, z, length=4.0, sweep=90.0, speed=2.5):
              model("Hub", shape("BeveledCylinder", radius=0.34, height=0.7, bevel=0.08), "Bar_Hub", pos=[0, 0.35, 0]),
              model("HubCap", shape("Sphere", radius=0.18, segments=16), "Bar_Cap", pos=[0, 0.72, 0]),
              model("EndCap", shape("BeveledCylinder", radius=0.2, height=0.56, bevel=0.06), "Bar_Hub",
-                   pos=[length, 0.28, 0])]
+                   pos=[length, 0.28, 0]),
+             shadow(length + 0.6, 0.9, [length / 2, 0.006, 0]), shadow(1.1, 1.1, [0, 0.007, 0], "HubShadow")]
     return {"name": "RotatingBar", "position": [x, 0, z], "layer": WALL_LAYER,
             "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                            {"type": "BoxCollider", "size": [length, 0.5, 0.3], "center": [length / 2, 0.25, 0],
@@ -205,7 +211,7 @@ def moving_block(x, z, dx, w=1.6, speed=2.0):
                           "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                                          {"type": "BoxCollider", "size": [w, 0.6, 0.8],
                                           "material": {"bounciness": 0.3}}],
-                          "children": [look]}]}
+                          "children": [shadow(w * 1.2, 1.2, [0, -0.294, 0]), look]}]}
 
 def deadzone(x, z, w, d):
     # The dead zone's object is scaled to (w, 1, d) when it is created: the pool and its kerb are
@@ -236,7 +242,7 @@ def key(x, z):
     return {"name": "Key", "position": [x, 0.4, z],
             "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
                            {"type": "CollectibleKey", "m_renderer": "Model"}],
-            "children": [m]}
+            "children": [shadow(0.7, 0.7, [0, -0.394, 0]), m]}
 
 def coin(x, z):
     face = model("Face", shape("Cylinder", radius=0.22, height=0.1, segments=24), "Gold_Dark")
@@ -245,7 +251,7 @@ def coin(x, z):
     return {"name": "Coin", "position": [x, 0.4, z],
             "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.45},
                            {"type": "CollectibleSoftCurrency", "m_renderer": "Model"}],
-            "children": [m]}
+            "children": [shadow(0.75, 0.75, [0, -0.394, 0]), m]}
 
 def back_line(W):
     # Behind the thrower: a disc that comes back past the start line after a shot is void.
@@ -301,6 +307,7 @@ def materials():
         m[f"Sky_{theme}"] = mat("Sky", {"_TopColor": top, "_HorizonColor": horizon, "_BottomColor": bottom},
                                 None, {"_MainTex": pattern},
                                 {"_Tiling": tiling + [0, 0], "_Offset": [0, 0, 0, 0], "_PreOffset": [0, 0, 0, 0]})
+    m["BlobShadow"] = mat("Transparent", {"_Color": "#10141c"}, {"_Opacity": 0.45}, {"_MainTex": "BlobShadow"})
     m["DeadWall"] = lit("#ff5a4f", 0.3, "Stripes", [6, 1])
     m["Bumper_Body"] = lit("#ff4f7b", 0.75)
     m["Bumper_Ring"] = lit("#ffffff", 0.8, emission="#402030")

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/Random.h"
@@ -17,9 +18,9 @@ namespace Corvel
 
 namespace
 {
-constexpr std::array<std::string_view, 14> kNames{
-    "Wood", "WoodEdge", "Ice",     "IceEdge", "Marble",    "MarbleEdge", "Grass",
-    "Snow", "Lagoon",   "Stripes", "Ripples", "SkyClouds", "SkySparkle", "SkyVeins"};
+constexpr std::array<std::string_view, 15> kNames{
+    "Wood",   "WoodEdge", "Ice",     "IceEdge",   "Marble",     "MarbleEdge", "Grass",     "Snow",
+    "Lagoon", "Stripes",  "Ripples", "SkyClouds", "SkySparkle", "SkyVeins",   "BlobShadow"};
 
 constexpr float kPi = 3.14159265f;
 
@@ -288,6 +289,13 @@ glm::vec4 PaintNamed(std::string_view name, float u, float v)
         const float a =
             Veins(u, v, 121u) * 0.35f + glm::smoothstep(0.6f, 0.85f, Fbm(u, v, 3, 4, 123u)) * 0.2f;
         return {1.0f, 0.95f, 0.9f, a};
+    }
+    if (name == "BlobShadow")
+    {
+        // A soft round shadow laid under props: opaque in the middle, gone at the rim.
+        const float d = glm::length(glm::vec2(u - 0.5f, v - 0.5f)) * 2.0f;
+        const float a = 1.0f - glm::smoothstep(0.25f, 1.0f, d);
+        return {1.0f, 1.0f, 1.0f, a * a};
     }
     return Rgb(0xff00ff);
 }
