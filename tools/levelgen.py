@@ -33,7 +33,7 @@ def board(theme, W, L, C, holes, rows):
             {"type": "BoardGenerator", "m_meshRenderer": ".", "m_meshFilter": ".", "m_meshCollider": ".",
              "mat": f"Board_{theme}", "m_size": [W, L], "m_Xsubdivisions": C, "m_Zsubdivisions": lines},
             {"type": "BoardDressing", "m_board": ".", "m_top": "Top", "m_sides": "Sides", "m_holeWalls": "HoleWalls",
-             "m_thickness": 1.0, "m_holeDepth": 1.0, "m_tileSize": THEMES[theme]['tile']},
+             "m_thickness": 1.0, "m_holeDepth": 1.0, "m_tileSize": THEMES[theme]["tile"], "m_bevel": 0.08},
         ],
         "children": [drawn("Top", f"Board_{theme}"), drawn("Sides", f"BoardEdge_{theme}"),
                      drawn("HoleWalls", f"BoardHole_{theme}")],

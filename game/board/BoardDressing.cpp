@@ -1,6 +1,7 @@
 #include "game/board/BoardDressing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -37,10 +38,40 @@ void AddQuad(Mesh& mesh, const glm::vec3& a, const glm::vec3& b, const glm::vec3
 }
 
 /// A wall hanging down `depth` from the top edge p-q, facing `normal`; u runs along the edge in
-/// world units so the texture lines up from one cell to the next.
-void AddWall(Mesh& mesh, const glm::vec3& p, const glm::vec3& q, const glm::vec3& normal, float depth,
-             float tileSize, float alongStart, float alongEnd)
+/// world units so the texture lines up from one cell to the next. With a bevel b, the edge first
+/// rolls over in a quarter round (b out, b down; normals turning from up to `normal`) and the
+/// wall hangs from there; both run b further at each end so that neighbouring edges meet at
+/// corners without a gap.
+void AddWall(Mesh& mesh, glm::vec3 p, glm::vec3 q, const glm::vec3& normal, float depth, float tileSize,
+             float alongStart, float alongEnd, float bevel)
 {
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    if (bevel > 0.0f)
+    {
+        const glm::vec3 along = glm::normalize(q - p);
+        p -= along * bevel;
+        q += along * bevel;
+        alongStart -= bevel;
+        alongEnd += bevel;
+        constexpr int kSteps = 4;
+        for (int i = 0; i < kSteps; ++i)
+        {
+            const float a0 = 1.5707963f * static_cast<float>(i) / kSteps;
+            const float a1 = 1.5707963f * static_cast<float>(i + 1) / kSteps;
+            const auto offset = [&](float a)
+            { return normal * (bevel * std::sin(a)) + up * (bevel * (std::cos(a) - 1.0f)); };
+            const glm::vec3 n =
+                glm::normalize(normal * std::sin((a0 + a1) * 0.5f) + up * std::cos((a0 + a1) * 0.5f));
+            const float v0 = (bevel * a0) / tileSize;
+            const float v1 = (bevel * a1) / tileSize;
+            AddQuad(mesh, p + offset(a0), q + offset(a0), q + offset(a1), p + offset(a1), n,
+                    {alongStart / tileSize, v0}, {alongEnd / tileSize, v0}, {alongEnd / tileSize, v1},
+                    {alongStart / tileSize, v1});
+        }
+        p += normal * bevel - up * bevel;
+        q += normal * bevel - up * bevel;
+        depth -= bevel;
+    }
     const glm::vec3 down{0.0f, -depth, 0.0f};
     const float u0 = alongStart / tileSize;
     const float u1 = alongEnd / tileSize;
@@ -58,7 +89,7 @@ MeshPtr NewMesh(const char* name)
 
 BoardDressing::Meshes BoardDressing::Build(glm::vec2 size, std::int32_t columns,
                                            const std::vector<BoardLine>& rows, float thickness,
-                                           float holeDepth, float tileSize)
+                                           float holeDepth, float tileSize, float bevel)
 {
     Meshes meshes;
     if (columns < 1 || rows.empty())
@@ -66,6 +97,7 @@ BoardDressing::Meshes BoardDressing::Build(glm::vec2 size, std::int32_t columns,
         return meshes;
     }
     tileSize = std::max(tileSize, 0.01f);
+    bevel = std::clamp(bevel, 0.0f, std::min(thickness, holeDepth) * 0.5f);
     meshes.top = NewMesh("BoardTop");
     meshes.sides = NewMesh("BoardSides");
     meshes.holeWalls = NewMesh("BoardHoleWalls");
@@ -96,11 +128,11 @@ BoardDressing::Meshes BoardDressing::Build(glm::vec2 size, std::int32_t columns,
     {
         if (neighbour == Cell::Outside)
         {
-            AddWall(*meshes.sides, p, q, normal, thickness, tileSize, alongStart, alongEnd);
+            AddWall(*meshes.sides, p, q, normal, thickness, tileSize, alongStart, alongEnd, bevel);
         }
         else if (neighbour == Cell::Hole)
         {
-            AddWall(*meshes.holeWalls, p, q, normal, holeDepth, tileSize, alongStart, alongEnd);
+            AddWall(*meshes.holeWalls, p, q, normal, holeDepth, tileSize, alongStart, alongEnd, bevel);
         }
     };
     const glm::vec3 up{0.0f, 1.0f, 0.0f};
@@ -140,7 +172,7 @@ void BoardDressing::Rebuild()
         return;
     }
     m_meshes = Build(board->m_size, board->m_Xsubdivisions, board->m_Zsubdivisions, m_thickness, m_holeDepth,
-                     m_tileSize);
+                     m_tileSize, m_bevel);
     if (!m_meshes.top)
     {
         return;
@@ -172,6 +204,7 @@ void BoardDressing::Fields(FieldVisitor& v)
     v("m_thickness", m_thickness);
     v("m_holeDepth", m_holeDepth);
     v("m_tileSize", m_tileSize);
+    v("m_bevel", m_bevel);
     v("m_hideBoardRenderer", m_hideBoardRenderer);
 }
 

@@ -19,8 +19,8 @@ class BoardGenerator;
 /// world units so planks and tiles keep their size on every board), a skirt down the outer
 /// outline and walls down the inside of every hole, each with flat normals facing away from the
 /// solid board. The collider keeps the generator's mesh; this only changes the look, so the
-/// generator's own renderer is switched off. Each part goes to its own mesh filter so the level
-/// template can give it its own material (board top, edge, hole walls).
+/// generator's own renderer is switched off; edges may be rounded over (m_bevel). Each part goes to its own
+/// mesh filter so the level template can give it its own material (board top, edge, hole walls).
 class BoardDressing : public Component
 {
     CORVEL_COMPONENT(BoardDressing)
@@ -39,6 +39,9 @@ public:
     float m_thickness = 1.0f; ///< depth of the outer skirt, units
     float m_holeDepth = 1.0f; ///< depth of the hole walls, units
     float m_tileSize = 4.0f;  ///< world units per texture repeat
+    /// Radius of the rounded-over top edges, units (0: square edges). The round lies just
+    /// outside the collider's edge, so the board looks that much wider than it plays.
+    float m_bevel = 0.0f;
     bool m_hideBoardRenderer = true;
 
     void Fields(FieldVisitor& v) override;
@@ -46,7 +49,7 @@ public:
     /// Builds the three meshes for a board of `size` (x across, y along), `columns` columns and
     /// one row per entry of `rows`; null meshes when there is not one column and one row.
     static Meshes Build(glm::vec2 size, std::int32_t columns, const std::vector<BoardLine>& rows,
-                        float thickness, float holeDepth, float tileSize);
+                        float thickness, float holeDepth, float tileSize, float bevel = 0.0f);
 
     /// Rebuilds the meshes from the board's current fields.
     void Rebuild();

@@ -205,3 +205,38 @@ TEST(BoardDressing, OnItsFirstFrameItDressesTheGeneratedBoardAndHidesTheGenerato
     // The collider keeps the generator's own closed mesh.
     EXPECT_EQ(collider->sharedMesh, generator->mesh());
 }
+
+TEST(BoardDressing, ARoundedEdgeRollsFromTheTopOverToTheWallJustOutsideTheBoard)
+{
+    const float bevel = 0.1f;
+    const auto rows = Rows({{}, {1}, {}});
+    const auto meshes = BoardDressing::Build({6, 9}, 3, rows, 1.0f, 1.0f, 2.0f, bevel);
+    // Four quarter-round steps and the wall below them for each of the 12 outline edges.
+    ASSERT_EQ(meshes.sides->vertices.size(), 12u * 5u * 4u);
+    EXPECT_EQ(meshes.holeWalls->vertices.size(), 4u * 5u * 4u);
+    float reach = 0.0f;
+    for (std::size_t i = 0; i < meshes.sides->vertices.size(); ++i)
+    {
+        const glm::vec3 p = meshes.sides->vertices[i];
+        const glm::vec3 n = meshes.sides->normals[i];
+        const float outside = std::max({std::abs(p.x) - 3.0f, -p.z, p.z - 9.0f});
+        reach = std::max(reach, outside);
+        EXPECT_LE(outside, bevel + 1e-5f);
+        EXPECT_GE(n.y, -1e-6f) << "an edge normal points down";
+        EXPECT_LE(p.y, 1e-6f);
+        EXPECT_GE(p.y, -1.0f - 1e-5f);
+        // Up near the top, the normal leans up; down the wall it is horizontal.
+        if (p.y < -bevel - 1e-4f)
+        {
+            EXPECT_NEAR(n.y, 0.0f, 1e-6f);
+        }
+    }
+    EXPECT_NEAR(reach, bevel, 1e-5f);
+    // The first step starts level with the top, tangent to it.
+    bool level = false;
+    for (std::size_t i = 0; i < meshes.sides->vertices.size(); ++i)
+    {
+        level = level || (meshes.sides->vertices[i].y == 0.0f && meshes.sides->normals[i].y > 0.9f);
+    }
+    EXPECT_TRUE(level);
+}
