@@ -4,7 +4,7 @@ Keeps every other child of each template (cameras, characters, showcase rig, mar
 import json, glob, os, sys, math
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
-GEN = {"Board", "Walls", "Killzone", "Zones", "Props", "Shooter", "Turns", "Scenery"}
+GEN = {"Board", "Walls", "Killzone", "Zones", "Props", "Shooter", "Turns", "Scenery", "Markings"}
 
 def dump(o, ind=0):
     sp = '  ' * ind
@@ -307,6 +307,10 @@ def materials():
         m[f"Sky_{theme}"] = mat("Sky", {"_TopColor": top, "_HorizonColor": horizon, "_BottomColor": bottom},
                                 None, {"_MainTex": pattern},
                                 {"_Tiling": tiling + [0, 0], "_Offset": [0, 0, 0, 0], "_PreOffset": [0, 0, 0, 0]})
+    m["Paint_Line"] = mat("Transparent", {"_Color": "#ffffff"}, {"_Opacity": 0.7})
+    # Cool to warm as the distance score grows.
+    for score, color in zip(range(4, 11), ["#7fd3ff", "#7ff0c8", "#b6f07f", "#ffe36e", "#ffc04d", "#ff9a4d", "#ff6a5c"]):
+        m[f"Paint_Score{score}"] = mat("Transparent", {"_Color": color}, {"_Opacity": 0.8})
     m["BlobShadow"] = mat("Transparent", {"_Color": "#10141c"}, {"_Opacity": 0.45}, {"_MainTex": "BlobShadow"})
     m["DeadWall"] = lit("#ff5a4f", 0.3, "Stripes", [6, 1])
     m["Bumper_Body"] = lit("#ff4f7b", 0.75)
@@ -346,6 +350,40 @@ def write_materials():
         record = {"name": name}
         record.update(m)
         open(os.path.join(folder, name + '.json'), 'w').write(dump(record) + '\n')
+
+# Markings -----------------------------------------------------------------------------------
+# Painted lines on the board: the throwing line behind the start and, on marble boards, a line
+# where each extra point of the distance score begins (score = ceil(e^(k t) / e^k * length)).
+SCORE_K, SCORE_LENGTH = 1.5, 10.0
+
+def solid_cells(design, z):
+    W, L, C, R = design['W'], design['L'], design['C'], design['R']
+    r = min(int(z / (L / R)), R - 1)
+    holes = design['holes'].get(r, [])
+    return [c for c in range(C) if c not in holes]
+
+def painted_line(name, design, z, material, width=0.08, y=0.004):
+    W, C = design['W'], design['C']
+    cw = W / C
+    parts = [model(f"{name}_{c}", shape("Plane", size=[cw, 1, width]), material,
+                   pos=[cw * c - W / 2 + cw / 2, y, z]) for c in solid_cells(design, z)]
+    return {"name": name, "children": parts}
+
+def markings(design):
+    W, L = design['W'], design['L']
+    lines = [painted_line("ThrowLine", design, 0.35, "Paint_Line", width=0.1)]
+    if design.get('marble'):
+        for score in range(4, int(SCORE_LENGTH) + 1):
+            t = 1.0 + math.log((score - 1) / SCORE_LENGTH) / SCORE_K
+            if t <= 0.0:
+                continue
+            z = 1.0 + t * (L - 1.0)
+            line = painted_line(f"Score{score}", design, z, f"Paint_Score{score}", width=0.12)
+            line["children"].append({"name": "Number", "position": [-W / 2 + 0.35, 0.006, z + 0.35],
+                                     "rotation": [90, 0, 0],
+                                     "components": [{"type": "TextLabel", "text": str(score), "fontSize": 0.8}]})
+            lines.append(line)
+    return {"name": "Markings", "children": lines}
 
 # Scenery ------------------------------------------------------------------------------------
 WATER_HEIGHT = -1.6   # the kill zone's water surface: a disc falling off drops into it
@@ -493,6 +531,7 @@ def build(theme, i, design):
                 killzone(W, L), scenery(theme, W, L)]
     if design['zones']:
         children.append({"name": "Zones", "children": [zone(*z) for z in design['zones']]})
+    children.append(markings(design))
     props = list(design['props']) + [back_line(W)]
     children.append({"name": "Props", "children": props})
     children.append(shooter())
