@@ -180,7 +180,8 @@ public:
         GameContent content;
         content.directory = m_root;
         IndexTemplates(content.templates);
-        LoadMaterials();
+        content.materials = LoadMaterials();
+        m_materials = &content.materials;
 
         ReadFields(ReadJson(kConfigFile), kConfigFile, content.config);
         ReadFields(ReadJson(kShopFile), kShopFile, content.shop);
@@ -196,20 +197,16 @@ public:
     }
 
 private:
-    /// The pictures first, so that the material records can be checked against them.
-    void LoadMaterials() const
-    {
-        ThemeTextures::Generate();
-        if (auto error = MaterialLibrary::LoadFolder(m_root / "materials", m_root))
-        {
-            throw *error;
-        }
-    }
-
     /// Only content that ships materials is held to naming them.
     void CheckMaterial(const std::string& file, const std::string& path, const AssetRef& ref) const
     {
-        if (!ref.empty() && fs::is_directory(m_root / "materials") && !MaterialLibrary::Find(ref.name))
+        if (ref.empty() || m_materials == nullptr || m_materials->empty())
+        {
+            return;
+        }
+        const bool found = std::any_of(m_materials->begin(), m_materials->end(),
+                                       [&](const MaterialPtr& m) { return m->name == ref.name; });
+        if (!found)
         {
             throw ContentError(file, path,
                                "the name of a material of materials/ (\"" + ref.name + "\" not found)");
@@ -481,6 +478,60 @@ private:
         }
     }
 
+    /// The theme pictures are painted first, so that the records can be checked against them.
+    std::vector<MaterialPtr> LoadMaterials() const
+    {
+        ThemeTextures::Generate();
+        std::vector<MaterialPtr> materials;
+        const fs::path folder = m_root / "materials";
+        if (!fs::is_directory(folder))
+        {
+            return materials;
+        }
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+        {
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+            {
+                files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& path : files)
+        {
+            const std::string file = RelativeName(path);
+            auto material = std::make_shared<Material>();
+            ReadFields(ReadJson(file), file, *material);
+            const std::string stem = path.stem().string();
+            if (material->name.empty())
+            {
+                material->name = stem;
+            }
+            else if (material->name != stem)
+            {
+                throw ContentError(file, "name", "the file's own name (\"" + stem + "\") or nothing");
+            }
+            if (!MaterialLibrary::IsKnownShader(material->shader))
+            {
+                throw ContentError(
+                    file, "shader",
+                    "the name of a shader of the library such as \"Lit\" or \"Sky\" (found \"" +
+                        material->shader + "\")");
+            }
+            const auto& textures = material->textures();
+            for (std::size_t i = 0; i < textures.size(); ++i)
+            {
+                if (!textures[i].value.empty() && !TextureLibrary::Find(textures[i].value))
+                {
+                    throw ContentError(file, Indexed("textures", i) + ".value",
+                                       "a painted texture (no texture named \"" + textures[i].value + "\")");
+                }
+            }
+            materials.push_back(std::move(material));
+        }
+        return materials;
+    }
+
     std::vector<std::string> LoadNicknames() const
     {
         const std::string text = ReadText(kNicknamesFile);
@@ -511,10 +562,20 @@ private:
 
     fs::path m_root;
     const std::map<std::string, fs::path>* m_templates = nullptr;
+    const std::vector<MaterialPtr>* m_materials = nullptr;
     std::map<std::string, UnlockableContentInfo> m_categories;
 };
 
 } // namespace
+
+void GameContent::RegisterMaterials() const
+{
+    MaterialLibrary::Clear();
+    for (const MaterialPtr& material : materials)
+    {
+        MaterialLibrary::Register(material);
+    }
+}
 
 Result<GameContent> GameContent::Load(const std::filesystem::path& contentDir)
 {

@@ -60,6 +60,7 @@ bool IsDrawn(const GameObject& object, std::string& why)
 
 TEST(Materials, EveryRecordLoadsWithAKnownShaderAndPaintedTextures)
 {
+    Testing::ShippedContent().RegisterMaterials();
     ASSERT_FALSE(Testing::ShippedContent().assets.themes.empty());
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(kContent / "materials"))
@@ -110,7 +111,7 @@ TEST(Materials, PaintedTexturesTileAndAreNotFlat)
 
 TEST(Materials, BadRecordsAndUnknownNamesFailWithTheirFileAndField)
 {
-    ThemeTextures::Generate();
+    Testing::ShippedContent().RegisterMaterials();
     struct Case
     {
         const char* text;
@@ -124,17 +125,23 @@ TEST(Materials, BadRecordsAndUnknownNamesFailWithTheirFileAndField)
         {R"({"name": "Broken", "shader": "Lit", "floats": [{"name": "_Glossiness", "value": "high"}]})",
          "floats[0].value"},
     };
+    TempFolder folder;
+    fs::copy(kContent, folder.path(), fs::copy_options::recursive);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        TempFolder folder;
-        std::ofstream(folder.path() / "Broken.json") << c.text;
-        const auto error = MaterialLibrary::LoadFolder(folder.path(), folder.path());
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->file(), "Broken.json");
-        EXPECT_EQ(error->path(), c.path);
-        EXPECT_FALSE(MaterialLibrary::Find("Broken"));
+        std::ofstream(folder.path() / "materials" / "Broken.json", std::ios::trunc) << c.text;
+        const auto loaded = GameContent::Load(folder.path());
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error().file(), "materials/Broken.json");
+        EXPECT_EQ(loaded.error().path(), c.path);
     }
+    fs::remove(folder.path() / "materials" / "Broken.json");
+    fs::remove(folder.path() / "materials" / "Sky_Frost.json");
+    const auto withoutSky = GameContent::Load(folder.path());
+    ASSERT_FALSE(withoutSky.ok());
+    EXPECT_EQ(withoutSky.error().file(), "themes/Frost.json");
+    EXPECT_EQ(withoutSky.error().path(), "skybox");
 
     // Templates name library materials by a plain string: the shared material, or a load fault.
     ASSERT_TRUE(MaterialLibrary::Find("Gold"));
@@ -156,6 +163,7 @@ TEST(Materials, BadRecordsAndUnknownNamesFailWithTheirFileAndField)
 
 TEST(Themes, SkiesAndGroundsAreLibraryMaterialsAndTheFogMatchesTheHorizon)
 {
+    Testing::ShippedContent().RegisterMaterials();
     for (const ThemeProfile& theme : Testing::ShippedContent().assets.themes)
     {
         SCOPED_TRACE(theme.name);
@@ -186,6 +194,7 @@ TEST(LevelLooks, BoardsPropsWallsAndZonesAreDrawnAndTheirLooksCarryNoColliders)
 {
     const GameContent& content = Testing::ShippedContent();
     const TemplateLibrary& templates = Testing::ShippedTemplates();
+    content.RegisterMaterials();
     RegisterGameComponents();
     GameConfig config = content.config;
     GameAssets assets = content.assets;
