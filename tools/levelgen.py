@@ -402,7 +402,8 @@ def scenery(theme, W, L):
                                  pos=[-(W / 2 + 2.6), -1.3, -2.0]),
                            model("PostRight", shape("Cylinder", radius=0.2, height=2.6), f"BoardEdge_{theme}",
                                  pos=[W / 2 + 2.6, -1.3, -2.0])])
-    ground = model("Ground", shape("Plane", size=[400, 1, 400]), f"Ground_{theme}", pos=[0, GROUND_HEIGHT, 60])
+    # Just under the theme's plane height, so a generated ground plane, once the scene has one, draws over it.
+    ground = model("Ground", shape("Plane", size=[400, 1, 400]), f"Ground_{theme}", pos=[0, GROUND_HEIGHT - 0.05, 60])
     return {"name": "Scenery", "children": [lake, shore, deck, ground]}
 
 # Level designs -------------------------------------------------------------------------------
