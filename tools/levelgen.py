@@ -94,6 +94,9 @@ def killzone(W, L):
 
 RANKS = ["Excellent", "Great", "Good"]
 
+# The zone's colours come from its rank through the renderer's property block; the hit overlay
+# rests invisible (material "TargetFeedback", opacity 0) and its pulses fade from half opacity back to 0.
+
 def zone(rank, x, z, w, d):
     r = RANKS.index(rank)
     return {
@@ -107,12 +110,10 @@ def zone(rank, x, z, w, d):
             {"name": "Volume", "tag": "Target", "position": [0, 0.3, 0],
              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]}]},
             {"name": "Plane", "position": [0, 0.01, 0], "scale": [w, 1, d],
-             "components": [shape("Plane", size=[1, 1, 1]), {"type": "MeshRenderer", "materials": ["TargetZone"]},
-                            {"type": "SurfaceMaterial", "material": "TargetZone"}],
+             "components": [shape("Plane", size=[1, 1, 1]), {"type": "MeshRenderer", "materials": ["TargetZone"]}],
              "children": [{"name": "Feedback", "position": [0, 0.005, 0],
                            "components": [shape("Plane", size=[1, 1, 1]),
-                                          {"type": "MeshRenderer", "materials": ["TargetFeedback"]},
-                                          {"type": "SurfaceMaterial", "material": "TargetFeedback"}]}]},
+                                          {"type": "MeshRenderer", "materials": ["TargetFeedback"]}]}]},
             {"name": "Number", "position": [0, 0.02, -d / 2 + 0.3], "rotation": [90, 0, 0],
              "components": [{"type": "TextLabel", "fontSize": 1.2}]},
         ],

@@ -41,6 +41,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
 #include "game/match/NicknameGenerator.h"
+#include "game/presentation/SkinTextures.h"
 
 namespace Corvel
 {
@@ -322,6 +323,11 @@ int RunGame(const GameOptions& options, const char* argv0)
     LocalSocialSdk socialSdk;
     LocalStoreRatingPrompt ratingPrompt;
     int exitCode = kExitOk;
+    if (!options.headless)
+    {
+        // Skin materials name their painted patterns: they exist before the first model is drawn.
+        SkinTextures::RegisterAll();
+    }
     {
         Runtime runtime;
         PhysicsWorld physics(runtime);

@@ -49,6 +49,7 @@
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
+#include "game/presentation/CatModel.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/CorvelCamera.h"
@@ -57,10 +58,10 @@
 #include "game/presentation/FXManager.h"
 #include "game/presentation/GameAudio.h"
 #include "game/presentation/OnDestroyEvent.h"
+#include "game/presentation/Ragdoll.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/Spinner.h"
-#include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/WorldFadeGroup.h"
@@ -124,6 +125,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
+    ComponentRegistry::Register<CatModel>();
+    ComponentRegistry::Register<Ragdoll>();
     ComponentRegistry::Register<SearchOverlay>();
     ComponentRegistry::Register<Disc>();
     ComponentRegistry::Register<Marble>();
@@ -131,7 +134,6 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ScoreFeedback>();
     ComponentRegistry::Register<ScoreContainer>();
     ComponentRegistry::Register<DiscSkin>();
-    ComponentRegistry::Register<SurfaceMaterial>();
     ComponentRegistry::Register<TextLabel>();
     ComponentRegistry::Register<WorldFadeGroup>();
     ComponentRegistry::Register<SlideArea>();
