@@ -92,6 +92,8 @@ std::optional<LoadedContent> LoadContent(const std::filesystem::path& folder)
         return std::nullopt;
     }
     RegisterGameComponents();
+    // Templates name library materials, so the library is filled before they are built.
+    content->RegisterMaterials();
     if (auto error = templates->Validate())
     {
         PrintContentError(*error);

@@ -24,6 +24,7 @@
 #include "game/app/AutoplayBot.h"
 #include "game/app/MatchCycler.h"
 #include "game/board/BackCollider.h"
+#include "game/board/BoardDressing.h"
 #include "game/board/BoardGenerator.h"
 #include "game/board/Bumper.h"
 #include "game/board/Collectible.h"
@@ -67,6 +68,7 @@
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/SquareSpawner.h"
+#include "game/presentation/Spinner.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/VolumeSpawner.h"
@@ -114,6 +116,9 @@ void RegisterGameComponents()
     ComponentRegistry::Register<TurnManager>();
     ComponentRegistry::Register<AI>();
     ComponentRegistry::Register<BoardGenerator>();
+    // The board and props as drawn.
+    ComponentRegistry::Register<BoardDressing>();
+    ComponentRegistry::Register<Spinner>();
     ComponentRegistry::Register<Bumper>();
     ComponentRegistry::Register<Portal>();
     ComponentRegistry::Register<RotatingBar>();

@@ -40,7 +40,8 @@ struct ThemeFixture : ::testing::Test
     ~ThemeFixture() override
     {
         RenderSettings::Reset();
-        MaterialLibrary::Clear();
+        // Later tests build levels that name the shipped materials.
+        Testing::ShippedContent().RegisterMaterials();
     }
 };
 } // namespace
