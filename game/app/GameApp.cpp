@@ -92,6 +92,8 @@ std::optional<LoadedContent> LoadContent(const std::filesystem::path& folder)
         return std::nullopt;
     }
     RegisterGameComponents();
+    // Templates name library materials, so the library is filled before they are built.
+    content->RegisterMaterials();
     if (auto error = templates->Validate())
     {
         PrintContentError(*error);
@@ -486,7 +488,13 @@ int RunGame(const GameOptions& options, const char* argv0)
     {
         Runtime runtime;
         PhysicsWorld physics(runtime);
-        // Sound plays in the window and offscreen; headless runs only record what was asked.
+        // Sound plays in the window and offscreen; headless runs only record what was asked. A
+        // display-less run has no speakers either: it mixes into SDL's silent driver unless told
+        // otherwise, instead of probing sound cards that are not there.
+        if (options.offscreen)
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+        }
         AudioSystem audio(runtime, mixer, !options.headless);
         // Touches come from the window, or from a script when nobody is at the screen.
         ScriptedTouchSource scriptedTouches;
