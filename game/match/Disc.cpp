@@ -231,6 +231,7 @@ void Disc::OnStateEntered(DiscState state)
             SpawnEffect(assets->waterSplashFx, position + 0.5f * kUp, nullptr);
         }
         Haptics::Device().Pulse(HapticType::MediumImpact);
+        onDiscOut.Raise(position);
         if (Rigidbody* body = rb.get())
         {
             body->drag = kOutDrag;
@@ -282,6 +283,29 @@ void Disc::OnStateEntered(DiscState state)
     }
 }
 
+namespace
+{
+/// The renderer's grey level: its block's override, else its material's own value.
+float GrayscaleOf(const MeshRenderer& renderer)
+{
+    const MaterialPropertyBlock& block = renderer.propertyBlock();
+    if (block.HasFloat(kGrayscale))
+    {
+        return block.GetFloat(kGrayscale);
+    }
+    const MaterialPtr material = renderer.sharedMaterial();
+    return material != nullptr ? material->GetFloat(kGrayscale) : 0.0f;
+}
+
+void SetGrayscale(MeshRenderer& renderer, float value)
+{
+    MaterialPropertyBlock block;
+    renderer.GetPropertyBlock(block);
+    block.SetFloat(kGrayscale, value);
+    renderer.SetPropertyBlock(block);
+}
+} // namespace
+
 void Disc::TweenGrayscale(float to)
 {
     DiscSkin* skin = discSkin.get();
@@ -290,28 +314,28 @@ void Disc::TweenGrayscale(float to)
         return;
     }
     TweenManager& tweens = Runtime::Current().tweens();
-    for (const Ref<SurfaceMaterial>& entry : skin->modelRenderers)
+    for (const Ref<MeshRenderer>& entry : skin->modelRenderers)
     {
-        SurfaceMaterial* surface = entry.get();
-        if (surface == nullptr)
+        MeshRenderer* renderer = entry.get();
+        if (renderer == nullptr)
         {
             continue;
         }
-        tweens.Kill(surface);
-        Ref<SurfaceMaterial> held = entry;
+        tweens.Kill(renderer);
+        Ref<MeshRenderer> held = entry;
         tweens
-            .To([held] { return held ? held->GetFloat(kGrayscale) : 0.0f; },
+            .To([held] { return held ? GrayscaleOf(*held) : 0.0f; },
                 [held](float value)
                 {
-                    if (SurfaceMaterial* s = held.get())
+                    if (MeshRenderer* r = held.get())
                     {
-                        s->SetFloat(kGrayscale, value);
+                        SetGrayscale(*r, value);
                     }
                 },
                 to, kGreyDuration)
             .SetEase(Ease::OutSine)
-            .SetTarget(surface)
-            .SetLifetime(surface->gameObject().lifetime());
+            .SetTarget(renderer)
+            .SetLifetime(renderer->gameObject().lifetime());
     }
 }
 
@@ -476,9 +500,9 @@ void Disc::OnTriggerExit(Collider& other)
     {
         if (DiscSkin* skin = discSkin.get())
         {
-            for (const Ref<SurfaceMaterial>& surface : skin->modelRenderers)
+            for (const Ref<MeshRenderer>& renderer : skin->modelRenderers)
             {
-                Runtime::Current().tweens().Kill(surface.get());
+                Runtime::Current().tweens().Kill(renderer.get());
             }
         }
         SetState(m_previousState);
@@ -526,6 +550,10 @@ void Disc::OnCollisionEnter(const Collision& collision)
                                     : s >= t      ? HapticType::MediumImpact
                                                   : HapticType::LightImpact);
         }
+    }
+    if ((m_state == DiscState::Shot || m_state == DiscState::Invalid) && t > 0.0f)
+    {
+        onDiscImpact.Raise(s / t);
     }
     if ((m_state == DiscState::Shot || m_state == DiscState::Invalid) && s >= t &&
         !collision.contacts.empty())
