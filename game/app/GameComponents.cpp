@@ -62,6 +62,8 @@
 #include "game/match/TurnManager.h"
 #include "game/presentation/AutoAnimateColor.h"
 #include "game/presentation/AutoAnimateRawImgColor.h"
+#include "game/presentation/Camera_ContrastDebug.h"
+#include "game/presentation/Camera_GrayscaleDebug.h"
 #include "game/presentation/CatModel.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
@@ -73,6 +75,7 @@
 #include "game/presentation/LaunchGameFade.h"
 #include "game/presentation/MatchHudOverlay.h"
 #include "game/presentation/OnDestroyEvent.h"
+#include "game/presentation/OutlineEffect.h"
 #include "game/presentation/Ragdoll.h"
 #include "game/presentation/RawImgScroll.h"
 #include "game/presentation/ScreenShakeHelper.h"
@@ -96,6 +99,10 @@ void RegisterGameComponents()
     ComponentRegistry::Register<CameraNoise>();
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<Light>();
+    // Full-screen image effects on cameras.
+    ComponentRegistry::Register<OutlineEffect>();
+    ComponentRegistry::Register<Camera_ContrastDebug>();
+    ComponentRegistry::Register<Camera_GrayscaleDebug>();
     ComponentRegistry::Register<MeshFilter>();
     ComponentRegistry::Register<MeshRenderer>();
     ComponentRegistry::Register<ProceduralMesh>();
