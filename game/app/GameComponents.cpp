@@ -36,6 +36,7 @@
 #include "game/app/AutoplayBot.h"
 #include "game/app/MatchCycler.h"
 #include "game/board/BackCollider.h"
+#include "game/board/BoardDressing.h"
 #include "game/board/BoardGenerator.h"
 #include "game/board/Bumper.h"
 #include "game/board/Collectible.h"
@@ -60,8 +61,10 @@
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
+#include "game/presentation/AnimationEvent.h"
 #include "game/presentation/AutoAnimateColor.h"
 #include "game/presentation/AutoAnimateRawImgColor.h"
+#include "game/presentation/AutoMoveObject.h"
 #include "game/presentation/Camera_ContrastDebug.h"
 #include "game/presentation/Camera_GrayscaleDebug.h"
 #include "game/presentation/CatModel.h"
@@ -73,6 +76,7 @@
 #include "game/presentation/FXManager.h"
 #include "game/presentation/GameAudio.h"
 #include "game/presentation/LaunchGameFade.h"
+#include "game/presentation/LookAt.h"
 #include "game/presentation/MatchHudOverlay.h"
 #include "game/presentation/OnDestroyEvent.h"
 #include "game/presentation/OutlineEffect.h"
@@ -80,8 +84,11 @@
 #include "game/presentation/RawImgScroll.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
+#include "game/presentation/Spinner.h"
+#include "game/presentation/SquareSpawner.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/ThemeManager.h"
+#include "game/presentation/VolumeSpawner.h"
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/SlideArea.h"
 
@@ -126,6 +133,9 @@ void RegisterGameComponents()
     ComponentRegistry::Register<TurnManager>();
     ComponentRegistry::Register<AI>();
     ComponentRegistry::Register<BoardGenerator>();
+    // The board and props as drawn.
+    ComponentRegistry::Register<BoardDressing>();
+    ComponentRegistry::Register<Spinner>();
     ComponentRegistry::Register<Bumper>();
     ComponentRegistry::Register<Portal>();
     ComponentRegistry::Register<RotatingBar>();
@@ -141,6 +151,11 @@ void RegisterGameComponents()
     ComponentRegistry::Register<OnDestroyEvent>();
     ComponentRegistry::Register<ThemeManager>();
     ComponentRegistry::Register<CorvelCamera>();
+    ComponentRegistry::Register<AutoMoveObject>();
+    ComponentRegistry::Register<LookAt>();
+    ComponentRegistry::Register<AnimationEvent>();
+    ComponentRegistry::Register<VolumeSpawner>();
+    ComponentRegistry::Register<SquareSpawner>();
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
