@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/ui/Canvas.h"
 
 namespace Corvel
@@ -17,6 +18,20 @@ void TextLabel::Fields(FieldVisitor& v)
 {
     UI::Text::Fields(v);
     v("fontMaterial", fontMaterial);
+}
+
+void TextLabel::Populate(UI::UIMeshBuilder& builder, const glm::vec4& drawColor)
+{
+    glm::vec4 tinted = drawColor;
+    if (!fontMaterial.empty())
+    {
+        if (const MaterialPtr material = MaterialLibrary::Find(fontMaterial.name);
+            material && material->HasProperty("_Color"))
+        {
+            tinted *= material->GetColor("_Color");
+        }
+    }
+    UI::Text::Populate(builder, tinted);
 }
 
 void TextLabel::Awake()

@@ -18,10 +18,11 @@ class TextLabel : public UI::Text
 public:
     TextLabel();
 
-    /// The look of the zone numbers by rank (kept for the text materials of the asset records).
+    /// The look of the zone numbers by rank: a material of the library whose "_Color" tints the text.
     AssetRef fontMaterial;
 
     void Fields(FieldVisitor& v) override;
+    void Populate(UI::UIMeshBuilder& builder, const glm::vec4& color) override;
 
 protected:
     void Awake() override;

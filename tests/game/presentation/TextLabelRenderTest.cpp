@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UIRenderer.h"
@@ -108,6 +109,17 @@ TEST(TextLabelRender, AZoneNumberDrawsInTheWorldAndFadesWithItsGroup)
             << "the stem at the left";
         EXPECT_GT(CountColour(gl, label->color, bottomRight, bottomRight + glm::ivec2(2)), 0)
             << "the foot's end";
+
+        // A text material of the library tints the label.
+        auto material = std::make_shared<Material>("TestText_Red", "Text");
+        material->SetColor("_Color", glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+        MaterialLibrary::Register(material);
+        label->fontMaterial = AssetRef{"TestText_Red"};
+        gl.Clear(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        renderer.DrawWorld(*camera);
+        EXPECT_EQ(CountColour(gl, label->color, {0, 0}, {kSize, kSize}), 0);
+        EXPECT_GT(CountColour(gl, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), {0, 0}, {kSize, kSize}), 10);
+        label->fontMaterial = AssetRef{};
 
         group->alpha = 0.0f;
         gl.Clear(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
