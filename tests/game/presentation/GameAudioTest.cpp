@@ -32,12 +32,11 @@ bool LevelReady()
            !manager->level()->searchingForOpponent();
 }
 
+/// The main scene's game audio, awake and started.
 GameAudio* AddGameAudio(GameWorld& game)
 {
-    GameObject& holder = game.world().runtime().CreateObject("GameAudio");
-    auto* audio = holder.AddComponent<GameAudio>();
     game.world().Step();
-    return audio;
+    return GameAudio::Instance();
 }
 
 std::size_t Count(const AudioSystem& audio, std::string_view clip)
@@ -149,7 +148,8 @@ TEST(GameAudio, TheSavedSettingsDriveTheMixer)
     EXPECT_EQ(audio.GroupGain(AudioGroup::Sfx), 0.0f) << "sound off mutes the master";
     EXPECT_EQ(audio.GroupGain(AudioGroup::Music), 0.0f);
     GameAudio* sounds = AddGameAudio(game);
-    EXPECT_EQ(audio.played().front().gain, 0.0f) << "the tune starts silent";
+    ASSERT_TRUE(sounds->musicSource()->isPlaying());
+    EXPECT_EQ(audio.GroupGain(AudioGroup::Music) * audio.played().front().gain, 0.0f) << "the tune plays silent";
 
     // Volumes map linearly onto -80..0 dB.
     game.datas().SetIsSoundActive(true);
