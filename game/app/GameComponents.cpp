@@ -41,6 +41,7 @@
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/DiscSkin.h"
 #include "game/presentation/FXManager.h"
+#include "game/presentation/IconRenderer.h"
 #include "game/presentation/Ragdoll.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
@@ -92,6 +93,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<CharacterModel>();
     ComponentRegistry::Register<CatModel>();
     ComponentRegistry::Register<Ragdoll>();
+    ComponentRegistry::Register<IconRenderer>();
     ComponentRegistry::Register<SearchOverlay>();
     ComponentRegistry::Register<Disc>();
     ComponentRegistry::Register<Marble>();
