@@ -1,6 +1,8 @@
 #include "game/app/GameComponents.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -8,9 +10,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/ProceduralMesh.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/app/ApplicationManager.h"
@@ -21,8 +28,13 @@
 #include "game/board/Bumper.h"
 #include "game/board/Collectible.h"
 #include "game/board/Deadzone.h"
+#include "game/board/DrawSligshotRope.h"
+#include "game/board/Dust.h"
+#include "game/board/DustEffect.h"
 #include "game/board/MovingObject.h"
+#include "game/board/PlaneGenerator.h"
 #include "game/board/Portal.h"
+#include "game/board/RopeGenerator.h"
 #include "game/board/RotatingBar.h"
 #include "game/match/AI.h"
 #include "game/match/ControlDragShoot.h"
@@ -39,13 +51,18 @@
 #include "game/presentation/CatModel.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
+#include "game/presentation/CorvelCamera.h"
 #include "game/presentation/DiscSkin.h"
+#include "game/presentation/FXColorChanger.h"
 #include "game/presentation/FXManager.h"
+#include "game/presentation/GameAudio.h"
 #include "game/presentation/IconRenderer.h"
+#include "game/presentation/OnDestroyEvent.h"
 #include "game/presentation/Ragdoll.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/TextLabel.h"
+#include "game/presentation/ThemeManager.h"
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/SlideArea.h"
 
@@ -55,13 +72,23 @@ namespace Corvel
 void RegisterGameComponents()
 {
     ComponentRegistry::Register<Animator>();
+    ComponentRegistry::Register<CameraBrain>();
     ComponentRegistry::Register<VirtualCamera>();
+    // Sound.
+    ComponentRegistry::Register<AudioSource>();
+    ComponentRegistry::Register<GameAudio>();
     ComponentRegistry::Register<CameraNoise>();
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<Light>();
     ComponentRegistry::Register<MeshFilter>();
     ComponentRegistry::Register<MeshRenderer>();
     ComponentRegistry::Register<ProceduralMesh>();
+    // Lines, trails, sprites and particle effects.
+    ComponentRegistry::Register<LineRenderer>();
+    ComponentRegistry::Register<TrailRenderer>();
+    ComponentRegistry::Register<SpriteRenderer>();
+    ComponentRegistry::Register<ParticleSystem>();
+    ComponentRegistry::Register<ParticleSystemRenderer>();
     ComponentRegistry::Register<BoxCollider>();
     ComponentRegistry::Register<SphereCollider>();
     ComponentRegistry::Register<CapsuleCollider>();
@@ -88,6 +115,9 @@ void RegisterGameComponents()
     ComponentRegistry::Register<Spline>();
     ComponentRegistry::Register<SplineFollower>();
     ComponentRegistry::Register<FXManager>();
+    ComponentRegistry::Register<OnDestroyEvent>();
+    ComponentRegistry::Register<ThemeManager>();
+    ComponentRegistry::Register<CorvelCamera>();
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
@@ -107,6 +137,13 @@ void RegisterGameComponents()
     ComponentRegistry::Register<InputManager>();
     ComponentRegistry::Register<ControlDragShoot>();
     ComponentRegistry::Register<PowerGaugeContainer>();
+    // Ground plane, slingshot ropes, dust and effect colours.
+    ComponentRegistry::Register<PlaneGenerator>();
+    ComponentRegistry::Register<RopeGenerator>();
+    ComponentRegistry::Register<DrawSligshotRope>();
+    ComponentRegistry::Register<Dust>();
+    ComponentRegistry::Register<DustEffect>();
+    ComponentRegistry::Register<FXColorChanger>();
 }
 
 } // namespace Corvel

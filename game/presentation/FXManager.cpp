@@ -3,7 +3,10 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameConfig.h"
@@ -49,6 +52,7 @@ VibrationPacing Pacing()
 void FXManager::Fields(FieldVisitor& v)
 {
     v("m_fadeColors", m_fadeColors);
+    v("m_confettiTemplate", m_confettiTemplate);
     v("m_screenShakeHelper", m_screenShakeHelper);
 }
 
@@ -162,6 +166,65 @@ Coroutine FXManager::ResetVibrationCR()
     // Quiet long enough: the next request pulses at once.
     m_currentVibrationResetTimer = 0.0f;
     m_currentVibrationSpamTime = Pacing().tick;
+}
+
+namespace
+{
+GameObject* FindTagged(const GameObject& object, std::string_view tag)
+{
+    if (object.CompareTag(tag) && object.activeInHierarchy())
+    {
+        return const_cast<GameObject*>(&object);
+    }
+    for (const auto& child : object.children())
+    {
+        if (GameObject* found = FindTagged(*child, tag))
+        {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+/// The object carrying the main camera: the camera component's, else any object so tagged.
+GameObject* MainCameraObject()
+{
+    if (Camera* camera = Camera::main())
+    {
+        return &camera->gameObject();
+    }
+    Runtime& runtime = Runtime::Current();
+    for (Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
+    {
+        for (const auto& root : scene->roots())
+        {
+            if (GameObject* found = FindTagged(*root, "MainCamera"))
+            {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+void FXManager::SpawnConffetiOnCameraPos()
+{
+    GameObject* camera = MainCameraObject();
+    if (camera == nullptr)
+    {
+        Log::Warning("FXManager", "SpawnConffetiOnCameraPos() - no main camera");
+        return;
+    }
+    const TemplateLibrary* library = TemplateLibrary::Current();
+    const ObjectTemplate* confetti = library != nullptr ? library->Find(m_confettiTemplate.name) : nullptr;
+    if (confetti == nullptr)
+    {
+        Log::Warning("FXManager",
+                     "SpawnConffetiOnCameraPos() - no confetti template \"" + m_confettiTemplate.name + "\"");
+        return;
+    }
+    Runtime::Current().Instantiate(*confetti, camera);
 }
 
 void FXManager::ShakeScreen(ShakePreset shakePreset)

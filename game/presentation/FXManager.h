@@ -4,6 +4,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/AssetRef.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
@@ -32,6 +33,8 @@ public:
 
     /// [0] the uncovered colour (normally transparent), [1] the covering colour.
     std::vector<glm::vec4> m_fadeColors{{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+    /// The confetti effect SpawnConffetiOnCameraPos instantiates.
+    TemplateRef m_confettiTemplate;
     /// The helper ShakeScreen drives; the scene's helper instance when left unset.
     Ref<ScreenShakeHelper> m_screenShakeHelper;
 
@@ -52,6 +55,10 @@ public:
     void LaunchVibrationOnUpdate(HapticType p_types);
     /// The same, called every physics step (counts the fixed step time).
     void LaunchVibrationOnFixedUpdate(HapticType p_types);
+
+    /// Instantiates the confetti template under the main camera (the camera component tagged
+    /// "MainCamera", else any object with that tag); logged and skipped without either.
+    void SpawnConffetiOnCameraPos();
 
     /// Shakes the screen with a preset through the shake helper.
     void ShakeScreen(ShakePreset shakePreset);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/board/SlingshotRope.h"
+
+namespace Corvel
+{
+
+/// The slingshot's two rope lines (see SlingshotRope), under the name some templates use.
+class RopeGenerator : public SlingshotRope
+{
+    CORVEL_COMPONENT(RopeGenerator)
+};
+
+} // namespace Corvel
