@@ -49,6 +49,8 @@
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
 #include "game/presentation/CatModel.h"
+#include "game/presentation/Camera_ContrastDebug.h"
+#include "game/presentation/Camera_GrayscaleDebug.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/CorvelCamera.h"
@@ -59,6 +61,7 @@
 #include "game/presentation/IconRenderer.h"
 #include "game/presentation/OnDestroyEvent.h"
 #include "game/presentation/Ragdoll.h"
+#include "game/presentation/OutlineEffect.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/TextLabel.h"
@@ -80,6 +83,10 @@ void RegisterGameComponents()
     ComponentRegistry::Register<CameraNoise>();
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<Light>();
+    // Full-screen image effects on cameras.
+    ComponentRegistry::Register<OutlineEffect>();
+    ComponentRegistry::Register<Camera_ContrastDebug>();
+    ComponentRegistry::Register<Camera_GrayscaleDebug>();
     ComponentRegistry::Register<MeshFilter>();
     ComponentRegistry::Register<MeshRenderer>();
     ComponentRegistry::Register<ProceduralMesh>();
