@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_precision.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/GlTexture.h"
 #include "game/presentation/IconRenderer.h"
+#include "game/presentation/SkinTextures.h"
 #include "support/GameWorld.h"
+#include "support/RenderWorld.h"
 
 using namespace Corvel;
 using Corvel::Testing::HeadlessWorld;
@@ -131,4 +139,78 @@ TEST_F(IconWorld, TheCatalogueGetsAnIconPerItemUnderBothNames)
     Testing::LogCapture log;
     EXPECT_EQ(icons->Render(TemplateRef{"NoSuchModel"}), nullptr);
     EXPECT_TRUE(log.Contains("NoSuchModel"));
+}
+
+namespace
+{
+/// The pixels of a render target, read back from the GPU (rows bottom to top).
+std::vector<glm::u8vec4> ReadTarget(Texture& texture)
+{
+    Gl::GlTexture& gpu = Gl::GlTexture::Resolve(texture);
+    std::vector<glm::u8vec4> pixels(std::size_t(texture.width()) * std::size_t(texture.height()));
+    if (gpu.renderTarget() == nullptr)
+    {
+        return {};
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.renderTarget()->framebuffer());
+    glReadPixels(0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return pixels;
+}
+} // namespace
+
+TEST(IconPicture, TheModelIsDrawnIntoItsIconOnAClearBackground)
+{
+    TemplateLibrary::SetCurrent(&Testing::ShippedTemplates());
+    TextureLibrary::Clear();
+    SkinTextures::RegisterAll();
+    {
+        Testing::RenderWorld world(64, 64);
+        ASSERT_TRUE(world.ready());
+        GameObject& sun = world.runtime().CreateObject("Sun");
+        sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+        sun.AddComponent<Light>();
+        // The game's own camera sees none of the staged models.
+        world.AddCamera({0.0f, 1.0f, -6.0f}, {0.0f, 0.0f, 1.0f, 1.0f});
+        auto* icons = world.runtime().CreateObject("Icons").AddComponent<IconRenderer>();
+        icons->iconSize = 96;
+        TexturePtr chef = icons->Render(TemplateRef{"Character_Chef"});
+        TexturePtr gold = icons->Render(TemplateRef{"DiscSkin_Gold"});
+        world.RenderFrame();
+        EXPECT_EQ(icons->stagedCount(), 0);
+        for (int y = 0; y < world.height(); y += 8)
+        {
+            for (int x = 0; x < world.width(); x += 8)
+            {
+                EXPECT_EQ(world.Pixel(x, y), glm::u8vec4(0, 0, 255, 255)) << x << "," << y;
+            }
+        }
+        const std::vector<glm::u8vec4> chefPixels = ReadTarget(*chef);
+        const std::vector<glm::u8vec4> goldPixels = ReadTarget(*gold);
+        ASSERT_EQ(chefPixels.size(), 96u * 96u);
+        ASSERT_EQ(goldPixels.size(), 96u * 96u);
+        const auto at = [](const std::vector<glm::u8vec4>& p, int x, int y)
+        { return p[std::size_t(y * 96 + x)]; };
+        // Corners stay clear; the middle shows the model: the chef's white coat, the gold face.
+        for (const auto* pixels : {&chefPixels, &goldPixels})
+        {
+            EXPECT_EQ(at(*pixels, 1, 1).a, 0);
+            EXPECT_EQ(at(*pixels, 94, 94).a, 0);
+        }
+        int covered = 0;
+        for (const glm::u8vec4& p : chefPixels)
+        {
+            covered += p.a > 0 ? 1 : 0;
+        }
+        EXPECT_GT(covered, 96 * 96 / 8) << "the figure fills a good part of its icon";
+        EXPECT_LT(covered, 96 * 96 * 3 / 4);
+        const glm::u8vec4 coat = at(chefPixels, 48, 40);
+        EXPECT_GT(coat.a, 200);
+        EXPECT_GT(std::min({coat.r, coat.g, coat.b}), 150) << "white coat";
+        const glm::u8vec4 face = at(goldPixels, 48, 48);
+        EXPECT_GT(face.a, 200);
+        EXPECT_GT(face.r, face.b + 60) << "gold";
+    }
+    TextureLibrary::Clear();
+    TemplateLibrary::SetCurrent(nullptr);
 }
