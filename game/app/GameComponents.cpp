@@ -76,6 +76,7 @@
 #include "game/presentation/FXManager.h"
 #include "game/presentation/GameAudio.h"
 #include "game/presentation/LaunchGameFade.h"
+#include "game/presentation/IconRenderer.h"
 #include "game/presentation/LookAt.h"
 #include "game/presentation/MatchHudOverlay.h"
 #include "game/presentation/OnDestroyEvent.h"
@@ -161,6 +162,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<CharacterModel>();
     ComponentRegistry::Register<CatModel>();
     ComponentRegistry::Register<Ragdoll>();
+    ComponentRegistry::Register<IconRenderer>();
     ComponentRegistry::Register<SearchOverlay>();
     ComponentRegistry::Register<Disc>();
     ComponentRegistry::Register<Marble>();
