@@ -313,7 +313,7 @@ def materials():
     m["Paint_Line"] = mat("Transparent", {"_Color": "#ffffff"}, {"_Opacity": 0.7})
     # Cool to warm as the distance score grows.
     for score, color in zip(range(4, 11), ["#7fd3ff", "#7ff0c8", "#b6f07f", "#ffe36e", "#ffc04d", "#ff9a4d", "#ff6a5c"]):
-        m[f"Paint_Score{score}"] = mat("Transparent", {"_Color": color}, {"_Opacity": 0.8})
+        m[f"Paint_Score{score}"] = mat("Transparent", {"_Color": color}, {"_Opacity": 0.95})
     m["BlobShadow"] = mat("Transparent", {"_Color": "#10141c"}, {"_Opacity": 0.45}, {"_MainTex": "BlobShadow"})
     m["DeadWall"] = lit("#ff5a4f", 0.3, "Stripes", [6, 1])
     m["Bumper_Body"] = lit("#ff4f7b", 0.75)
@@ -381,7 +381,7 @@ def markings(design):
             if t <= 0.0:
                 continue
             z = 1.0 + t * (L - 1.0)
-            line = painted_line(f"Score{score}", design, z, f"Paint_Score{score}", width=0.12)
+            line = painted_line(f"Score{score}", design, z, f"Paint_Score{score}", width=0.18)
             line["children"].append({"name": "Number", "position": [-W / 2 + 0.35, 0.006, z + 0.35],
                                      "rotation": [90, 0, 0],
                                      "components": [{"type": "TextLabel", "text": str(score), "fontSize": 0.8}]})

@@ -310,7 +310,7 @@ glm::vec4 PaintNamed(std::string_view name, float u, float v)
     if (name == "SkyVeins")
     {
         const float a =
-            Veins(u, v, 121u) * 0.35f + glm::smoothstep(0.6f, 0.85f, Fbm(u, v, 3, 4, 123u)) * 0.2f;
+            Veins(u, v, 121u) * 0.18f + glm::smoothstep(0.6f, 0.85f, Fbm(u, v, 3, 4, 123u)) * 0.22f;
         return {1.0f, 0.95f, 0.9f, a};
     }
     if (name == "BlobShadow")
