@@ -49,6 +49,8 @@
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
+#include "game/presentation/AnimationEvent.h"
+#include "game/presentation/AutoMoveObject.h"
 #include "game/presentation/CatModel.h"
 #include "game/presentation/Camera_ContrastDebug.h"
 #include "game/presentation/Camera_GrayscaleDebug.h"
@@ -59,14 +61,17 @@
 #include "game/presentation/FXColorChanger.h"
 #include "game/presentation/FXManager.h"
 #include "game/presentation/GameAudio.h"
+#include "game/presentation/LookAt.h"
 #include "game/presentation/OnDestroyEvent.h"
 #include "game/presentation/Ragdoll.h"
 #include "game/presentation/OutlineEffect.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
+#include "game/presentation/SquareSpawner.h"
 #include "game/presentation/Spinner.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/ThemeManager.h"
+#include "game/presentation/VolumeSpawner.h"
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/SlideArea.h"
 
@@ -129,6 +134,11 @@ void RegisterGameComponents()
     ComponentRegistry::Register<OnDestroyEvent>();
     ComponentRegistry::Register<ThemeManager>();
     ComponentRegistry::Register<CorvelCamera>();
+    ComponentRegistry::Register<AutoMoveObject>();
+    ComponentRegistry::Register<LookAt>();
+    ComponentRegistry::Register<AnimationEvent>();
+    ComponentRegistry::Register<VolumeSpawner>();
+    ComponentRegistry::Register<SquareSpawner>();
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
