@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -273,8 +274,6 @@ TEST(TargetZone, SetsUpItsRankLookOnThePlaneAndItsVolumeOnTheRankLayer)
         EXPECT_EQ(zone.m_text->fontMaterial, info.textMaterial);
         ASSERT_NE(zone.m_feedback->sharedMaterial(), nullptr);
         EXPECT_EQ(zone.m_feedback->sharedMaterial()->name, info.feedbackMaterial.name);
-        // The overlay's look is kept under the rank's name.
-        EXPECT_EQ(zone.m_feedback->sharedMaterial()->GetFloat("_Opacity"), 0.8f);
         EXPECT_EQ(zone.score(), info.score);
     }
 }
@@ -289,16 +288,43 @@ TEST(TargetZone, ARankBeyondTheListWraps)
     EXPECT_EQ(zone.gameObject().name(), "Target_4");
 }
 
-TEST(TargetZone, TheOverlayWearsTheDesignersFeedbackMaterialWhenThereIsOne)
+/// Empties the material library for a test and puts the shipped materials back afterwards.
+struct ScopedMaterialLibrary
+{
+    ScopedMaterialLibrary()
+    {
+        for (const std::string& name : MaterialLibrary::Names())
+        {
+            saved.push_back(MaterialLibrary::Find(name));
+        }
+        MaterialLibrary::Clear();
+    }
+    ~ScopedMaterialLibrary()
+    {
+        MaterialLibrary::Clear();
+        for (const MaterialPtr& material : saved)
+        {
+            MaterialLibrary::Register(material);
+        }
+    }
+    std::vector<MaterialPtr> saved;
+};
+
+TEST(TargetZone, TheOverlayWearsTheDesignersFeedbackMaterialOrItsOwnLookUnderThatName)
 {
     MatchWorld match;
+    ScopedMaterialLibrary library;
     const std::string name = match.assets().targetsInfo[2].feedbackMaterial.name;
     auto designed = std::make_shared<Material>(name, "Additive");
     MaterialLibrary::Register(designed);
-    Target& zone = Zone(match, TargetRank::Good);
+    Target& good = Zone(match, TargetRank::Good);
+    Target& great = Zone(match, TargetRank::Great); // no designed material for this rank
     match.world().Step();
-    EXPECT_EQ(zone.m_feedback->sharedMaterial(), designed);
-    MaterialLibrary::Clear();
+    EXPECT_EQ(good.m_feedback->sharedMaterial(), designed);
+    const MaterialPtr own = great.m_feedback->sharedMaterial();
+    EXPECT_EQ(own->name, match.assets().targetsInfo[1].feedbackMaterial.name);
+    EXPECT_EQ(own->GetFloat("_Opacity"), 0.8f);
+    EXPECT_EQ(own->GetColor("_Color"), glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
 }
 
 TEST(TargetZone, TheSecondaryPulseWhitensGrowsFadesAndGoes)
@@ -316,18 +342,23 @@ TEST(TargetZone, TheSecondaryPulseWhitensGrowsFadesAndGoes)
     EXPECT_EQ(block.GetColor("_Color"), glm::vec4(1.0f));
     EXPECT_EQ(block.GetFloat("_Opacity"), Target::kPulseStartOpacity);
     ASSERT_NE(surface->sharedMaterial(), nullptr);
-    EXPECT_EQ(surface->sharedMaterial()->name, zone.m_feedback->sharedMaterial()->name);
-    EXPECT_NE(surface->sharedMaterial(), zone.m_feedback->sharedMaterial())
-        << "the pulse has its own material";
+    const MaterialPtr own = zone.m_feedback->sharedMaterial();
+    EXPECT_EQ(surface->sharedMaterial()->name, own->name);
     EXPECT_TRUE(zone.m_feedback->propertyBlock().isEmpty()) << "the overlay itself is untouched";
+    const glm::vec4 ownColor = own->GetColor("_Color");
+    const float ownOpacity = own->GetFloat("_Opacity");
 
     match.world().StepSeconds(0.85);
     const glm::vec4 back = block.GetColor("_Color");
-    EXPECT_NEAR(back.r, 0.2f, 1e-5f);
-    EXPECT_NEAR(back.b, 0.6f, 1e-5f);
+    EXPECT_NEAR(back.r, ownColor.r, 1e-5f);
+    EXPECT_NEAR(back.b, ownColor.b, 1e-5f);
     EXPECT_NEAR(pulse->transform().localScale().x, Target::kPulseScale, 1e-5f);
-    EXPECT_GT(block.GetFloat("_Opacity"), 0.5f);
-    EXPECT_LT(block.GetFloat("_Opacity"), 0.8f);
+    // On its way from half opacity back to the overlay's own.
+    const float opacity = block.GetFloat("_Opacity");
+    EXPECT_GT(std::abs(opacity - Target::kPulseStartOpacity), 0.01f);
+    EXPECT_LT(std::abs(opacity - ownOpacity), std::abs(Target::kPulseStartOpacity - ownOpacity));
+    EXPECT_GT(std::abs(opacity - ownOpacity), 1e-4f);
+    EXPECT_EQ(own->GetColor("_Color"), ownColor) << "the shared material is not changed";
     // A pulse started over a running one does not copy it.
     zone.SecondaryFeedback();
     int pulses = 0;
