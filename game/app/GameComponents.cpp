@@ -46,6 +46,7 @@
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
+#include "game/presentation/AimArrowMesh.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/DiscSkin.h"
@@ -127,6 +128,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<Dust>();
     ComponentRegistry::Register<DustEffect>();
     ComponentRegistry::Register<FXColorChanger>();
+    ComponentRegistry::Register<AimArrowMesh>();
 }
 
 } // namespace Corvel
