@@ -20,6 +20,7 @@ bool AudioMixer::SetFloat(std::string_view name, float decibels)
         return false;
     }
     it->second = decibels;
+    onChanged.Raise(it->first, decibels);
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
+
 namespace Corvel
 {
 
@@ -22,6 +24,10 @@ public:
     float Gain(std::string_view group) const;
 
     static float DecibelsToGain(float decibels);
+
+    /// Raised after a parameter was set: its name and new value in decibels (the audio device
+    /// re-applies its gains).
+    Event<std::string_view, float> onChanged;
 
 private:
     std::map<std::string, float, std::less<>> m_parameters;

@@ -24,6 +24,7 @@ void VirtualCamera::Fields(FieldVisitor& v)
     v("follow", follow);
     v("lookAt", lookAt);
     v("fieldOfView", fieldOfView);
+    v("followOffset", followOffset);
 }
 
 VirtualCamera* VirtualCamera::Live()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 
 namespace Corvel
@@ -15,6 +17,9 @@ public:
     Ref<GameObject> follow;
     Ref<GameObject> lookAt;
     float fieldOfView = 60.0f; ///< degrees, vertical
+    /// World offset from the follow target. Zero keeps the offset the camera's own transform has
+    /// to the target when the brain takes it (a camera never sits on its target).
+    glm::vec3 followOffset{0.0f};
 
     void Fields(FieldVisitor& v) override;
 

@@ -84,6 +84,23 @@ public:
 
     void AddSystem(RuntimeSystem& system);
     void RemoveSystem(RuntimeSystem& system);
+    /// A system the runtime owns (the camera brains' placement): made and added on the first
+    /// request, destroyed with the runtime after its objects.
+    template <class T> T& OwnedSystem()
+    {
+        for (const auto& system : m_ownedSystems)
+        {
+            if (auto* typed = dynamic_cast<T*>(system.get()))
+            {
+                return *typed;
+            }
+        }
+        auto system = std::make_unique<T>();
+        T& raw = *system;
+        m_ownedSystems.push_back(std::move(system));
+        AddSystem(raw);
+        return raw;
+    }
 
     /// Tells every active component that the application was paused or resumed.
     void NotifyApplicationPause(bool paused);
@@ -139,6 +156,7 @@ private:
     std::uint64_t m_nextRoutineId = 1;
     std::vector<PendingDestroy> m_pendingDestroy;
     std::vector<RuntimeSystem*> m_systems;
+    std::vector<std::unique_ptr<RuntimeSystem>> m_ownedSystems;
     std::unique_ptr<TweenManager> m_tweens;
     double m_fixedAccumulator = 0.0;
     bool m_quitRequested = false;

@@ -60,4 +60,11 @@ bool Input::GetKeyUp(KeyCode key)
     return system != nullptr && system->GetKeyUp(key);
 }
 
+const std::string& Input::inputString()
+{
+    static const std::string empty;
+    const InputSystem* system = InputSystem::Current();
+    return system != nullptr ? system->inputString() : empty;
+}
+
 } // namespace Corvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     /// Pressed this frame (Escape is the back key).
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    /// The text typed this frame (UTF-8; empty unless text input is on).
+    static const std::string& inputString();
 };
 
 } // namespace Corvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <glm/vec2.hpp>
 
 #include "engine/input/KeyCode.h"
@@ -18,12 +20,14 @@ struct InputEvent
         TouchCancel,
         KeyDown,
         KeyUp,
+        TextInput, ///< characters typed (while text input is on), UTF-8 in `text`
     };
     Kind kind = Kind::TouchDown;
     /// The source's own contact id (any value, stable while the contact lasts).
     long long contactId = 0;
     glm::vec2 position{0.0f}; ///< pixels, y up from the bottom-left
     KeyCode key = KeyCode::Escape;
+    std::string text;
 };
 
 } // namespace Corvel

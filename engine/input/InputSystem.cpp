@@ -34,6 +34,7 @@ void InputSystem::OnInput()
     }
     m_down.fill(false);
     m_up.fill(false);
+    m_inputString.clear();
 
     m_events.clear();
     m_events.swap(m_deferred);
@@ -68,6 +69,9 @@ bool InputSystem::Apply(const InputEvent& event)
             m_down[Index(event.key)] = true;
         }
         m_held[Index(event.key)] = true;
+        return true;
+    case Kind::TextInput:
+        m_inputString += event.text;
         return true;
     case Kind::KeyUp:
         if (m_held[Index(event.key)])

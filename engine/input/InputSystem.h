@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -38,6 +39,8 @@ public:
     bool GetKey(KeyCode key) const { return m_held[Index(key)]; }
     bool GetKeyDown(KeyCode key) const { return m_down[Index(key)]; }
     bool GetKeyUp(KeyCode key) const { return m_up[Index(key)]; }
+    /// The text typed this frame (UTF-8), while text input is on.
+    const std::string& inputString() const { return m_inputString; }
 
 private:
     struct Contact
@@ -63,6 +66,7 @@ private:
     std::array<bool, static_cast<std::size_t>(KeyCode::Count)> m_held{};
     std::array<bool, static_cast<std::size_t>(KeyCode::Count)> m_down{};
     std::array<bool, static_cast<std::size_t>(KeyCode::Count)> m_up{};
+    std::string m_inputString;
     InputSystem* m_previous = nullptr;
     static inline InputSystem* s_current = nullptr;
 };

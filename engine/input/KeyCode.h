@@ -3,7 +3,8 @@
 namespace Corvel
 {
 
-/// The keys the game reads: arrows for the axes, Escape as the back key.
+/// The keys the game reads: arrows for the axes, Escape as the back key, Backspace and Return for
+/// text fields.
 enum class KeyCode
 {
     Escape,
@@ -12,6 +13,8 @@ enum class KeyCode
     UpArrow,
     DownArrow,
     Space,
+    Backspace,
+    Return,
     Count,
 };
 

@@ -39,6 +39,14 @@ void ScriptedTouchSource::KeyUp(KeyCode key)
     m_pending.push_back(event);
 }
 
+void ScriptedTouchSource::Type(std::string text)
+{
+    InputEvent event;
+    event.kind = InputEvent::Kind::TextInput;
+    event.text = std::move(text);
+    m_pending.push_back(std::move(event));
+}
+
 void ScriptedTouchSource::Drain(std::vector<InputEvent>& out)
 {
     out.insert(out.end(), m_pending.begin(), m_pending.end());

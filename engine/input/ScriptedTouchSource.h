@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -20,6 +21,8 @@ public:
     void Cancel(long long contactId);
     void KeyDown(KeyCode key);
     void KeyUp(KeyCode key);
+    /// Characters typed (UTF-8), as a keyboard delivers them while text input is on.
+    void Type(std::string text);
 
     void Drain(std::vector<InputEvent>& out) override;
 

@@ -29,6 +29,11 @@ std::optional<KeyCode> ToKey(SDL_Keycode code)
         return KeyCode::DownArrow;
     case SDLK_SPACE:
         return KeyCode::Space;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
     default:
         return std::nullopt;
     }
@@ -108,6 +113,10 @@ void SdlInputSource::Feed(const SDL_Event& event)
         out.key = *key;
         break;
     }
+    case SDL_TEXTINPUT:
+        out.kind = InputEvent::Kind::TextInput;
+        out.text = event.text.text;
+        break;
     default:
         return;
     }

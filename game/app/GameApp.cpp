@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -256,6 +257,7 @@ int RunGame(const GameOptions& options, const char* argv0)
         Random::SeedShared(*options.seed);
     }
     NicknameGenerator::SetResource(content.nicknames);
+    content.RegisterMaterials();
     if (options.utcNow)
     {
         const std::uint32_t fixed = *options.utcNow;
@@ -321,6 +323,8 @@ int RunGame(const GameOptions& options, const char* argv0)
     {
         Runtime runtime;
         PhysicsWorld physics(runtime);
+        // Sound plays in the window and offscreen; headless runs only record what was asked.
+        AudioSystem audio(runtime, mixer, !options.headless);
         // Touches come from the window, or from a script when nobody is at the screen.
         ScriptedTouchSource scriptedTouches;
         InputSystem input(runtime, options.headless || options.autoplay ? &scriptedTouches : nullptr);

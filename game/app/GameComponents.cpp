@@ -1,6 +1,8 @@
 #include "game/app/GameComponents.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -49,13 +51,17 @@
 #include "game/presentation/AimArrowMesh.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
+#include "game/presentation/CorvelCamera.h"
 #include "game/presentation/DiscSkin.h"
 #include "game/presentation/FXColorChanger.h"
 #include "game/presentation/FXManager.h"
+#include "game/presentation/GameAudio.h"
+#include "game/presentation/OnDestroyEvent.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
+#include "game/presentation/ThemeManager.h"
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/SlideArea.h"
 
@@ -65,7 +71,11 @@ namespace Corvel
 void RegisterGameComponents()
 {
     ComponentRegistry::Register<Animator>();
+    ComponentRegistry::Register<CameraBrain>();
     ComponentRegistry::Register<VirtualCamera>();
+    // Sound.
+    ComponentRegistry::Register<AudioSource>();
+    ComponentRegistry::Register<GameAudio>();
     ComponentRegistry::Register<CameraNoise>();
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<Light>();
@@ -104,6 +114,9 @@ void RegisterGameComponents()
     ComponentRegistry::Register<Spline>();
     ComponentRegistry::Register<SplineFollower>();
     ComponentRegistry::Register<FXManager>();
+    ComponentRegistry::Register<OnDestroyEvent>();
+    ComponentRegistry::Register<ThemeManager>();
+    ComponentRegistry::Register<CorvelCamera>();
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();

@@ -9,6 +9,7 @@
 
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
+#include "engine/render/MaterialLibrary.h"
 
 namespace Corvel
 {
@@ -184,6 +185,7 @@ public:
         LoadAssets(content.assets);
         CheckConfig(content.config, content.assets);
         content.nicknames = LoadNicknames();
+        content.materials = LoadMaterials();
 
         Log::Info("GameContent", "loaded " + std::to_string(content.assets.themes.size()) + " themes, " +
                                      std::to_string(content.templates.size()) + " templates and " +
@@ -456,6 +458,46 @@ private:
         }
     }
 
+    std::vector<MaterialPtr> LoadMaterials() const
+    {
+        std::vector<MaterialPtr> materials;
+        const fs::path folder = m_root / "materials";
+        if (!fs::is_directory(folder))
+        {
+            return materials;
+        }
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+        {
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+            {
+                files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& path : files)
+        {
+            const std::string file = RelativeName(path);
+            auto material = std::make_shared<Material>();
+            ReadFields(ReadJson(file), file, *material);
+            const std::string stem = path.stem().string();
+            if (material->name.empty())
+            {
+                material->name = stem;
+            }
+            else if (material->name != stem)
+            {
+                throw ContentError(file, "name", "the file's own name (\"" + stem + "\") or nothing");
+            }
+            if (material->shader.empty())
+            {
+                throw ContentError(file, "shader", "the name of a shader");
+            }
+            materials.push_back(std::move(material));
+        }
+        return materials;
+    }
+
     std::vector<std::string> LoadNicknames() const
     {
         const std::string text = ReadText(kNicknamesFile);
@@ -490,6 +532,15 @@ private:
 };
 
 } // namespace
+
+void GameContent::RegisterMaterials() const
+{
+    MaterialLibrary::Clear();
+    for (const MaterialPtr& material : materials)
+    {
+        MaterialLibrary::Register(material);
+    }
+}
 
 Result<GameContent> GameContent::Load(const std::filesystem::path& contentDir)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/ContentError.h"
+#include "engine/render/Material.h"
 #include "game/app/GameAssets.h"
 #include "game/app/GameConfig.h"
 #include "game/app/ShopConfig.h"
@@ -22,6 +23,7 @@ namespace Corvel
 ///                               names in type order, "enemyDiscModel" is {"category": NAME, "index": i}
 ///   skins/NAME.json             one UnlockableContentInfo (a skin category and its items)
 ///   text/nicknames.txt          opponent nicknames, one per line; blank lines are ignored
+///   materials/NAME.json         one Material named by its file stem (optional folder)
 ///   templates/**/NAME.json      object templates, named by their file stem (unique over the folder)
 ///
 /// Every template name a record uses must be one of the templates; every record a record names must
@@ -34,10 +36,15 @@ struct GameContent
     GameAssets assets;
     ShopConfig shop;
     std::vector<std::string> nicknames;
+    /// Sorted by name; the application registers them in the MaterialLibrary at start-up.
+    std::vector<MaterialPtr> materials;
     /// Template name (file stem) to its file, for the template loader.
     std::map<std::string, std::filesystem::path> templates;
 
     static Result<GameContent> Load(const std::filesystem::path& contentDir);
+
+    /// Puts `materials` in the MaterialLibrary (replacing what it held).
+    void RegisterMaterials() const;
 };
 
 } // namespace Corvel

@@ -231,6 +231,7 @@ void Disc::OnStateEntered(DiscState state)
             SpawnEffect(assets->waterSplashFx, position + 0.5f * kUp, nullptr);
         }
         Haptics::Device().Pulse(HapticType::MediumImpact);
+        onDiscOut.Raise(position);
         if (Rigidbody* body = rb.get())
         {
             body->drag = kOutDrag;
@@ -526,6 +527,10 @@ void Disc::OnCollisionEnter(const Collision& collision)
                                     : s >= t      ? HapticType::MediumImpact
                                                   : HapticType::LightImpact);
         }
+    }
+    if ((m_state == DiscState::Shot || m_state == DiscState::Invalid) && t > 0.0f)
+    {
+        onDiscImpact.Raise(s / t);
     }
     if ((m_state == DiscState::Shot || m_state == DiscState::Invalid) && s >= t &&
         !collision.contacts.empty())

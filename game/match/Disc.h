@@ -42,6 +42,11 @@ public:
     static inline Event<int> onDiscDeath;
     /// The disc of the current throw became Invalid.
     static inline Event<> onInvalidate;
+    /// A disc in flight hit something other than the board: the impact's strength, where 1 is
+    /// the hit that spawns an impact effect and 2 a rigid one.
+    static inline Event<float> onDiscImpact;
+    /// The disc fell off the board into the water: where it fell.
+    static inline Event<glm::vec3> onDiscOut;
     /// This disc entered Scored: true when its score is above 0.
     Event<bool> onDiscScored;
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenManager.h"
+#include "game/presentation/OnDestroyEvent.h"
 
 namespace Corvel
 {
@@ -33,21 +34,33 @@ ScreenShakeHelper::PresetValues ScreenShakeHelper::GetPreset(ShakePreset preset)
     return {};
 }
 
-void ScreenShakeHelper::Start()
+void ScreenShakeHelper::Awake()
 {
-    FollowLiveCamera();
-}
-
-void ScreenShakeHelper::LateUpdate()
-{
-    // There is no activation notice to listen to: the live camera is the enabled one with the
-    // highest priority, and priorities change by plain assignment, so look once per frame.
-    FollowLiveCamera();
+    Singleton::Awake();
+    if (isDuplicate())
+    {
+        return;
+    }
+    CameraBrain* brain = GetComponent<CameraBrain>();
+    if (brain == nullptr)
+    {
+        // The shake follows the cameras through the brain, and the main camera needs one anyway.
+        Log::Warning("ScreenShakeHelper", gameObject().name() + " has no CameraBrain; one is added");
+        brain = gameObject().AddComponent<CameraBrain>();
+    }
+    m_cameraActivated = brain->onCameraActivated.Subscribe([this](VirtualCamera* incoming, VirtualCamera*)
+                                                           { OnCameraActivated(incoming); });
+    if (VirtualCamera* live = brain->activeVirtualCamera())
+    {
+        OnCameraActivated(live);
+    }
 }
 
 void ScreenShakeHelper::OnDestroy()
 {
     m_shakeTween.Kill();
+    m_cameraActivated.Reset();
+    m_shakeCameras.clear();
     Singleton::OnDestroy();
 }
 
@@ -56,43 +69,42 @@ bool ScreenShakeHelper::isShaking() const
     return m_holding || m_shakeTween.IsActive();
 }
 
-void ScreenShakeHelper::FollowLiveCamera()
+void ScreenShakeHelper::OnCameraDestroyed(GameObject& camera)
 {
-    VirtualCamera* live = VirtualCamera::Live();
-    if (live == m_liveCamera.get() && (live == nullptr || m_currentNoise))
-    {
-        return;
-    }
-    m_liveCamera = Ref<VirtualCamera>(live);
-    if (live != nullptr)
-    {
-        OnCameraActivated(*live);
-    }
-    else
-    {
-        m_currentNoise.reset();
-    }
+    std::erase_if(m_shakeCameras, [&](const ShakeCamera& record)
+                  { return record.camera.get() == &camera || !record.camera; });
 }
 
-void ScreenShakeHelper::OnCameraActivated(VirtualCamera& camera)
+void ScreenShakeHelper::OnCameraActivated(VirtualCamera* camera)
 {
-    std::erase_if(m_shakeCameras, [](const ShakeCamera& record) { return !record.camera || !record.noise; });
-    GameObject& object = camera.gameObject();
+    if (camera == nullptr)
+    {
+        m_currentNoise.reset();
+        return;
+    }
+    GameObject& object = camera->gameObject();
     auto found = std::find_if(m_shakeCameras.begin(), m_shakeCameras.end(),
                               [&](const ShakeCamera& record) { return record.camera.get() == &object; });
-    CameraNoise* noise = nullptr;
-    if (found != m_shakeCameras.end())
+    CameraNoise* noise = found != m_shakeCameras.end() ? found->noise.get() : nullptr;
+    if (noise == nullptr)
     {
-        noise = found->noise.get();
-    }
-    else
-    {
+        if (found != m_shakeCameras.end())
+        {
+            m_shakeCameras.erase(found); // its noise was removed: take the camera afresh
+        }
         noise = object.GetComponent<CameraNoise>();
         if (noise == nullptr)
         {
             noise = object.AddComponent<CameraNoise>();
         }
-        m_shakeCameras.push_back({object.ref(), noise->ref<CameraNoise>()});
+        OnDestroyEvent* relay = object.GetComponent<OnDestroyEvent>();
+        if (relay == nullptr)
+        {
+            relay = object.AddComponent<OnDestroyEvent>();
+        }
+        ShakeCamera record{object.ref(), noise->ref<CameraNoise>(), {}};
+        record.destroyed = relay->onDestroy.Subscribe([this](GameObject& gone) { OnCameraDestroyed(gone); });
+        m_shakeCameras.push_back(std::move(record));
     }
 
     // A running shake carries over to the new camera; the old one must not keep shaking
@@ -137,7 +149,6 @@ void ScreenShakeHelper::SetNoise(float amplitude, float frequency)
 
 void ScreenShakeHelper::Shake(float gain, float duration, float frequency)
 {
-    FollowLiveCamera();
     const float amplitude = m_masterGain * gain;
     if (IsWeaker(amplitude))
     {
@@ -164,7 +175,6 @@ Coroutine ScreenShakeHelper::HoldCR(float duration)
 
 void ScreenShakeHelper::Shake(float gain, float duration, Ease ease, float frequency)
 {
-    FollowLiveCamera();
     const float amplitude = m_masterGain * gain;
     if (IsWeaker(amplitude))
     {

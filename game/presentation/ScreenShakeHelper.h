@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Event.h"
 #include "engine/core/Singleton.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -13,10 +15,10 @@
 namespace Corvel
 {
 
-/// Shakes the screen through the noise of the live virtual camera. It sits on the main camera and
-/// follows the camera brain: when another virtual camera goes live, the shake moves to that
-/// camera's noise (one is added to a camera that has none). At most one shake runs; a shake
-/// weaker than the one playing is ignored.
+/// Shakes the screen through the noise of the live virtual camera. It sits on the main camera beside
+/// the camera brain and listens to its activations: when another virtual camera goes live, the
+/// shake moves to that camera's noise (one is added to a camera that has none). At most one shake
+/// runs; a shake weaker than the one playing is ignored.
 class ScreenShakeHelper : public Singleton<ScreenShakeHelper>
 {
     CORVEL_COMPONENT(ScreenShakeHelper)
@@ -30,11 +32,13 @@ public:
         float frequency = 1.0f;
     };
 
-    /// A virtual camera the helper has met and the noise component it shakes.
+    /// A virtual camera the helper has met and the noise component it shakes; the record goes
+    /// when the camera's object is destroyed.
     struct ShakeCamera
     {
         Ref<GameObject> camera;
         Ref<CameraNoise> noise;
+        Subscription destroyed;
     };
 
     std::string m_noiseProfile = "6D Shake"; ///< noise profile given to every shaken camera
@@ -61,14 +65,13 @@ public:
     bool isShaking() const;
 
 protected:
-    void Start() override;
-    void LateUpdate() override;
+    void Awake() override;
     void OnDestroy() override;
 
 private:
-    /// Moves to the live virtual camera's noise when another camera has gone live.
-    void FollowLiveCamera();
-    void OnCameraActivated(VirtualCamera& camera);
+    /// Moves the shake to the noise of the camera that has gone live (none: no camera is live).
+    void OnCameraActivated(VirtualCamera* camera);
+    void OnCameraDestroyed(GameObject& camera);
     /// Amplitude of the noise now playing.
     float PlayingAmplitude() const;
     void SetNoise(float amplitude, float frequency);
@@ -77,7 +80,7 @@ private:
 
     std::vector<ShakeCamera> m_shakeCameras;
     Ref<CameraNoise> m_currentNoise;
-    Ref<VirtualCamera> m_liveCamera;
+    Subscription m_cameraActivated;
     float m_amplitude = 0.0f;
     float m_frequency = 1.0f;
     CoroutineHandle m_shakeRoutine;

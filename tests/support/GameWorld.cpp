@@ -65,12 +65,14 @@ GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.ads
     AnalyticsManager::SetServices(nullptr, &m_analytics);
     AnalyticsManager::SetClock([] { return ApplicationManager::utcTime(); });
     NicknameGenerator::SetResource(ShippedContent().nicknames);
+    ShippedContent().RegisterMaterials();
     m_world = std::make_unique<HeadlessWorld>();
     m_input = std::make_unique<InputSystem>(m_world->runtime(), &m_touches);
     if (setup.physics)
     {
         m_physics = std::make_unique<PhysicsWorld>(m_world->runtime());
     }
+    m_audio = std::make_unique<AudioSystem>(m_world->runtime(), m_mixer, false);
     TemplateLibrary::SetCurrent(&ShippedTemplates());
     if (setup.boot)
     {
@@ -94,6 +96,7 @@ void GameWorld::Boot()
 GameWorld::~GameWorld()
 {
     m_physics.reset();
+    m_audio.reset();
     m_input.reset();
     m_world.reset();
     TemplateLibrary::SetCurrent(nullptr);

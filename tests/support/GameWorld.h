@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedTouchSource.h"
@@ -64,6 +65,8 @@ public:
     GameAssets& assets() { return m_assets; }
     GameDatas& datas() { return m_datas; }
     AudioMixer& mixer() { return m_mixer; }
+    /// The sound system, without a device: it records every play.
+    AudioSystem& audio() { return *m_audio; }
     MemoryAnalyticsSink& analytics() { return m_analytics; }
     LocalSocialSdk& socialSdk() { return m_socialSdk; }
     const std::filesystem::path& dataFolder() const { return m_folder.path(); }
@@ -89,6 +92,7 @@ private:
     AAdsAgent* m_adsAgent = nullptr;
     std::unique_ptr<HeadlessWorld> m_world;
     std::unique_ptr<PhysicsWorld> m_physics;
+    std::unique_ptr<AudioSystem> m_audio;
     ScriptedTouchSource m_touches;
     std::unique_ptr<InputSystem> m_input;
 };

@@ -13,6 +13,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/MaterialLibrary.h"
 #include "game/app/GameContent.h"
 
 using namespace Corvel;
@@ -245,6 +246,11 @@ TEST_F(ContentCopy, BadContentNamesFileJsonPathAndExpectation)
         {"no nicknames", [&] { WriteText("text/nicknames.txt", "\n   \n\n"); }, "text/nicknames.txt", "",
          "one or more nicknames"},
         {"missing nicknames", [&] { Remove("text/nicknames.txt"); }, "text/nicknames.txt", "", "not found"},
+        {"material named apart from its file",
+         [&] { WriteText("materials/Sky_Test.json", R"({"name": "Sky_Other", "shader": "Sky"})"); },
+         "materials/Sky_Test.json", "name", "Sky_Test"},
+        {"material without a shader", [&] { WriteText("materials/Sky_Test.json", R"({"colors": []})"); },
+         "materials/Sky_Test.json", "shader", "the name of a shader"},
     };
     const fs::path pristine = dir().string() + "_pristine";
     fs::remove_all(pristine);
@@ -292,4 +298,22 @@ TEST_F(ContentCopy, LoaderKeepsDefaultsTrimsNicknamesAndFixesItemTypes)
     const auto& discs = content.assets.unlockableContentInfoArray(content.config.theme)[1];
     EXPECT_EQ(discs.unlockableContentArray[3].unlockableContentType, UnlockableContentType::DISC);
     EXPECT_EQ(&content.assets.levels(content.config.theme), &content.assets.themes[1].levels);
+}
+
+TEST_F(ContentCopy, MaterialsAreNamedByTheirFilesAndGoToTheLibrary)
+{
+    WriteText("materials/Sky_Test.json",
+              R"({"shader": "Sky", "vectors": [{"name": "_Tiling", "value": [2, 1, 0, 0]}]})");
+    auto loaded = GameContent::Load(dir());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().what();
+    const auto& materials = loaded.value().materials;
+    const auto it = std::find_if(materials.begin(), materials.end(),
+                                 [](const MaterialPtr& m) { return m->name == "Sky_Test"; });
+    ASSERT_NE(it, materials.end());
+    EXPECT_EQ((*it)->shader, "Sky");
+    EXPECT_EQ((*it)->GetVector("_Tiling"), glm::vec4(2, 1, 0, 0));
+
+    loaded.value().RegisterMaterials();
+    EXPECT_EQ(MaterialLibrary::Find("Sky_Test"), *it);
+    MaterialLibrary::Clear();
 }

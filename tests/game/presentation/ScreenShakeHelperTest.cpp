@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Ease.h"
 #include "game/presentation/FXManager.h"
+#include "game/presentation/OnDestroyEvent.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "support/GameWorld.h"
 
@@ -221,4 +223,39 @@ TEST_F(ShakeFixture, TheShakeFollowsTheLiveVirtualCamera)
 
     helper->Shake(ShakePreset::Subtle);
     EXPECT_FLOAT_EQ(firstNoise->amplitudeGain, 1.0f);
+}
+
+TEST_F(ShakeFixture, AFirstMetCameraGetsANoiseAndADestroyRelayThatDropsItsRecord)
+{
+    ASSERT_NE(helper, nullptr);
+    auto* brain = helper->gameObject().GetComponent<CameraBrain>();
+    ASSERT_NE(brain, nullptr) << "the helper follows the brain beside it";
+    EXPECT_EQ(brain->activeVirtualCamera(), first);
+
+    const std::size_t met = helper->shakeCameras().size();
+    VirtualCamera& fresh = MakeCamera("ShakeCamFresh", kAboveTheLevel + 5);
+    EXPECT_EQ(fresh.GetComponent<CameraNoise>(), nullptr);
+    game.world().Step();
+    ASSERT_EQ(helper->shakeCameras().size(), met + 1);
+    CameraNoise* freshNoise = fresh.GetComponent<CameraNoise>();
+    ASSERT_NE(freshNoise, nullptr);
+    EXPECT_NE(fresh.GetComponent<OnDestroyEvent>(), nullptr);
+    EXPECT_EQ(noise(), freshNoise);
+    EXPECT_EQ(freshNoise->profile, helper->m_noiseProfile);
+
+    // Met again: no second record, no second noise.
+    fresh.priority = 0;
+    game.world().Step();
+    fresh.priority = kAboveTheLevel + 5;
+    game.world().Step();
+    EXPECT_EQ(helper->shakeCameras().size(), met + 1);
+    EXPECT_EQ(fresh.gameObject().GetComponents<CameraNoise>().size(), 1u);
+
+    // Destroyed while not live: the relay alone drops the record.
+    fresh.priority = 0;
+    game.world().Step();
+    EXPECT_EQ(noise()->gameObject().name(), "ShakeCamA");
+    game.world().runtime().Destroy(fresh.gameObject());
+    game.world().Step();
+    EXPECT_EQ(helper->shakeCameras().size(), met);
 }

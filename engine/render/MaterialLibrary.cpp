@@ -1,0 +1,47 @@
+#include "engine/render/MaterialLibrary.h"
+
+#include <map>
+
+namespace Corvel
+{
+
+namespace
+{
+std::map<std::string, MaterialPtr, std::less<>>& Library()
+{
+    static std::map<std::string, MaterialPtr, std::less<>> library;
+    return library;
+}
+} // namespace
+
+void MaterialLibrary::Register(MaterialPtr material)
+{
+    if (material)
+    {
+        std::string name = material->name;
+        Library()[std::move(name)] = std::move(material);
+    }
+}
+
+MaterialPtr MaterialLibrary::Find(std::string_view name)
+{
+    auto it = Library().find(name);
+    return it == Library().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> MaterialLibrary::Names()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, material] : Library())
+    {
+        names.push_back(name);
+    }
+    return names;
+}
+
+void MaterialLibrary::Clear()
+{
+    Library().clear();
+}
+
+} // namespace Corvel

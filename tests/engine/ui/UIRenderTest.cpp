@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
+#include "support/OffscreenGl.h"
+#include "tests/engine/ui/UITestScene.h"
+
+namespace Corvel::UI
+{
+namespace
+{
+
+constexpr int kSize = 200;
+const glm::vec4 kBackground{0.0f, 0.0f, 0.0f, 1.0f};
+const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+bool Near(const glm::vec4& a, const glm::vec4& b, float tolerance = 0.02f)
+{
+    return glm::all(glm::lessThanEqual(glm::abs(glm::vec3(a) - glm::vec3(b)), glm::vec3(tolerance)));
+}
+
+/// One screen canvas of 200 x 200 units on a 200 x 200 screen: canvas units are pixels, the
+/// canvas origin at pixel (100, 100).
+class UIRenderTest : public ::testing::Test
+{
+protected:
+    UIRenderTest() { scene.canvas->referenceResolution = glm::vec2(kSize, kSize); }
+    void Draw()
+    {
+        gl.Clear(kBackground);
+        renderer->DrawScreen(kSize, kSize);
+    }
+
+    Testing::UITestScene scene{kSize, kSize};
+    Corvel::Testing::OffscreenGl gl{kSize, kSize};
+    std::unique_ptr<UIRenderer> renderer = gl.ready() ? std::make_unique<UIRenderer>() : nullptr;
+};
+
+TEST_F(UIRenderTest, FillAmountDecidesWhichPixelsAreDrawn)
+{
+    ASSERT_TRUE(gl.ready());
+    // A 100 x 50 red image centred: pixels x 50..150, y 75..125.
+    Image& image = scene.ImageElement("Gauge", nullptr, {0, 0}, {100, 50});
+    image.color = kRed;
+    image.type = ImageType::Filled;
+    struct Case
+    {
+        const char* what;
+        FillMethod method;
+        int origin;
+        float amount;
+        glm::ivec2 filled;
+        glm::ivec2 empty;
+    };
+    const Case cases[] = {
+        {"half from the left", FillMethod::Horizontal, 0, 0.5f, {60, 100}, {140, 100}},
+        {"half from the left, near the edge", FillMethod::Horizontal, 0, 0.5f, {97, 100}, {103, 100}},
+        {"half from the right", FillMethod::Horizontal, 1, 0.5f, {140, 100}, {60, 100}},
+        {"a fifth from the bottom", FillMethod::Vertical, 0, 0.2f, {100, 80}, {100, 90}},
+        {"a quarter turn from the top, clockwise", FillMethod::Radial360, 2, 0.25f, {130, 115}, {70, 115}},
+        {"a quarter turn, lower right stays empty", FillMethod::Radial360, 2, 0.25f, {130, 115}, {130, 85}},
+        {"three quarters from the bottom", FillMethod::Radial360, 0, 0.75f, {70, 115}, {130, 85}},
+        {"nothing", FillMethod::Horizontal, 0, 0.0f, {-1, -1}, {100, 100}},
+    };
+    for (const Case& c : cases)
+    {
+        image.fillMethod = c.method;
+        image.fillOrigin = c.origin;
+        image.fillAmount = c.amount;
+        Draw();
+        if (c.filled.x >= 0)
+        {
+            EXPECT_TRUE(Near(gl.ReadPixel(c.filled.x, c.filled.y), kRed)) << c.what;
+        }
+        EXPECT_TRUE(Near(gl.ReadPixel(c.empty.x, c.empty.y), kBackground)) << c.what;
+    }
+    // The whole image outside the rectangle stays clear.
+    image.fillAmount = 1.0f;
+    Draw();
+    EXPECT_TRUE(Near(gl.ReadPixel(148, 123), kRed));
+    EXPECT_TRUE(Near(gl.ReadPixel(152, 100), kBackground));
+}
+
+TEST_F(UIRenderTest, ShapesFadeGroupsAndMasksShowInThePixels)
+{
+    ASSERT_TRUE(gl.ready());
+    // A rounded rectangle with a white outline: the corner is cut, the edge is outline, the body red.
+    Image& rounded = scene.ImageElement("Rounded", nullptr, {0, 0}, {120, 120});
+    rounded.color = kRed;
+    rounded.cornerRadius = 30.0f;
+    rounded.outlineWidth = 6.0f;
+    rounded.outlineColor = glm::vec4(1.0f);
+    Draw();
+    EXPECT_TRUE(Near(gl.ReadPixel(42, 42), kBackground)) << "corner cut";
+    EXPECT_TRUE(Near(gl.ReadPixel(42, 100), glm::vec4(1.0f))) << "outline";
+    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kRed)) << "body";
+
+    // Half alpha through a fade group over black: half red.
+    rounded.outlineWidth = 0.0f;
+    FadeGroup* group = rounded.gameObject().AddComponent<FadeGroup>();
+    group->alpha = 0.5f;
+    Draw();
+    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), glm::vec4(0.5f, 0.0f, 0.0f, 1.0f), 0.03f));
+    group->alpha = 0.0f;
+    Draw();
+    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kBackground));
+    group->alpha = 1.0f;
+
+    // A mask that only clips: the child shows inside its rectangle only.
+    rounded.gameObject().SetActive(false);
+    GameObject& viewport = scene.Element("Viewport", nullptr, {0, 0}, {40, 40});
+    viewport.AddComponent<Image>();
+    viewport.AddComponent<Mask>()->showMaskGraphic = false;
+    Image& content = scene.ImageElement("Content", &viewport, {30, 0}, {100, 20});
+    content.color = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    Draw();
+    EXPECT_TRUE(Near(gl.ReadPixel(110, 100), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))) << "inside the mask";
+    EXPECT_TRUE(Near(gl.ReadPixel(130, 100), kBackground)) << "outside the mask";
+    EXPECT_TRUE(Near(gl.ReadPixel(85, 110), kBackground)) << "the mask's own image is hidden";
+}
+
+TEST_F(UIRenderTest, TextDrawsGlyphsInItsColourWhereItIsAligned)
+{
+    ASSERT_TRUE(gl.ready());
+    ASSERT_NE(Font::Get(), nullptr) << "Comfortaa or DejaVu Sans must be installed";
+    // A 160 x 80 label centred; its text at the left or right.
+    GameObject& object = scene.Element("Label", nullptr, {0, 0}, {160, 80});
+    Text* text = object.AddComponent<Text>();
+    text->text = "H\xC3\xA9";
+    text->fontSize = 40.0f;
+    text->color = glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
+    const float width = text->preferredWidth();
+    ASSERT_GT(width, 30.0f);
+    ASSERT_LT(width, 80.0f);
+
+    struct Case
+    {
+        const char* what;
+        TextAnchor alignment;
+        float expectedLeft; ///< pixels where the text's advance box starts
+    };
+    const Case cases[] = {
+        {"left", TextAnchor::MiddleLeft, 20.0f},
+        {"centre", TextAnchor::MiddleCenter, 100.0f - width * 0.5f},
+        {"right", TextAnchor::MiddleRight, 180.0f - width},
+    };
+    for (const Case& c : cases)
+    {
+        text->alignment = c.alignment;
+        Draw();
+        int green = 0;
+        int other = 0;
+        float minX = 1e9f;
+        float maxX = -1e9f;
+        for (int y = 0; y < kSize; y += 1)
+        {
+            for (int x = 0; x < kSize; x += 1)
+            {
+                const glm::vec4 p = gl.ReadPixel(x, y);
+                if (Near(p, text->color, 0.05f))
+                {
+                    ++green;
+                    minX = std::min(minX, static_cast<float>(x));
+                    maxX = std::max(maxX, static_cast<float>(x));
+                    EXPECT_GE(y, 60) << c.what;
+                    EXPECT_LT(y, 140) << c.what;
+                }
+                else if (!Near(p, kBackground, 0.05f) && p.r > 0.05f)
+                {
+                    ++other; // nothing but green and its blend with black
+                }
+            }
+        }
+        EXPECT_GT(green, 100) << c.what;
+        EXPECT_EQ(other, 0) << c.what;
+        EXPECT_NEAR(minX, c.expectedLeft, 6.0f) << c.what;
+        EXPECT_LE(maxX, c.expectedLeft + width + 1.0f) << c.what;
+    }
+
+    // An outline draws its colour around the glyphs.
+    text->alignment = TextAnchor::MiddleCenter;
+    text->effect = TextEffect::Outline;
+    text->effectColor = kRed;
+    Draw();
+    int red = 0;
+    for (int x = 60; x < 140; ++x)
+    {
+        red += Near(gl.ReadPixel(x, 100), kRed, 0.05f) ? 1 : 0;
+    }
+    EXPECT_GT(red, 2);
+}
+
+TEST_F(UIRenderTest, AWorldCanvasDrawsThroughTheCamera)
+{
+    ASSERT_TRUE(gl.ready());
+    GameObject& cameraObject = scene.runtime().CreateObject("Camera");
+    cameraObject.transform().SetPosition(glm::vec3(0.0f, 0.0f, -10.0f));
+    Camera* camera = cameraObject.AddComponent<Camera>();
+    GameObject& board = scene.runtime().CreateObject("Board");
+    Canvas* canvas = board.AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    board.AddComponent<RectTransform>()->sizeDelta = glm::vec2(200.0f, 200.0f);
+    board.transform().SetLocalScale(glm::vec3(0.01f)); // 2 x 2 world units
+    Image& image = scene.ImageElement("Panel", &board, {0, 0}, {100, 100});
+    image.color = kRed;
+    gl.Clear(kBackground);
+    renderer->DrawScreen(kSize, kSize);
+    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kBackground)) << "not a screen canvas";
+    renderer->DrawWorld(*camera);
+    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kRed));
+    EXPECT_TRUE(Near(gl.ReadPixel(5, 5), kBackground));
+    camera->cullingMask = 0;
+    gl.Clear(kBackground);
+    renderer->DrawWorld(*camera);
+    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kBackground)) << "culled by layer";
+}
+
+} // namespace
+} // namespace Corvel::UI
