@@ -53,6 +53,7 @@
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/CorvelCamera.h"
 #include "game/presentation/DiscSkin.h"
+#include "game/presentation/DiscTrail.h"
 #include "game/presentation/FXColorChanger.h"
 #include "game/presentation/FXManager.h"
 #include "game/presentation/GameAudio.h"
@@ -142,6 +143,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<DustEffect>();
     ComponentRegistry::Register<FXColorChanger>();
     ComponentRegistry::Register<AimArrowMesh>();
+    ComponentRegistry::Register<DiscTrail>();
 }
 
 } // namespace Corvel
