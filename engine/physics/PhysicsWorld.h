@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
@@ -63,6 +64,10 @@ public:
     /// Every hit, nearest first.
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                        LayerMask layerMask, bool hitTriggers);
+
+    /// Outlines of every collider as line segments (pairs of points, one colour per point): the
+    /// developer overlay's physics view. Triggers are yellow, sleeping bodies grey.
+    void CollectDebugLines(std::vector<glm::vec3>& points, std::vector<glm::vec4>& colors);
 
     /// The world of the current runtime, if one was made for it.
     static PhysicsWorld* Current();

@@ -1,5 +1,7 @@
 #include "engine/platform/AppLoop.h"
 
+#include <memory>
+
 #include <SDL.h>
 
 #include "engine/core/Log.h"
@@ -8,6 +10,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/GlWindow.h"
+#include "engine/render/RenderSystem.h"
 
 namespace Corvel
 {
@@ -30,21 +34,45 @@ long AppLoop::RunHeadless(Runtime& runtime, const Settings& settings)
 bool AppLoop::RunWindowed(Runtime& runtime, const Settings& settings, const std::string& title, int width,
                           int height)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    RenderedSettings rendered;
+    rendered.title = title;
+    rendered.width = width;
+    rendered.height = height;
+    return RunRendered(runtime, settings, rendered);
+}
+
+bool AppLoop::RunRendered(Runtime& runtime, const Settings& settings, const RenderedSettings& rendered)
+{
+    GlWindow::Settings windowSettings;
+    windowSettings.title = rendered.title;
+    windowSettings.width = rendered.width;
+    windowSettings.height = rendered.height;
+    windowSettings.vsync = !rendered.virtualClock;
+    std::unique_ptr<GlWindow> window = GlWindow::Open(windowSettings);
+    if (!window)
     {
-        Log::Warning("AppLoop", std::string("no window: ") + SDL_GetError());
-        return false;
-    }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window == nullptr)
-    {
-        Log::Warning("AppLoop", std::string("no window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_StopTextInput();
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    Device::SetScreenSize(window->drawableWidth(), window->drawableHeight());
+    auto renderSystem = std::make_unique<RenderSystem>(runtime);
+    if (rendered.onOpened)
+    {
+        rendered.onOpened(*window, *renderSystem);
+    }
+    RunInWindow(runtime, settings, *window, rendered);
+    if (rendered.onClosing)
+    {
+        rendered.onClosing();
+    }
+    renderSystem.reset();
+    window.reset();
+    return true;
+}
+
+long AppLoop::RunInWindow(Runtime& runtime, const Settings& settings, GlWindow& window,
+                          const RenderedSettings& rendered)
+{
     // The window's events feed the input system when the game installed one without a source.
     SdlInputSource sdlInput;
     InputSystem* input = InputSystem::Current();
@@ -70,6 +98,10 @@ bool AppLoop::RunWindowed(Runtime& runtime, const Settings& settings, const std:
             {
                 running = false;
             }
+            if (rendered.onEvent && rendered.onEvent(event))
+            {
+                continue;
+            }
             sdlInput.Feed(event);
             const bool toBackground =
                 event.type == SDL_APP_WILLENTERBACKGROUND ||
@@ -88,27 +120,16 @@ bool AppLoop::RunWindowed(Runtime& runtime, const Settings& settings, const std:
                 runtime.NotifyApplicationPause(false);
             }
         }
-        int drawableWidth = width;
-        int drawableHeight = height;
-        SDL_GetWindowSizeInPixels(window, &drawableWidth, &drawableHeight);
-        Device::SetScreenSize(drawableWidth, drawableHeight);
+        Device::SetScreenSize(window.drawableWidth(), window.drawableHeight());
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
+        const float delta = rendered.virtualClock
+                                ? settings.frameTime
+                                : static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         runtime.Step(delta);
         ++frames;
-        if (renderer != nullptr)
-        {
-            // A calm backdrop until the renderer draws the scene.
-            SDL_SetRenderDrawColor(renderer, 0x8f, 0xc9, 0xe8, 0xff);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-        }
-        else
-        {
-            SDL_Delay(static_cast<Uint32>(settings.frameTime * 1000.0f));
-        }
+        window.SwapBuffers();
         if (settings.shouldStop && settings.shouldStop())
         {
             break;
@@ -118,13 +139,7 @@ bool AppLoop::RunWindowed(Runtime& runtime, const Settings& settings, const std:
     {
         input->SetSource(nullptr);
     }
-    if (renderer != nullptr)
-    {
-        SDL_DestroyRenderer(renderer);
-    }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return frames;
 }
 
 } // namespace Corvel

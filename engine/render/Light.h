@@ -16,6 +16,13 @@ public:
     float intensity = 1.0f;
 
     void Fields(FieldVisitor& v) override;
+
+    /// The first enabled light on an active object (the one the lit shader uses); null when none.
+    static Light* First();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace Corvel

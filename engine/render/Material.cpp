@@ -55,6 +55,17 @@ TexturePtr Material::GetTextureObject(std::string_view property) const
     return name != nullptr && !name->empty() ? TextureLibrary::Find(*name) : nullptr;
 }
 
+void Material::SetMatrix(std::string_view property, const glm::mat4& value)
+{
+    SetProperty(m_matrices, property, value);
+}
+
+glm::mat4 Material::GetMatrix(std::string_view property) const
+{
+    const glm::mat4* value = FindProperty(m_matrices, property);
+    return value != nullptr ? *value : glm::mat4(1.0f);
+}
+
 void Material::SetVector(std::string_view property, const glm::vec4& value)
 {
     SetProperty(m_vectors, property, value);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/render/MaterialProperty.h"
@@ -51,6 +52,11 @@ public:
     /// Zero when the material has no such vector.
     glm::vec4 GetVector(std::string_view property) const;
     bool HasVector(std::string_view property) const { return FindProperty(m_vectors, property) != nullptr; }
+    /// Matrices set at run time by full-screen effects ("_ClipToView"); never saved.
+    void SetMatrix(std::string_view property, const glm::mat4& value);
+    /// Identity when the material has no such matrix.
+    glm::mat4 GetMatrix(std::string_view property) const;
+    bool HasMatrix(std::string_view property) const { return FindProperty(m_matrices, property) != nullptr; }
     /// True when a float, colour, vector or texture of that name is set.
     bool HasProperty(std::string_view property) const;
 
@@ -59,6 +65,7 @@ public:
     const std::vector<MaterialProperty<std::string>>& textures() const { return m_textures; }
     const std::vector<MaterialProperty<glm::vec4>>& vectors() const { return m_vectors; }
     const std::vector<MaterialProperty<TexturePtr>>& textureObjects() const { return m_textureObjects; }
+    const std::vector<MaterialProperty<glm::mat4>>& matrices() const { return m_matrices; }
 
     void Fields(FieldVisitor& v);
 
@@ -68,6 +75,7 @@ private:
     std::vector<MaterialProperty<std::string>> m_textures;
     std::vector<MaterialProperty<glm::vec4>> m_vectors;
     std::vector<MaterialProperty<TexturePtr>> m_textureObjects; ///< run-time only, never saved
+    std::vector<MaterialProperty<glm::mat4>> m_matrices;        ///< run-time only, never saved
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

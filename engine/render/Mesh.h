@@ -24,6 +24,8 @@ struct Mesh
     std::vector<std::uint32_t> triangles; ///< three indices per triangle
     /// Bumped on every change so renderers and colliders know to rebuild their copies.
     std::uint64_t version = 0;
+    /// The renderer's GPU copy; opaque to everyone else (a copied mesh gets its own on first draw).
+    mutable std::shared_ptr<void> gpu;
 
     void Clear();
     void MarkChanged() { ++version; }

@@ -5,22 +5,31 @@
 #include <sstream>
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/GlWindow.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/DevOverlay.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/AnalyticsManager.h"
 #include "game/app/ApplicationManager.h"
@@ -34,13 +43,16 @@
 #include "game/app/LevelCheck.h"
 #include "game/app/LocalSocialSdk.h"
 #include "game/app/LocalStoreRatingPrompt.h"
+#include "game/app/MainCameraFallback.h"
 #include "game/app/MatchCycler.h"
 #include "game/app/SaveEditor.h"
+#include "game/app/ScreenshotTrigger.h"
 #include "game/app/SingleShot.h"
 #include "game/app/StdoutAnalyticsSink.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
 #include "game/match/NicknameGenerator.h"
+#include "game/presentation/SkinTextures.h"
 
 namespace Corvel
 {
@@ -85,6 +97,123 @@ std::optional<LoadedContent> LoadContent(const std::filesystem::path& folder)
         return std::nullopt;
     }
     return LoadedContent(std::move(content.value()), std::move(templates.value()));
+}
+
+/// The developer overlay's game panel: the match state and the live virtual camera.
+void AddGamePanel()
+{
+    DevOverlay::AddPanel(
+        "Game",
+        []
+        {
+            GameManager* manager = GameManager::Instance();
+            if (manager == nullptr)
+            {
+                ImGui::TextUnformatted("no game manager");
+            }
+            else
+            {
+                const std::string state(ToString(manager->gameState()));
+                ImGui::Text("state %s, level %d%s", state.c_str(), manager->currentLevelIndex(),
+                            manager->inLoading() ? " (loading)" : "");
+            }
+            VirtualCamera* live = VirtualCamera::Live();
+            const std::string camera = live != nullptr ? live->gameObject().name() : "none";
+            ImGui::Text("live camera %s", camera.c_str());
+            ImGui::Text("time %.2f s, frame %lld", Time::time, static_cast<long long>(Time::frameCount));
+        });
+}
+
+/// A window (or, with --offscreen, a display-less GL context) drawing the game.
+int RunRendered(Runtime& runtime, const GameOptions& options, ScriptedTouchSource& scriptedTouches)
+{
+    if (options.offscreen)
+    {
+        // Must be set before SDL starts its video subsystem.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    AppLoop::Settings settings;
+    settings.frameTime = 1.0f / 60.0f;
+    AppLoop::RenderedSettings rendered;
+    rendered.title = "Disc Duel";
+    rendered.width = 540;
+    rendered.height = 960;
+    rendered.virtualClock = options.offscreen;
+    MainCameraFallback cameraFallback(runtime);
+    std::unique_ptr<DevOverlay> overlay;
+    std::unique_ptr<ScreenshotTrigger> screenshot;
+    // Offscreen, the screenshot ends the run unless frames, autoplay or matches say how long it lasts.
+    const bool quitAfterShot = options.offscreen && !options.frames && !options.autoplay && !options.matches;
+    bool screenshotFailed = false;
+    auto open = [&](GlWindow& window, RenderSystem& render)
+    {
+        AddGamePanel();
+        overlay = std::make_unique<DevOverlay>(window, render, options.devOverlay);
+        if (options.screenshot)
+        {
+            screenshot = std::make_unique<ScreenshotTrigger>(runtime, render, options.screenshot->string(),
+                                                             options.screenshotAt, quitAfterShot);
+        }
+    };
+    auto close = [&]
+    {
+        screenshotFailed = screenshot && screenshot->done() && !screenshot->succeeded();
+        screenshot.reset();
+        overlay.reset();
+        DevOverlay::ClearPanels();
+    };
+    rendered.onEvent = [&](const SDL_Event& event) { return overlay && overlay->ProcessEvent(event); };
+
+    if (options.offscreen && options.autoplay)
+    {
+        // The bot's session drives the frames; the render system draws each one.
+        GlWindow::Settings windowSettings;
+        windowSettings.vsync = false;
+        std::unique_ptr<GlWindow> window = GlWindow::Open(windowSettings);
+        if (!window)
+        {
+            std::cerr << "discduel: no OpenGL context for --offscreen\n";
+            return kExitBadArguments;
+        }
+        Device::SetScreenSize(window->drawableWidth(), window->drawableHeight());
+        {
+            RenderSystem render(runtime);
+            render.SetPresentToWindow(false);
+            open(*window, render);
+            RunAutoplaySession(runtime, scriptedTouches, options.matches.value_or(1),
+                               options.seed.value_or(1), std::cout);
+            close();
+        }
+        return screenshotFailed ? kExitBadArguments : kExitOk;
+    }
+
+    // Until the menus exist, matches start and follow each other by themselves.
+    GameObject& player = runtime.CreateObject("Player");
+    runtime.DontDestroyOnLoad(player);
+    player.AddComponent<MatchCycler>();
+    if (options.autoplay)
+    {
+        auto* bot = player.AddComponent<AutoplayBot>();
+        bot->touches = &scriptedTouches;
+        bot->Seed(options.seed.value_or(1));
+    }
+    if (options.frames)
+    {
+        settings.maxFrames = static_cast<int>(*options.frames);
+    }
+    else if (options.offscreen && !options.screenshot)
+    {
+        settings.maxFrames = static_cast<int>(kDefaultHeadlessFrames);
+    }
+    rendered.onOpened = open;
+    rendered.onClosing = close;
+    if (!AppLoop::RunRendered(runtime, settings, rendered))
+    {
+        std::cerr << (options.offscreen ? "discduel: no OpenGL context for --offscreen\n"
+                                        : "discduel: no display; use --headless\n");
+        return kExitBadArguments;
+    }
+    return screenshotFailed ? kExitBadArguments : kExitOk;
 }
 } // namespace
 
@@ -154,6 +283,16 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     auto* matchesOption =
         app.add_option("--matches", matches, "With --autoplay: matches to play in a row, then quit")
             ->check(CLI::PositiveNumber);
+    app.add_flag("--offscreen", options.offscreen,
+                 "Real rendering without a display (SDL offscreen driver); frames run on a virtual clock");
+    std::string screenshot;
+    auto* screenshotOption = app.add_option("--screenshot", screenshot,
+                                            "Write a PNG of the frame at --screenshot-at to this file");
+    app.add_option("--screenshot-at", options.screenshotAt,
+                   "Game time of the screenshot in seconds (default 3)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--dev-overlay", options.devOverlay,
+                 "Start with the developer overlay shown (F1 toggles it)");
     std::string shoot;
     auto* shootOption =
         app.add_option("--shoot", shoot,
@@ -181,6 +320,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         options.level = level;
     if (*utcOption)
         options.utcNow = utcNow;
+    if (*screenshotOption)
+    {
+        options.screenshot = screenshot;
+    }
     if (*matchesOption)
     {
         options.matches = matches;
@@ -320,6 +463,11 @@ int RunGame(const GameOptions& options, const char* argv0)
     LocalSocialSdk socialSdk;
     LocalStoreRatingPrompt ratingPrompt;
     int exitCode = kExitOk;
+    if (!options.headless)
+    {
+        // Skin materials name their painted patterns: they exist before the first model is drawn.
+        SkinTextures::RegisterAll();
+    }
     {
         Runtime runtime;
         PhysicsWorld physics(runtime);
@@ -399,22 +547,7 @@ int RunGame(const GameOptions& options, const char* argv0)
         }
         else
         {
-            // Until the menus exist, matches start and follow each other by themselves.
-            GameObject& player = runtime.CreateObject("Player");
-            runtime.DontDestroyOnLoad(player);
-            player.AddComponent<MatchCycler>();
-            if (options.autoplay)
-            {
-                auto* bot = player.AddComponent<AutoplayBot>();
-                bot->touches = &scriptedTouches;
-                bot->Seed(options.seed.value_or(1));
-            }
-            settings.maxFrames = options.frames ? static_cast<int>(*options.frames) : -1;
-            if (!AppLoop::RunWindowed(runtime, settings, "Disc Duel", 540, 960))
-            {
-                std::cerr << "discduel: no display; use --headless\n";
-                exitCode = kExitBadArguments;
-            }
+            exitCode = RunRendered(runtime, options, scriptedTouches);
         }
         runtime.NotifyApplicationQuit();
         // Leaving this scope destroys every object; the application manager saves on its way out.

@@ -37,6 +37,10 @@ struct GameOptions
     std::optional<std::pair<float, float>> shoot;
     bool autoplay = false;      ///< a bot plays the player's side through scripted touches
     std::optional<int> matches; ///< with autoplay: matches to play in a row (default 1)
+    bool offscreen = false;     ///< real rendering without a display, on a virtual clock
+    std::optional<std::filesystem::path> screenshot; ///< PNG written at screenshotAt
+    double screenshotAt = 3.0;                       ///< s of game time
+    bool devOverlay = false;                         ///< start with the developer overlay shown
 };
 
 /// Parses the command line; on a bad or help request prints to the streams and returns the exit code.

@@ -49,6 +49,9 @@
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
 #include "game/presentation/AimArrowMesh.h"
+#include "game/presentation/CatModel.h"
+#include "game/presentation/Camera_ContrastDebug.h"
+#include "game/presentation/Camera_GrayscaleDebug.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/CorvelCamera.h"
@@ -58,9 +61,10 @@
 #include "game/presentation/FXManager.h"
 #include "game/presentation/GameAudio.h"
 #include "game/presentation/OnDestroyEvent.h"
+#include "game/presentation/Ragdoll.h"
+#include "game/presentation/OutlineEffect.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
-#include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/WorldFadeGroup.h"
@@ -80,6 +84,10 @@ void RegisterGameComponents()
     ComponentRegistry::Register<CameraNoise>();
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<Light>();
+    // Full-screen image effects on cameras.
+    ComponentRegistry::Register<OutlineEffect>();
+    ComponentRegistry::Register<Camera_ContrastDebug>();
+    ComponentRegistry::Register<Camera_GrayscaleDebug>();
     ComponentRegistry::Register<MeshFilter>();
     ComponentRegistry::Register<MeshRenderer>();
     ComponentRegistry::Register<ProceduralMesh>();
@@ -121,6 +129,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();
+    ComponentRegistry::Register<CatModel>();
+    ComponentRegistry::Register<Ragdoll>();
     ComponentRegistry::Register<SearchOverlay>();
     ComponentRegistry::Register<Disc>();
     ComponentRegistry::Register<Marble>();
@@ -128,7 +138,6 @@ void RegisterGameComponents()
     ComponentRegistry::Register<ScoreFeedback>();
     ComponentRegistry::Register<ScoreContainer>();
     ComponentRegistry::Register<DiscSkin>();
-    ComponentRegistry::Register<SurfaceMaterial>();
     ComponentRegistry::Register<TextLabel>();
     ComponentRegistry::Register<WorldFadeGroup>();
     ComponentRegistry::Register<SlideArea>();

@@ -283,6 +283,29 @@ void Disc::OnStateEntered(DiscState state)
     }
 }
 
+namespace
+{
+/// The renderer's grey level: its block's override, else its material's own value.
+float GrayscaleOf(const MeshRenderer& renderer)
+{
+    const MaterialPropertyBlock& block = renderer.propertyBlock();
+    if (block.HasFloat(kGrayscale))
+    {
+        return block.GetFloat(kGrayscale);
+    }
+    const MaterialPtr material = renderer.sharedMaterial();
+    return material != nullptr ? material->GetFloat(kGrayscale) : 0.0f;
+}
+
+void SetGrayscale(MeshRenderer& renderer, float value)
+{
+    MaterialPropertyBlock block;
+    renderer.GetPropertyBlock(block);
+    block.SetFloat(kGrayscale, value);
+    renderer.SetPropertyBlock(block);
+}
+} // namespace
+
 void Disc::TweenGrayscale(float to)
 {
     DiscSkin* skin = discSkin.get();
@@ -291,28 +314,28 @@ void Disc::TweenGrayscale(float to)
         return;
     }
     TweenManager& tweens = Runtime::Current().tweens();
-    for (const Ref<SurfaceMaterial>& entry : skin->modelRenderers)
+    for (const Ref<MeshRenderer>& entry : skin->modelRenderers)
     {
-        SurfaceMaterial* surface = entry.get();
-        if (surface == nullptr)
+        MeshRenderer* renderer = entry.get();
+        if (renderer == nullptr)
         {
             continue;
         }
-        tweens.Kill(surface);
-        Ref<SurfaceMaterial> held = entry;
+        tweens.Kill(renderer);
+        Ref<MeshRenderer> held = entry;
         tweens
-            .To([held] { return held ? held->GetFloat(kGrayscale) : 0.0f; },
+            .To([held] { return held ? GrayscaleOf(*held) : 0.0f; },
                 [held](float value)
                 {
-                    if (SurfaceMaterial* s = held.get())
+                    if (MeshRenderer* r = held.get())
                     {
-                        s->SetFloat(kGrayscale, value);
+                        SetGrayscale(*r, value);
                     }
                 },
                 to, kGreyDuration)
             .SetEase(Ease::OutSine)
-            .SetTarget(surface)
-            .SetLifetime(surface->gameObject().lifetime());
+            .SetTarget(renderer)
+            .SetLifetime(renderer->gameObject().lifetime());
     }
 }
 
@@ -477,9 +500,9 @@ void Disc::OnTriggerExit(Collider& other)
     {
         if (DiscSkin* skin = discSkin.get())
         {
-            for (const Ref<SurfaceMaterial>& surface : skin->modelRenderers)
+            for (const Ref<MeshRenderer>& renderer : skin->modelRenderers)
             {
-                Runtime::Current().tweens().Kill(surface.get());
+                Runtime::Current().tweens().Kill(renderer.get());
             }
         }
         SetState(m_previousState);

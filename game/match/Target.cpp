@@ -6,13 +6,13 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
 #include "game/match/ScoreFeedback.h"
-#include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
 
 namespace Corvel
@@ -21,6 +21,43 @@ namespace Corvel
 namespace
 {
 constexpr glm::vec4 kWhite{1.0f};
+
+/// A renderer's value: its block's override, else its material's own value, else `fallback`.
+glm::vec4 ColorOf(const MeshRenderer& renderer, std::string_view property, const glm::vec4& fallback)
+{
+    if (renderer.propertyBlock().HasColor(property))
+    {
+        return renderer.propertyBlock().GetColor(property);
+    }
+    const MaterialPtr material = renderer.sharedMaterial();
+    return material != nullptr && material->HasProperty(property) ? material->GetColor(property) : fallback;
+}
+
+float FloatOf(const MeshRenderer& renderer, std::string_view property, float fallback)
+{
+    if (renderer.propertyBlock().HasFloat(property))
+    {
+        return renderer.propertyBlock().GetFloat(property);
+    }
+    const MaterialPtr material = renderer.sharedMaterial();
+    return material != nullptr && material->HasProperty(property) ? material->GetFloat(property) : fallback;
+}
+
+void SetColorOf(MeshRenderer& renderer, std::string_view property, const glm::vec4& value)
+{
+    MaterialPropertyBlock block;
+    renderer.GetPropertyBlock(block);
+    block.SetColor(property, value);
+    renderer.SetPropertyBlock(block);
+}
+
+void SetFloatOf(MeshRenderer& renderer, std::string_view property, float value)
+{
+    MaterialPropertyBlock block;
+    renderer.GetPropertyBlock(block);
+    block.SetFloat(property, value);
+    renderer.SetPropertyBlock(block);
+}
 } // namespace
 
 void Target::Fields(FieldVisitor& v)
@@ -79,10 +116,10 @@ float Target::score() const
 
 void Target::Start()
 {
-    SurfaceMaterial* plane = m_plane.get();
+    MeshRenderer* plane = m_plane.get();
     if (!m_hasPropertyBlock)
     {
-        propertyBlock = SurfacePropertyBlock{};
+        propertyBlock = MaterialPropertyBlock{};
         m_hasPropertyBlock = true;
         if (plane != nullptr)
         {
@@ -121,9 +158,19 @@ void Target::ApplyRank()
     {
         volume->gameObject().SetLayer(RankLayer(targetRank));
     }
-    if (SurfaceMaterial* overlay = m_feedback.get())
+    if (MeshRenderer* overlay = m_feedback.get())
     {
-        overlay->SetMaterial(rankInfo->feedbackMaterial);
+        // Materials are described inline, so the rank's feedback material is the overlay's own
+        // look under the rank's name; the overlay's other renderers keep theirs.
+        const MaterialPtr current = overlay->sharedMaterial();
+        auto material =
+            current != nullptr ? std::make_shared<Material>(*current) : std::make_shared<Material>();
+        material->name = rankInfo->feedbackMaterial.name;
+        if (material->shader.empty())
+        {
+            material->shader = "Transparent";
+        }
+        overlay->SetSharedMaterial(std::move(material));
     }
 }
 
@@ -142,20 +189,20 @@ void Target::Feedback(bool main)
 
 Coroutine Target::FlashCR(glm::vec4 rankColor, float count)
 {
-    if (SurfaceMaterial* plane = m_plane.get())
+    if (MeshRenderer* plane = m_plane.get())
     {
         plane->GetPropertyBlock(propertyBlock);
     }
     for (int i = 0; static_cast<float>(i) < count; ++i)
     {
         propertyBlock.SetColor("_Color", kWhite);
-        if (SurfaceMaterial* plane = m_plane.get())
+        if (MeshRenderer* plane = m_plane.get())
         {
             plane->SetPropertyBlock(propertyBlock);
         }
         co_await WaitForSeconds(kFlashStep);
         propertyBlock.SetColor("_Color", glm::vec4(glm::vec3(rankColor), m_opacity));
-        if (SurfaceMaterial* plane = m_plane.get())
+        if (MeshRenderer* plane = m_plane.get())
         {
             plane->SetPropertyBlock(propertyBlock);
         }
@@ -165,7 +212,7 @@ Coroutine Target::FlashCR(glm::vec4 rankColor, float count)
 
 void Target::SecondaryFeedback()
 {
-    SurfaceMaterial* overlay = m_feedback.get();
+    MeshRenderer* overlay = m_feedback.get();
     if (overlay == nullptr)
     {
         return;
@@ -186,7 +233,7 @@ void Target::SecondaryFeedback()
             runtime.Destroy(*child);
         }
     }
-    SurfaceMaterial* surface = copy.GetComponent<SurfaceMaterial>();
+    MeshRenderer* surface = copy.GetComponent<MeshRenderer>();
     if (surface == nullptr)
     {
         runtime.Destroy(copy);
@@ -194,18 +241,19 @@ void Target::SecondaryFeedback()
     }
     TweenManager& tweens = runtime.tweens();
     const std::weak_ptr<const void> lifetime = copy.lifetime();
-    Ref<SurfaceMaterial> held(surface);
+    Ref<MeshRenderer> held(surface);
     Ref<GameObject> pulse(&copy);
 
-    const glm::vec4 ownColor = surface->GetColor("_Color");
-    surface->SetColor("_Color", kWhite);
+    // The copy's changes go in its own property block: the overlay's material stays as it is.
+    const glm::vec4 ownColor = ColorOf(*surface, "_Color", kWhite);
+    SetColorOf(*surface, "_Color", kWhite);
     tweens
-        .To([held] { return held ? held->GetColor("_Color") : kWhite; },
+        .To([held] { return held ? ColorOf(*held, "_Color", kWhite) : kWhite; },
             [held](glm::vec4 c)
             {
-                if (SurfaceMaterial* s = held.get())
+                if (MeshRenderer* s = held.get())
                 {
-                    s->SetColor("_Color", c);
+                    SetColorOf(*s, "_Color", c);
                 }
             },
             ownColor, kPulseColorSeconds)
@@ -215,15 +263,15 @@ void Target::SecondaryFeedback()
 
     DOScale(t, kPulseScale, kPulseScaleSeconds).SetEase(Ease::Linear);
 
-    const float ownOpacity = surface->GetFloat("_Opacity", 1.0f);
-    surface->SetFloat("_Opacity", kPulseStartOpacity);
+    const float ownOpacity = FloatOf(*surface, "_Opacity", 1.0f);
+    SetFloatOf(*surface, "_Opacity", kPulseStartOpacity);
     tweens
-        .To([held] { return held ? held->GetFloat("_Opacity", 1.0f) : 0.0f; },
+        .To([held] { return held ? FloatOf(*held, "_Opacity", 1.0f) : 0.0f; },
             [held](float value)
             {
-                if (SurfaceMaterial* s = held.get())
+                if (MeshRenderer* s = held.get())
                 {
-                    s->SetFloat("_Opacity", value);
+                    SetFloatOf(*s, "_Opacity", value);
                 }
             },
             ownOpacity, kPulseFadeSeconds)

@@ -5,14 +5,14 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "game/match/TargetRank.h"
-#include "game/presentation/SurfacePropertyBlock.h"
 
 namespace Corvel
 {
 
 class Collider;
-class SurfaceMaterial;
+class MeshRenderer;
 class TextLabel;
 struct GameAssets;
 struct TargetInfo;
@@ -34,11 +34,11 @@ public:
 
     /// The asset record holding the rank look-ups; the application's when left null.
     GameAssets* gameAssets = nullptr;
-    Ref<Collider> m_collider;        ///< the trigger volume; its object goes on the rank's layer
-    Ref<SurfaceMaterial> m_plane;    ///< the painted plane
-    Ref<SurfaceMaterial> m_feedback; ///< the hit overlay
-    Ref<TextLabel> m_text;           ///< the zone's points
-    SurfacePropertyBlock propertyBlock;
+    Ref<Collider> m_collider;     ///< the trigger volume; its object goes on the rank's layer
+    Ref<MeshRenderer> m_plane;    ///< the painted plane
+    Ref<MeshRenderer> m_feedback; ///< the hit overlay
+    Ref<TextLabel> m_text;        ///< the zone's points
+    MaterialPropertyBlock propertyBlock;
     TargetRank targetRank = TargetRank::Excellent;
     float m_opacity = 1.0f; ///< alpha of the fill colour
     glm::vec3 size{1.0f};   ///< the trigger volume's local scale

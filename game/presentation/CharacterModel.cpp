@@ -7,22 +7,32 @@ namespace Corvel
 
 void CharacterModel::Fields(FieldVisitor& v)
 {
+    v("m_animator", m_animator);
     v("m_discParent", m_discParent);
 }
 
 void CharacterModel::LaunchWinAnimation()
 {
-    m_firedTriggers.emplace_back(kWinTrigger);
+    if (Animator* animator = m_animator.get())
+    {
+        animator->SetTrigger(kWinTrigger);
+    }
 }
 
 void CharacterModel::LaunchLooseAnimation()
 {
-    m_firedTriggers.emplace_back(kLoseTrigger);
+    if (Animator* animator = m_animator.get())
+    {
+        animator->SetTrigger(kLoseTrigger);
+    }
 }
 
 void CharacterModel::ResetAnim()
 {
-    m_firedTriggers.clear();
+    if (Animator* animator = m_animator.get())
+    {
+        animator->Rebind();
+    }
 }
 
 GameObject& CharacterModel::discParent() const

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 
 namespace Corvel
 {
 
-/// The component on every character template: where the held disc model goes, and the end-of-match
-/// animations. The figure's animator comes later; until then the triggers it would receive ("Win",
-/// "Lose") are recorded in order, so the match flow can be checked.
+/// The component on every character template: where the held disc model goes, and the
+/// end-of-match animations played by the figure's animator (triggers "Win" and "Lose").
 class CharacterModel : public Component
 {
     CORVEL_COMPONENT(CharacterModel)
@@ -18,6 +15,7 @@ public:
     static constexpr const char* kWinTrigger = "Win";
     static constexpr const char* kLoseTrigger = "Lose";
 
+    Ref<Animator> m_animator;
     /// Where the held disc model is placed; the model's own object when unset.
     Ref<GameObject> m_discParent;
 
@@ -25,15 +23,10 @@ public:
 
     void LaunchWinAnimation();
     void LaunchLooseAnimation();
-    /// Back to the default pose.
+    /// Back to the default state and the rest pose.
     void ResetAnim();
 
-    /// The triggers fired since the last reset, oldest first.
-    const std::vector<std::string>& firedTriggers() const { return m_firedTriggers; }
     GameObject& discParent() const;
-
-private:
-    std::vector<std::string> m_firedTriggers;
 };
 
 } // namespace Corvel

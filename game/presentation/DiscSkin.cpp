@@ -28,9 +28,11 @@ void DiscSkin::SetSkinModel(const TemplateRef& skinTemplate)
     GameObject& instance = Runtime::Current().Instantiate(*found, &gameObject());
     model = Ref<GameObject>(&instance);
     modelRenderers.clear();
-    if (SurfaceMaterial* surface = instance.GetComponentInChildren<SurfaceMaterial>(true))
+    std::vector<MeshRenderer*> renderers;
+    instance.GetComponentsInChildren<MeshRenderer>(renderers, true);
+    for (MeshRenderer* renderer : renderers)
     {
-        modelRenderers.emplace_back(surface);
+        modelRenderers.emplace_back(renderer);
     }
 }
 

@@ -12,13 +12,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Haptics.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/match/Disc.h"
 #include "game/match/Marble.h"
 #include "game/match/ScoreContainer.h"
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/presentation/DiscSkin.h"
-#include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
 #include "tests/game/match/MatchWorld.h"
 
@@ -67,8 +67,8 @@ public:
         GameObject& overlay = runtime.CreateObject("Feedback", &root);
         auto* target = root.AddComponent<Target>();
         target->m_collider = Ref<Collider>(volume.GetComponent<Collider>());
-        target->m_plane = Ref<SurfaceMaterial>(plane.AddComponent<SurfaceMaterial>());
-        target->m_feedback = Ref<SurfaceMaterial>(overlay.AddComponent<SurfaceMaterial>());
+        target->m_plane = Ref<MeshRenderer>(plane.AddComponent<MeshRenderer>());
+        target->m_feedback = Ref<MeshRenderer>(overlay.AddComponent<MeshRenderer>());
         target->targetRank = rank;
         target->size = size;
         return *target;
@@ -208,11 +208,11 @@ TEST(DiscPhysics, ADeadZoneGreysTheDiscOutWhileItIsInsideAndRestoresItsState)
         scene.match.world().StepUntil([&] { return disc.State() == DiscState::TemporarilyInvalid; }, 120));
     EXPECT_EQ(disc.previousState(), DiscState::Shot);
     ASSERT_TRUE(scene.match.world().StepUntil([&] { return disc.State() == DiscState::Shot; }, 120));
-    const float greyAtExit = disc.discSkin->modelRenderers.front()->GetFloat("_Grayscale");
+    const float greyAtExit = disc.discSkin->modelRenderers.front()->propertyBlock().GetFloat("_Grayscale");
     EXPECT_GT(greyAtExit, 0.0f);
     EXPECT_EQ(disc.previousState(), DiscState::None);
     scene.match.world().StepSeconds(0.55);
-    EXPECT_FLOAT_EQ(disc.discSkin->modelRenderers.front()->GetFloat("_Grayscale"), 0.0f);
+    EXPECT_FLOAT_EQ(disc.discSkin->modelRenderers.front()->propertyBlock().GetFloat("_Grayscale"), 0.0f);
 }
 
 TEST(DiscPhysics, ADiscFallingOffTheBoardGoesOutThenAKillZoneKillsIt)

@@ -21,7 +21,8 @@ namespace
 {
 float Grayscale(const Disc& disc)
 {
-    return disc.discSkin->modelRenderers.front()->GetFloat("_Grayscale", -1.0f);
+    const MaterialPropertyBlock& block = disc.discSkin->modelRenderers.front()->propertyBlock();
+    return block.HasFloat("_Grayscale") ? block.GetFloat("_Grayscale") : -1.0f;
 }
 
 std::vector<ScoreFeedback*> Labels(MatchWorld& match)

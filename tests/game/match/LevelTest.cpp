@@ -453,14 +453,19 @@ TEST(LevelMatch, TheEndOfTheMatchPlaysTheWinnersAndTheLosersAnimations)
 
     manager->StartGame();
     manager->LevelWon();
-    EXPECT_EQ(player->firedTriggers(), std::vector<std::string>{"Win"});
-    EXPECT_EQ(opponent->firedTriggers(), std::vector<std::string>{"Lose"});
+    game.world().Step();
+    ASSERT_NE(player->m_animator.get(), nullptr);
+    ASSERT_NE(opponent->m_animator.get(), nullptr);
+    EXPECT_EQ(player->m_animator->currentStateName(), "Win");
+    EXPECT_EQ(opponent->m_animator->currentStateName(), "Lose");
 
     player->ResetAnim();
     opponent->ResetAnim();
+    EXPECT_EQ(player->m_animator->currentStateName(), "Idle");
     manager->LevelFailed();
-    EXPECT_EQ(player->firedTriggers(), std::vector<std::string>{"Lose"});
-    EXPECT_EQ(opponent->firedTriggers(), std::vector<std::string>{"Win"});
+    game.world().Step();
+    EXPECT_EQ(player->m_animator->currentStateName(), "Lose");
+    EXPECT_EQ(opponent->m_animator->currentStateName(), "Win");
 }
 
 TEST(LevelMatch, CamerasFollowTheShotTheEndAndARevive)

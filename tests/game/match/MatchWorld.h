@@ -22,7 +22,7 @@ namespace Corvel::Testing
 
 /// A board to throw on: the application's records from the shipped content (no main scene) and
 /// a level of a given length whose start marker is at the origin and end marker at z = length.
-/// Templates are the shipped ones plus "TestSkin", a disc model with one tintable surface.
+/// Templates are the shipped ones plus "TestSkin", a disc model with one tintable renderer.
 class MatchWorld
 {
 public:
@@ -36,8 +36,9 @@ public:
         m_templates.Add(ObjectTemplate{
             "TestSkin", "test",
             nlohmann::json::parse(
-                R"({"name": "TestSkin", "components": [{"type": "SurfaceMaterial", "material": "DiscSkin",
-                    "values": {"floats": [{"name": "_Grayscale", "value": 0}]}}]})")});
+                R"({"name": "TestSkin", "components": [{"type": "ProceduralMesh", "shape": "BeveledCylinder"},
+                    {"type": "MeshRenderer", "materials": [{"name": "DiscSkin", "shader": "Lit",
+                    "floats": [{"name": "_Grayscale", "value": 0}]}]}]})")});
         TemplateLibrary::SetCurrent(&m_templates);
 
         ApplicationReferences references;
@@ -72,7 +73,8 @@ public:
         std::vector<ScoreFeedback*> labels;
         for (const auto& child : level().gameObject().children())
         {
-            if (auto* label = child->GetComponent<ScoreFeedback>(); label != nullptr && !child->destroyRequested())
+            if (auto* label = child->GetComponent<ScoreFeedback>();
+                label != nullptr && !child->destroyRequested())
             {
                 labels.push_back(label);
             }

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/match/Disc.h"
 #include "game/match/Marble.h"
 #include "game/match/ScoreContainer.h"
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
-#include "game/presentation/SurfaceMaterial.h"
 #include "game/presentation/TextLabel.h"
 #include "tests/game/match/MatchWorld.h"
 
@@ -27,11 +27,13 @@ Target& Zone(MatchWorld& match, TargetRank rank)
     GameObject& overlay = match.runtime().CreateObject("Feedback", &root);
     GameObject& number = match.runtime().CreateObject("Number", &root);
     auto* target = root.AddComponent<Target>();
-    target->m_plane = Ref<SurfaceMaterial>(plane.AddComponent<SurfaceMaterial>());
-    auto* overlaySurface = overlay.AddComponent<SurfaceMaterial>();
-    overlaySurface->SetColor("_Color", glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
-    overlaySurface->SetFloat("_Opacity", 0.8f);
-    target->m_feedback = Ref<SurfaceMaterial>(overlaySurface);
+    target->m_plane = Ref<MeshRenderer>(plane.AddComponent<MeshRenderer>());
+    auto* overlaySurface = overlay.AddComponent<MeshRenderer>();
+    auto overlayMaterial = std::make_shared<Material>("TargetFeedback", "Transparent");
+    overlayMaterial->SetColor("_Color", glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    overlayMaterial->SetFloat("_Opacity", 0.8f);
+    overlaySurface->SetSharedMaterial(overlayMaterial);
+    target->m_feedback = Ref<MeshRenderer>(overlaySurface);
     target->m_text = Ref<TextLabel>(number.AddComponent<TextLabel>());
     target->targetRank = rank;
     target->m_opacity = 0.6f;
@@ -249,25 +251,29 @@ TEST(TargetZone, SetsUpItsRankLookOnThePlaneAndItsVolumeOnTheRankLayer)
         zone.m_plane->SetPropertyBlock(
             []
             {
-                SurfacePropertyBlock designer;
+                MaterialPropertyBlock designer;
                 designer.SetFloat("_Designer", 7.0f);
                 return designer;
             }());
         match.world().Step();
 
         const TargetInfo& info = match.assets().targetsInfo[static_cast<std::size_t>(c.rank)];
-        const SurfacePropertyBlock& block = zone.m_plane->propertyBlock();
+        const MaterialPropertyBlock& block = zone.m_plane->propertyBlock();
         EXPECT_EQ(zone.gameObject().name(), c.name);
         EXPECT_EQ(volume.layer(), c.layer);
         EXPECT_EQ(volume.transform().localScale(), zone.size);
         EXPECT_EQ(block.GetColor("_Color"), glm::vec4(glm::vec3(info.color), 0.6f));
         EXPECT_EQ(block.GetColor("_BorderColor"), info.borderColor);
-        EXPECT_EQ(block.GetFloat("_Invert", -1.0f), c.invert ? 1.0f : 0.0f);
+        ASSERT_TRUE(block.HasFloat("_Invert"));
+        EXPECT_EQ(block.GetFloat("_Invert"), c.invert ? 1.0f : 0.0f);
         EXPECT_EQ(block.GetVector("_PreThickness"), glm::vec4(2.0f, 3.0f, 0.0f, 0.0f));
         EXPECT_EQ(block.GetFloat("_Designer"), 7.0f); // loaded from the plane, not replaced
         EXPECT_EQ(zone.m_text->text, c.number);
         EXPECT_EQ(zone.m_text->fontMaterial, info.textMaterial);
-        EXPECT_EQ(zone.m_feedback->material, info.feedbackMaterial);
+        ASSERT_NE(zone.m_feedback->sharedMaterial(), nullptr);
+        EXPECT_EQ(zone.m_feedback->sharedMaterial()->name, info.feedbackMaterial.name);
+        // The overlay's look is kept under the rank's name.
+        EXPECT_EQ(zone.m_feedback->sharedMaterial()->GetFloat("_Opacity"), 0.8f);
         EXPECT_EQ(zone.score(), info.score);
     }
 }
@@ -291,18 +297,24 @@ TEST(TargetZone, TheSecondaryPulseWhitensGrowsFadesAndGoes)
     GameObject* pulse = zone.m_feedback->gameObject().Find(Target::kPulseName);
     ASSERT_NE(pulse, nullptr);
     Ref<GameObject> held(pulse);
-    auto* surface = pulse->GetComponent<SurfaceMaterial>();
-    EXPECT_EQ(surface->GetColor("_Color"), glm::vec4(1.0f));
-    EXPECT_EQ(surface->GetFloat("_Opacity"), Target::kPulseStartOpacity);
-    EXPECT_EQ(surface->material, zone.m_feedback->material);
+    auto* surface = pulse->GetComponent<MeshRenderer>();
+    ASSERT_NE(surface, nullptr);
+    const MaterialPropertyBlock& block = surface->propertyBlock();
+    EXPECT_EQ(block.GetColor("_Color"), glm::vec4(1.0f));
+    EXPECT_EQ(block.GetFloat("_Opacity"), Target::kPulseStartOpacity);
+    ASSERT_NE(surface->sharedMaterial(), nullptr);
+    EXPECT_EQ(surface->sharedMaterial()->name, zone.m_feedback->sharedMaterial()->name);
+    EXPECT_NE(surface->sharedMaterial(), zone.m_feedback->sharedMaterial())
+        << "the pulse has its own material";
+    EXPECT_TRUE(zone.m_feedback->propertyBlock().isEmpty()) << "the overlay itself is untouched";
 
     match.world().StepSeconds(0.85);
-    const glm::vec4 back = surface->GetColor("_Color");
+    const glm::vec4 back = block.GetColor("_Color");
     EXPECT_NEAR(back.r, 0.2f, 1e-5f);
     EXPECT_NEAR(back.b, 0.6f, 1e-5f);
     EXPECT_NEAR(pulse->transform().localScale().x, Target::kPulseScale, 1e-5f);
-    EXPECT_GT(surface->GetFloat("_Opacity"), 0.5f);
-    EXPECT_LT(surface->GetFloat("_Opacity"), 0.8f);
+    EXPECT_GT(block.GetFloat("_Opacity"), 0.5f);
+    EXPECT_LT(block.GetFloat("_Opacity"), 0.8f);
     // A pulse started over a running one does not copy it.
     zone.SecondaryFeedback();
     int pulses = 0;

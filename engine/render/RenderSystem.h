@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <vector>
+
+#include <glm/gtc/type_precision.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/core/Runtime.h"
+
+namespace Corvel
+{
+
+class Camera;
+
+namespace Gl
+{
+class GlRenderer;
+}
+
+/// Numbers of the last frame drawn (the developer overlay shows them).
+struct RenderStats
+{
+    int cameras = 0;
+    int drawCalls = 0;
+    float cpuMilliseconds = 0.0f; ///< time spent in OnRender, including waiting for the GPU
+};
+
+/// Draws every enabled camera, lowest depth first, in the runtime's render step. Needs a current
+/// OpenGL 3.3 context (a GlWindow) when made; never made headless. Each frame is drawn into an
+/// off-screen image of the screen's size (Device::screenWidth/Height) and then shown in the
+/// window, so the last frame can be read back at any time.
+///
+/// Per camera: clear as its clear flags say (the sky of RenderSettings::skybox for Skybox), then
+/// the draws of its culling mask: opaque ones front to back, then transparent ones back to front
+/// (higher sorting order on top at equal depth); then its image effects; then, for cameras drawing
+/// to the screen, the post-scene hooks with its depth buffer still bound. After all cameras the
+/// overlay hooks draw over the screen.
+class RenderSystem : public RuntimeSystem
+{
+public:
+    explicit RenderSystem(Runtime& runtime);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    void OnRender() override;
+
+    /// Runs after a screen camera's scene is drawn, its depth buffer bound (world-space UI, gizmos).
+    [[nodiscard]] Subscription AddPostSceneHook(std::function<void(const Camera&)> hook);
+    /// Runs after all cameras with the screen's size in pixels (screen-space UI, the dev overlay).
+    [[nodiscard]] Subscription AddOverlayHook(std::function<void(int width, int height)> hook);
+
+    /// Writes the last frame as a PNG; false (logged) when it cannot.
+    bool SaveScreenshot(const std::string& path) const;
+    /// A pixel of the last frame (origin at the bottom left), 0..255 per channel.
+    glm::u8vec4 ReadPixel(int x, int y) const;
+    int frameWidth() const;
+    int frameHeight() const;
+    /// Draws coloured line segments (pairs of points) in world space with `camera`'s matrices into
+    /// whatever is bound: meant for post-scene hooks (physics outlines, gizmos).
+    void DrawLines(const Camera& camera, const std::vector<glm::vec3>& points,
+                   const std::vector<glm::vec4>& colors);
+    /// When false, frames stay off screen (tests); the window shows them otherwise.
+    void SetPresentToWindow(bool present) { m_present = present; }
+
+    const RenderStats& stats() const { return m_stats; }
+    /// The system of the current runtime, if it has one.
+    static RenderSystem* Current();
+
+private:
+    Runtime& m_runtime;
+    std::unique_ptr<Gl::GlRenderer> m_renderer;
+    Event<const Camera&> m_postScene;
+    Event<int, int> m_overlay;
+    RenderStats m_stats;
+    bool m_present = true;
+    RenderSystem* m_previous = nullptr;
+};
+
+} // namespace Corvel
