@@ -32,6 +32,7 @@ void AIPlanOnARealLevel(benchmark::State& state)
     Log::SetEcho(false);
     auto content = GameContent::Load(kContent);
     auto templates = TemplateLibrary::LoadFolder(kContent / "templates");
+    content->RegisterMaterials();
     RegisterGameComponents();
     GameConfig config = content->config;
     GameAssets assets = content->assets;

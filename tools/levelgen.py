@@ -3,8 +3,8 @@
 Keeps every other child of each template (cameras, characters, showcase rig, markers)."""
 import json, glob, os, sys, math
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else '/work/main'
-GEN = {"Board", "Walls", "Killzone", "Zones", "Props", "Shooter", "Turns"}
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+GEN = {"Board", "Walls", "Killzone", "Zones", "Props", "Shooter", "Turns", "Scenery", "Markings"}
 
 def dump(o, ind=0):
     sp = '  ' * ind
@@ -24,7 +24,6 @@ BOARD_FRICTION = None  # filled from the physics tuning
 
 def board(theme, W, L, C, holes, rows):
     lines = [{"holesPosition": holes.get(r, [])} for r in range(rows)]
-    mat = {"name": f"Board_{theme}", "shader": "Lit", "colors": [{"name": "_Color", "value": THEMES[theme]['board']}]}
     return {
         "name": "Board", "tag": "Ground",
         "components": [
@@ -32,8 +31,12 @@ def board(theme, W, L, C, holes, rows):
             {"type": "MeshRenderer"},
             {"type": "MeshCollider", "material": BOARD_MATERIAL},
             {"type": "BoardGenerator", "m_meshRenderer": ".", "m_meshFilter": ".", "m_meshCollider": ".",
-             "mat": mat, "m_size": [W, L], "m_Xsubdivisions": C, "m_Zsubdivisions": lines},
+             "mat": f"Board_{theme}", "m_size": [W, L], "m_Xsubdivisions": C, "m_Zsubdivisions": lines},
+            {"type": "BoardDressing", "m_board": ".", "m_top": "Top", "m_sides": "Sides", "m_holeWalls": "HoleWalls",
+             "m_thickness": 1.0, "m_holeDepth": 1.0, "m_tileSize": THEMES[theme]["tile"], "m_bevel": 0.08},
         ],
+        "children": [drawn("Top", f"Board_{theme}"), drawn("Sides", f"BoardEdge_{theme}"),
+                     drawn("HoleWalls", f"BoardHole_{theme}")],
     }
 
 def box(name, tag, pos, size, trigger=False, extra=None, rot=None, material=None):
@@ -49,16 +52,25 @@ def box(name, tag, pos, size, trigger=False, extra=None, rot=None, material=None
 
 WALL = {"dynamicFriction": 0.1, "staticFriction": 0.1, "bounciness": 0.6, "bounceCombine": "Maximum"}
 
-def walls(W, L, sides, deadBack, marbleEnd):
+def walls(theme, W, L, sides, deadBack, marbleEnd):
     ws = []
     if sides:
         for s, name in ((-1, "WallLeft"), (1, "WallRight")):
-            ws.append(box(name, "Wall", [s * (W / 2 + 0.25), 0.4, L / 2], [0.5, 0.8, L], material=WALL))
+            w = box(name, "Wall", [s * (W / 2 + 0.25), 0.4, L / 2], [0.5, 0.8, L], material=WALL)
+            # The rail reaches down to the board's underside so it reads as fixed to the board.
+            w["children"] = [model("Model", shape("RoundedBox", size=[0.5, 1.8, L], bevel=0.2), f"Wall_{theme}",
+                                   pos=[0, -0.5, 0])]
+            ws.append(w)
     if deadBack:
-        ws.append(box("DeadWall", "DeadWall", [0, 0.4, L + 0.25], [W + 1.0, 0.8, 0.5]))
+        w = box("DeadWall", "DeadWall", [0, 0.4, L + 0.25], [W + 1.0, 0.8, 0.5])
+        w["children"] = [model("Model", shape("RoundedBox", size=[W + 1.0, 1.8, 0.5], bevel=0.2), "DeadWall",
+                               pos=[0, -0.5, 0])]
+        ws.append(w)
     if marbleEnd:
         w = box("EndWall", "Wall", [0, 0.5, L + 0.25], [W + 1.0, 1.0, 0.5], material=WALL,
                 extra=[{"type": "EndWallMarble"}])
+        w["children"] = [model("Model", shape("RoundedBox", size=[W + 1.0, 2.0, 0.5], bevel=0.2), f"Wall_{theme}",
+                               pos=[0, -0.5, 0])]
         ws.append(w)
     return {"name": "Walls", "children": ws}
 
@@ -81,12 +93,9 @@ def killzone(W, L):
     return box("Killzone", "Killzone", [0, -8, L / 2], [W + 60, 4, L + 60], trigger=True)
 
 RANKS = ["Excellent", "Great", "Good"]
+
 # The zone's colours come from its rank through the renderer's property block; the hit overlay
-# rests invisible and its pulses fade from half opacity back to 0.
-ZONE_MATERIAL = {"name": "TargetZone", "shader": "TargetZone"}
-FEEDBACK_MATERIAL = {"name": "TargetFeedback", "shader": "Transparent",
-                     "colors": [{"name": "_Color", "value": "#ffffff"}],
-                     "floats": [{"name": "_Opacity", "value": 0.0}]}
+# rests invisible (material "TargetFeedback", opacity 0) and its pulses fade from half opacity back to 0.
 
 def zone(rank, x, z, w, d):
     r = RANKS.index(rank)
@@ -101,79 +110,302 @@ def zone(rank, x, z, w, d):
             {"name": "Volume", "tag": "Target", "position": [0, 0.3, 0],
              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]}]},
             {"name": "Plane", "position": [0, 0.01, 0], "scale": [w, 1, d],
-             "components": [{"type": "ProceduralMesh", "shape": "Plane", "size": [1, 1, 1]},
-                            {"type": "MeshRenderer", "materials": [ZONE_MATERIAL]}],
+             "components": [shape("Plane", size=[1, 1, 1]), {"type": "MeshRenderer", "materials": ["TargetZone"]}],
              "children": [{"name": "Feedback", "position": [0, 0.005, 0],
-                           "components": [{"type": "ProceduralMesh", "shape": "Plane", "size": [1, 1, 1]},
-                                          {"type": "MeshRenderer", "materials": [FEEDBACK_MATERIAL]}]}]},
+                           "components": [shape("Plane", size=[1, 1, 1]),
+                                          {"type": "MeshRenderer", "materials": ["TargetFeedback"]}]}]},
             {"name": "Number", "position": [0, 0.02, -d / 2 + 0.3], "rotation": [90, 0, 0],
              "components": [{"type": "TextLabel", "fontSize": 1.2}]},
         ],
     }
 
 THEMES = {
-    "Classic": {"board": "#c8925a", "prefix": "Classic"},
-    "Frost": {"board": "#cfe8f5", "prefix": "Frost"},
-    "Marble": {"board": "#e9e2d6", "prefix": "Marble"},
+    "Classic": {"board": "#c8925a", "prefix": "Classic", "tile": 3.0},
+    "Frost": {"board": "#cfe8f5", "prefix": "Frost", "tile": 5.0},
+    "Marble": {"board": "#e9e2d6", "prefix": "Marble", "tile": 4.0},
 }
 BOARD_MATERIAL = {"dynamicFriction": 0.2, "staticFriction": 0.2}
 
+
+# Visuals ------------------------------------------------------------------------------------
+# Drawn objects only: a generated shape and a renderer with a material of content/materials, on
+# their own child objects on the default layer, never with a collider, so gameplay is unchanged.
+def shape(kind, **fields):
+    c = {"type": "ProceduralMesh", "shape": kind}
+    c.update(fields)
+    return c
+
+def model(name, mesh, material, pos=None, rot=None, scale=None, extra=None, children=None):
+    o = {"name": name}
+    if pos: o["position"] = pos
+    if rot: o["rotation"] = rot
+    if scale: o["scale"] = scale
+    o["components"] = [mesh, {"type": "MeshRenderer", "materials": [material]}] + (extra or [])
+    if children: o["children"] = children
+    return o
+
+def shadow(sx, sz, pos, name="Shadow"):
+    """A soft blob laid just above the board under a prop, so it reads as standing on it."""
+    return model(name, shape("Plane", size=[sx, 1, sz]), "BlobShadow", pos=pos)
+
+def drawn(name, material):
+    """An object whose mesh filter is filled by code (the board dressing)."""
+    return {"name": name, "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer", "materials": [material]}]}
+
 # Props ---------------------------------------------------------------------------------------
 def bumper(x, z, force=12.0, r=0.6):
+    # The model is a unit post scaled to the bumper; its ring and cap pulse with it.
+    body = model("Model", shape("BeveledCylinder", radius=0.5, height=1.0, bevel=0.18, segments=32), "Bumper_Body",
+                 pos=[0, 0.4, 0], scale=[2 * r, 0.8, 2 * r],
+                 children=[model("Ring", shape("Torus", radius=0.5, tube=0.09, segments=32), "Bumper_Ring",
+                                 pos=[0, 0.12, 0]),
+                           model("Cap", shape("BeveledCylinder", radius=0.3, height=0.14, bevel=0.06, segments=24),
+                                 "Bumper_Cap", pos=[0, 0.52, 0]),
+                           model("Base", shape("Torus", radius=0.52, tube=0.06, segments=32), "Bumper_Base",
+                                 pos=[0, -0.44, 0])])
     return {"name": "Bumper", "position": [x, 0, z], "layer": WALL_LAYER,
             "components": [{"type": "CylinderCollider", "radius": r, "height": 0.8, "center": [0, 0.4, 0],
                             "material": {"bounciness": 0.0, "dynamicFriction": 0.0, "staticFriction": 0.0}},
                            {"type": "Bumper", "m_force": force, "m_model": "Model"}],
-            "children": [{"name": "Model", "position": [0, 0.4, 0], "scale": [2 * r, 0.8, 2 * r],
-                          "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"}]}]}
+            "children": [shadow(3.0 * r, 3.0 * r, [0, 0.006, 0]), body]}
 
 def portal(x, z, w=2.0):
+    # An upright ring the width of the gate, glowing inside, on two feet.
+    rx, ry = w / 2, 0.6
+    ring = {"name": "Ring", "position": [0, ry + 0.02, 0], "rotation": [90, 0, 0], "scale": [rx, 1, ry],
+            "children": [model("Frame", shape("Torus", radius=1.0, tube=0.1, segments=40), "Portal_Frame"),
+                         model("Halo", shape("Torus", radius=1.0, tube=0.22, segments=40), "Portal_Halo"),
+                         model("Glow", shape("Cylinder", radius=0.94, height=0.02, segments=40), "Portal_Glow")]}
+    feet = [model(f"Foot{i}", shape("RoundedBox", size=[0.3, 0.16, 0.4], bevel=0.06), "Portal_Frame",
+                  pos=[sx * rx, 0.08, 0]) for i, sx in ((0, -1), (1, 1))]
     return {"name": "Portal", "position": [x, 0, z],
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [w, 1.2, 0.4], "center": [0, 0.6, 0]},
                            {"type": "Portal"}],
             "children": [{"name": "Arch", "position": [0, 0.6, 0], "scale": [w, 1.2, 0.1],
-                          "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"}]}]}
+                          "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"}]}, ring,
+                         shadow(w * 1.25, 0.7, [0, 0.006, 0])] + feet}
 
 def rotating_bar(x, z, length=4.0, sweep=90.0, speed=2.5):
+    # A striped beam on a hub at its pivot; the children turn with the bar.
+    looks = [model("Beam", shape("RoundedBox", size=[length, 0.5, 0.3], bevel=0.1), "Bar_Stripes",
+                   pos=[length / 2, 0.25, 0]),
+             model("Hub", shape("BeveledCylinder", radius=0.34, height=0.7, bevel=0.08), "Bar_Hub", pos=[0, 0.35, 0]),
+             model("HubCap", shape("Sphere", radius=0.18, segments=16), "Bar_Cap", pos=[0, 0.72, 0]),
+             model("EndCap", shape("BeveledCylinder", radius=0.2, height=0.56, bevel=0.06), "Bar_Hub",
+                   pos=[length, 0.28, 0]),
+             shadow(length + 0.6, 0.9, [length / 2, 0.006, 0]), shadow(1.1, 1.1, [0, 0.007, 0], "HubShadow")]
     return {"name": "RotatingBar", "position": [x, 0, z], "layer": WALL_LAYER,
             "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                            {"type": "BoxCollider", "size": [length, 0.5, 0.3], "center": [length / 2, 0.25, 0],
                             "material": {"bounciness": 0.4}},
-                           {"type": "RotatingBar", "m_finalPos": [0, sweep, 0], "m_movingSpeed": speed}]}
+                           {"type": "RotatingBar", "m_finalPos": [0, sweep, 0], "m_movingSpeed": speed}],
+            "children": [{"name": "Looks", "children": looks}]}
 
 def moving_block(x, z, dx, w=1.6, speed=2.0):
+    look = model("Model", shape("RoundedBox", size=[w, 0.6, 0.8], bevel=0.14), "Block_Body",
+                 children=[model("Band", shape("RoundedBox", size=[w + 0.02, 0.16, 0.82], bevel=0.05), "Block_Band",
+                                 pos=[0, 0.1, 0])])
     return {"name": "MovingBlock", "position": [x, 0, z],
             "components": [{"type": "MovingObject", "m_rigidbody": "Block", "m_finalPos": [dx, 0, 0],
                             "m_movingSpeed": speed}],
             "children": [{"name": "Block", "position": [0, 0.3, 0], "layer": WALL_LAYER,
                           "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                                          {"type": "BoxCollider", "size": [w, 0.6, 0.8],
-                                          "material": {"bounciness": 0.3}}]}]}
+                                          "material": {"bounciness": 0.3}}],
+                          "children": [shadow(w * 1.2, 1.2, [0, -0.294, 0]), look]}]}
 
 def deadzone(x, z, w, d):
+    # The dead zone's object is scaled to (w, 1, d) when it is created: the pool and its kerb are
+    # laid out in that unit square, the kerb's width divided back by the scale.
+    t = 0.14
+    kerb = [model("KerbNear", shape("Box", size=[1 + 2 * t / w, 0.08, t / d]), "Deadzone_Rim", pos=[0, 0.04, -0.5 - t / d / 2]),
+            model("KerbFar", shape("Box", size=[1 + 2 * t / w, 0.08, t / d]), "Deadzone_Rim", pos=[0, 0.04, 0.5 + t / d / 2]),
+            model("KerbLeft", shape("Box", size=[t / w, 0.08, 1]), "Deadzone_Rim", pos=[-0.5 - t / w / 2, 0.04, 0]),
+            model("KerbRight", shape("Box", size=[t / w, 0.08, 1]), "Deadzone_Rim", pos=[0.5 + t / w / 2, 0.04, 0])]
     return {"name": "Deadzone", "position": [x, 0, z], "tag": "Deadzone",
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 0.6, 1], "center": [0, 0.3, 0]},
                            {"type": "Deadzone", "m_size": [w, d], "spriteRenderer": "Picture"}],
             "children": [{"name": "Picture", "position": [0, 0.015, 0],
-                          "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"}]}]}
+                          "components": [shape("Plane", size=[1, 1, 1]),
+                                         {"type": "MeshRenderer", "materials": ["Deadzone_Water"]}]}] + kerb}
+
+def spinner(speed=110.0, bob=0.07):
+    return {"type": "Spinner", "m_degreesPerSecond": speed, "m_bobHeight": bob}
 
 def key(x, z):
+    # Stood upright (its local z points down): the bow on top, the shaft and teeth below.
+    parts = [model("Shaft", shape("RoundedBox", size=[0.08, 0.08, 0.4], bevel=0.03), "Gold", pos=[0, 0, 0.36]),
+             model("Tooth1", shape("RoundedBox", size=[0.14, 0.07, 0.06], bevel=0.02), "Gold", pos=[0.09, 0, 0.46]),
+             model("Tooth2", shape("RoundedBox", size=[0.1, 0.07, 0.06], bevel=0.02), "Gold", pos=[0.07, 0, 0.54]),
+             model("Gem", shape("Sphere", radius=0.06, segments=12), "Key_Gem", pos=[0, 0, 0])]
+    m = model("Model", shape("Torus", radius=0.15, tube=0.05, segments=24), "Gold", pos=[0, 0.22, 0],
+              rot=[90, 0, 0], extra=[spinner()], children=parts)
     return {"name": "Key", "position": [x, 0.4, z],
             "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
                            {"type": "CollectibleKey", "m_renderer": "Model"}],
-            "children": [{"name": "Model", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"}]}]}
+            "children": [shadow(0.7, 0.7, [0, -0.394, 0]), m]}
 
 def coin(x, z):
+    face = model("Face", shape("Cylinder", radius=0.22, height=0.1, segments=24), "Gold_Dark")
+    m = model("Model", shape("BeveledCylinder", radius=0.3, height=0.08, bevel=0.03, segments=32), "Gold",
+              pos=[0, 0.05, 0], rot=[90, 0, 0], extra=[spinner(150.0, 0.06)], children=[face])
     return {"name": "Coin", "position": [x, 0.4, z],
             "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.45},
                            {"type": "CollectibleSoftCurrency", "m_renderer": "Model"}],
-            "children": [{"name": "Model", "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"}]}]}
+            "children": [shadow(0.75, 0.75, [0, -0.394, 0]), m]}
 
 def back_line(W):
     # Behind the thrower: a disc that comes back past the start line after a shot is void.
     return {"name": "BackLine", "position": [0, 0, -1.5],
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [W + 30, 3, 1.0], "center": [0, 0, 0]},
                            {"type": "BackCollider"}]}
+
+
+# Materials ----------------------------------------------------------------------------------
+# One record per file in content/materials; shader names and properties are the renderer's.
+def mat(shader, colors=None, floats=None, textures=None, vectors=None):
+    m = {"shader": shader}
+    m["floats"] = [{"name": k, "value": v} for k, v in (floats or {}).items()]
+    m["colors"] = [{"name": k, "value": v} for k, v in (colors or {}).items()]
+    m["vectors"] = [{"name": k, "value": v} for k, v in (vectors or {}).items()]
+    m["textures"] = [{"name": k, "value": v} for k, v in (textures or {}).items()]
+    return m
+
+def lit(color, gloss=0.2, tex=None, tiling=None, emission=None):
+    c = {"_Color": color}
+    if emission: c["_Emission"] = emission
+    return mat("Lit", c, {"_Glossiness": gloss}, {"_MainTex": tex} if tex else None,
+               {"_Tiling": tiling + [0, 0]} if tiling else None)
+
+# Palettes: Classic is a warm wooden table on a lake in a green park under a blue sky; Frost an
+# ice slab on a frozen lake in snow under a pale misty sky; Marble a polished slab over a teal
+# lagoon at sunset.
+PALETTES = {
+    "Classic": dict(board=("Wood", "#ffffff", 0.25), edge=("WoodEdge", "#ffffff", 0.15), hole="#6e4424",
+                    wall=("Wood", "#f0c890", 0.3), ground=("Grass", "#ffffff"), shore="#e7d3a1",
+                    water=("#5fc8ec", "#1f78b4"), sky=("#3a8ee6", "#d8efff", "#eef8ff", "SkyClouds", [3, 1])),
+    "Frost": dict(board=("Ice", "#ffffff", 0.7), edge=("IceEdge", "#ffffff", 0.5), hole="#3f86b5",
+                  wall=("Snow", "#f4fbff", 0.4), ground=("Snow", "#ffffff"), shore="#d7ecf7",
+                  water=("#8fd3ee", "#2e6f9a"), sky=("#8fb6d9", "#eef5fa", "#ffffff", "SkySparkle", [4, 2])),
+    "Marble": dict(board=("Marble", "#ffffff", 0.6), edge=("MarbleEdge", "#ffffff", 0.5), hole="#5a5550",
+                   wall=("MarbleEdge", "#7fb5ad", 0.6), ground=("Lagoon", "#ffffff"), shore="#e6cfa8",
+                   water=("#39c2b4", "#0c4e57"), sky=("#413f8c", "#ffb37d", "#ffd8b3", "SkyVeins", [2, 1])),
+}
+
+def materials():
+    m = {}
+    for theme, p in PALETTES.items():
+        tile = 1.0
+        m[f"Board_{theme}"] = lit(p["board"][1], p["board"][2], p["board"][0], [tile, tile])
+        m[f"BoardEdge_{theme}"] = lit(p["edge"][1], p["edge"][2], p["edge"][0], [1, 1])
+        m[f"BoardHole_{theme}"] = lit(p["hole"], 0.1, p["edge"][0], [1, 1])
+        m[f"Wall_{theme}"] = lit(p["wall"][1], p["wall"][2], p["wall"][0], [0.5, 4])
+        m[f"Ground_{theme}"] = lit(p["ground"][1], 0.05, p["ground"][0], [80, 80])
+        m[f"Shore_{theme}"] = lit(p["shore"], 0.05)
+        m[f"Water_{theme}"] = mat("Water", {"_Color": p["water"][0], "_DeepColor": p["water"][1]},
+                                  {"_WaveScale": 0.6, "_Opacity": 0.9}, {"_MainTex": "Ripples"}, {"_Tiling": [12, 12, 0, 0]})
+        top, horizon, bottom, pattern, tiling = p["sky"]
+        m[f"Sky_{theme}"] = mat("Sky", {"_TopColor": top, "_HorizonColor": horizon, "_BottomColor": bottom},
+                                None, {"_MainTex": pattern},
+                                {"_Tiling": tiling + [0, 0], "_Offset": [0, 0, 0, 0], "_PreOffset": [0, 0, 0, 0]})
+    m["Paint_Line"] = mat("Transparent", {"_Color": "#ffffff"}, {"_Opacity": 0.7})
+    # Cool to warm as the distance score grows.
+    for score, color in zip(range(4, 11), ["#7fd3ff", "#7ff0c8", "#b6f07f", "#ffe36e", "#ffc04d", "#ff9a4d", "#ff6a5c"]):
+        m[f"Paint_Score{score}"] = mat("Transparent", {"_Color": color}, {"_Opacity": 0.8})
+    m["BlobShadow"] = mat("Transparent", {"_Color": "#10141c"}, {"_Opacity": 0.45}, {"_MainTex": "BlobShadow"})
+    m["DeadWall"] = lit("#ff5a4f", 0.3, "Stripes", [6, 1])
+    m["Bumper_Body"] = lit("#ff4f7b", 0.75)
+    m["Bumper_Ring"] = lit("#ffffff", 0.8, emission="#402030")
+    m["Bumper_Cap"] = lit("#ffd23f", 0.8, emission="#403000")
+    m["Bumper_Base"] = lit("#3b3f58", 0.4)
+    m["Portal_Frame"] = lit("#7b55ff", 0.7, emission="#2a1660")
+    m["Portal_Halo"] = mat("Additive", {"_Color": "#5f9cff"}, {"_Opacity": 0.35})
+    m["Portal_Glow"] = mat("Additive", {"_Color": "#7ff0ff"}, {"_Opacity": 0.45})
+    m["Bar_Stripes"] = lit("#ffcf33", 0.5, "Stripes", [2, 1])
+    m["Bar_Hub"] = lit("#5b6476", 0.7)
+    m["Bar_Cap"] = lit("#ff4f4f", 0.8)
+    m["Block_Body"] = lit("#2fa8ff", 0.6)
+    m["Block_Band"] = lit("#ffffff", 0.6)
+    m["Deadzone_Water"] = mat("Water", {"_Color": "#3fd6ff", "_DeepColor": "#0b4f8a"},
+                              {"_WaveScale": 1.2, "_Opacity": 0.95}, {"_MainTex": "Ripples"}, {"_Tiling": [1, 1, 0, 0]})
+    m["Deadzone_Rim"] = lit("#f2ede2", 0.3)
+    m["Gold"] = lit("#ffc62e", 0.9, emission="#5a3c00")
+    m["Gold_Dark"] = lit("#f0a81c", 0.8, emission="#3a2400")
+    m["Key_Gem"] = lit("#35d0ff", 0.9, emission="#0a3050")
+    m["TargetZone"] = mat("TargetZone", {"_Color": "#ffffff", "_BorderColor": "#ffffff"},
+                          {"_Invert": 0, "_Opacity": 0.85}, None, {"_PreThickness": [1, 1, 0, 0]})
+    m["TargetFeedback"] = mat("Transparent", {"_Color": "#ffffff"}, {"_Opacity": 0.0})
+    for rank, color in (("Excellent", "#ffc83d"), ("Great", "#ff7a59"), ("Good", "#4fc3f7")):
+        m[f"TargetFeedback_{rank}"] = mat("Transparent", {"_Color": color}, {"_Opacity": 0.0})
+        m[f"TargetText_{rank}"] = mat("Text", {"_Color": "#ffffff"})
+    return m
+
+def write_materials():
+    folder = os.path.join(ROOT, 'content/materials')
+    os.makedirs(folder, exist_ok=True)
+    ms = materials()
+    for name in os.listdir(folder):
+        if name.endswith('.json') and name[:-5] not in ms:
+            os.remove(os.path.join(folder, name))
+    for name, m in ms.items():
+        record = {"name": name}
+        record.update(m)
+        open(os.path.join(folder, name + '.json'), 'w').write(dump(record) + '\n')
+
+# Markings -----------------------------------------------------------------------------------
+# Painted lines on the board: the throwing line behind the start and, on marble boards, a line
+# where each extra point of the distance score begins (score = ceil(e^(k t) / e^k * length)).
+SCORE_K, SCORE_LENGTH = 1.5, 10.0
+
+def solid_cells(design, z):
+    W, L, C, R = design['W'], design['L'], design['C'], design['R']
+    r = min(int(z / (L / R)), R - 1)
+    holes = design['holes'].get(r, [])
+    return [c for c in range(C) if c not in holes]
+
+def painted_line(name, design, z, material, width=0.08, y=0.004):
+    W, C = design['W'], design['C']
+    cw = W / C
+    parts = [model(f"{name}_{c}", shape("Plane", size=[cw, 1, width]), material,
+                   pos=[cw * c - W / 2 + cw / 2, y, z]) for c in solid_cells(design, z)]
+    return {"name": name, "children": parts}
+
+def markings(design):
+    W, L = design['W'], design['L']
+    lines = [painted_line("ThrowLine", design, 0.35, "Paint_Line", width=0.1)]
+    if design.get('marble'):
+        for score in range(4, int(SCORE_LENGTH) + 1):
+            t = 1.0 + math.log((score - 1) / SCORE_LENGTH) / SCORE_K
+            if t <= 0.0:
+                continue
+            z = 1.0 + t * (L - 1.0)
+            line = painted_line(f"Score{score}", design, z, f"Paint_Score{score}", width=0.12)
+            line["children"].append({"name": "Number", "position": [-W / 2 + 0.35, 0.006, z + 0.35],
+                                     "rotation": [90, 0, 0],
+                                     "components": [{"type": "TextLabel", "text": str(score), "fontSize": 0.8}]})
+            lines.append(line)
+    return {"name": "Markings", "children": lines}
+
+# Scenery ------------------------------------------------------------------------------------
+WATER_HEIGHT = -1.6   # the kill zone's water surface: a disc falling off drops into it
+GROUND_HEIGHT = -2.2  # the theme's ground lies under the water, seen beyond the lake's shore
+
+def scenery(theme, W, L):
+    """The lake under the board, the start deck the characters stand on, and (until the ground
+    plane is generated by the theme) the ground. Drawn only."""
+    lake = model("Water", shape("Plane", size=[W + 46, 1, L + 90]), f"Water_{theme}", pos=[0, WATER_HEIGHT, L / 2 + 22])
+    shore = model("Shore", shape("Plane", size=[W + 52, 1, L + 96]), f"Shore_{theme}",
+                  pos=[0, WATER_HEIGHT - 0.25, L / 2 + 22])
+    deck = model("Deck", shape("RoundedBox", size=[W + 6, 1.0, 5.0], bevel=0.15), f"BoardEdge_{theme}",
+                 pos=[0, -0.52, -2.55],
+                 children=[model("Planks", shape("Plane", size=[W + 5.6, 1, 4.6]), f"Board_{theme}", pos=[0, 0.505, 0]),
+                           model("PostLeft", shape("Cylinder", radius=0.2, height=2.6), f"BoardEdge_{theme}",
+                                 pos=[-(W / 2 + 2.6), -1.3, -2.0]),
+                           model("PostRight", shape("Cylinder", radius=0.2, height=2.6), f"BoardEdge_{theme}",
+                                 pos=[W / 2 + 2.6, -1.3, -2.0])])
+    # Just under the theme's plane height, so a generated ground plane, once the scene has one, draws over it.
+    ground = model("Ground", shape("Plane", size=[400, 1, 400]), f"Ground_{theme}", pos=[0, GROUND_HEIGHT - 0.05, 60])
+    return {"name": "Scenery", "children": [lake, shore, deck, ground]}
 
 # Level designs -------------------------------------------------------------------------------
 # Each design: width, length, columns, rows, holes {row: [cols]}, zones [(rank, x, z, w, d)],
@@ -297,10 +529,11 @@ def build(theme, i, design):
     clear_paths(design)
     W, L = design['W'], design['L']
     children = [board(theme, W, L, design['C'], design['holes'], design['R']),
-                walls(W, L, design['sides'], design['dead'], design.get('marble', False)),
-                killzone(W, L)]
+                walls(theme, W, L, design['sides'], design['dead'], design.get('marble', False)),
+                killzone(W, L), scenery(theme, W, L)]
     if design['zones']:
         children.append({"name": "Zones", "children": [zone(*z) for z in design['zones']]})
+    children.append(markings(design))
     props = list(design['props']) + [back_line(W)]
     children.append({"name": "Props", "children": props})
     children.append(shooter())
@@ -322,7 +555,8 @@ def main():
                     c['position'] = [0, 0, design['L']]
             level['children'] = kept + build(theme, i, design)
             open(path, 'w').write(dump(level) + '\n')
-    print('levels written')
+    write_materials()
+    print('levels and materials written')
 
 if __name__ == '__main__':
     main()

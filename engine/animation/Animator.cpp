@@ -15,6 +15,8 @@ namespace Corvel
 
 namespace
 {
+constexpr double kMaxPassesPerFrame = 8.0;
+
 /// The channels (component numbers) a property drives.
 std::vector<int> ComponentsOf(AnimatedProperty property)
 {
@@ -363,8 +365,9 @@ void Animator::RaiseEvents(double from, double to, bool inclusiveStart)
         if (state.loop && length > 0.0)
         {
             // Every pass of the loop crosses the event once: times time + k·length.
+            // At most a few passes per frame: a clip far shorter than a frame must not flood.
             const double first = std::max(0.0, std::floor((from - time) / length));
-            for (double k = first; time + k * length <= to; k += 1.0)
+            for (double k = first; time + k * length <= to && k < first + kMaxPassesPerFrame; k += 1.0)
             {
                 if (passes(time + k * length))
                 {
@@ -549,15 +552,17 @@ void Animator::SampleState(std::vector<float>& pose) const
     }
     const AnimationClip& clip = controller.clips[static_cast<std::size_t>(clipIndex)];
     const float length = clip.duration();
-    float time = static_cast<float>(m_stateTime);
+    // Wrapped in double precision, so a loop that has run for hours still samples exactly.
+    double time = m_stateTime;
     if (length > 0.0f)
     {
-        time = state.loop ? Repeat(time, length) : std::min(time, length);
+        time = state.loop ? std::fmod(std::max(0.0, time), static_cast<double>(length))
+                          : std::min(time, static_cast<double>(length));
     }
     const auto& tracks = m_trackChannels[static_cast<std::size_t>(clipIndex)];
     for (std::size_t t = 0; t < tracks.size(); ++t)
     {
-        const float value = clip.Sample(t, time);
+        const float value = clip.Sample(t, static_cast<float>(time));
         for (std::size_t channel : tracks[t])
         {
             pose[channel] = value;

@@ -56,6 +56,8 @@ bool AppLoop::RunRendered(Runtime& runtime, const Settings& settings, const Rend
     SDL_StopTextInput();
     Device::SetScreenSize(window->drawableWidth(), window->drawableHeight());
     auto renderSystem = std::make_unique<RenderSystem>(runtime);
+    // Nobody sees an offscreen window: frames stay in the render system's image.
+    renderSystem->SetPresentToWindow(window->videoDriver() != "offscreen");
     if (rendered.onOpened)
     {
         rendered.onOpened(*window, *renderSystem);
@@ -84,6 +86,7 @@ long AppLoop::RunInWindow(Runtime& runtime, const Settings& settings, GlWindow& 
     {
         input = nullptr;
     }
+    const bool offscreen = window.videoDriver() == "offscreen";
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     long frames = 0;
@@ -129,7 +132,10 @@ long AppLoop::RunInWindow(Runtime& runtime, const Settings& settings, GlWindow& 
         last = now;
         runtime.Step(delta);
         ++frames;
-        window.SwapBuffers();
+        if (!offscreen)
+        {
+            window.SwapBuffers();
+        }
         if (settings.shouldStop && settings.shouldStop())
         {
             break;

@@ -1,5 +1,8 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/JsonFields.h"
+#include "engine/render/MaterialLibrary.h"
+
 namespace Corvel
 {
 
@@ -97,6 +100,24 @@ void VisitField(FieldVisitor& v, std::string_view name, MaterialPtr& material)
 {
     if (v.reading())
     {
+        // A plain string names a shared material of the library.
+        if (auto* reader = dynamic_cast<JsonFieldReader*>(&v))
+        {
+            if (const nlohmann::json* node = reader->Find(name); node != nullptr && node->is_string())
+            {
+                const std::string materialName = node->get<std::string>();
+                MaterialPtr shared = MaterialLibrary::Find(materialName);
+                if (!shared)
+                {
+                    reader->Fail(name, "a material of content/materials (no material named \"" +
+                                           materialName + "\")");
+                }
+                std::string consumed;
+                v.Value(name, FieldRef(&consumed));
+                material = std::move(shared);
+                return;
+            }
+        }
         auto loaded = material ? std::make_shared<Material>(*material) : std::make_shared<Material>();
         if (v.EnterObject(name))
         {
@@ -108,6 +129,13 @@ void VisitField(FieldVisitor& v, std::string_view name, MaterialPtr& material)
     }
     if (!material && !name.empty())
     {
+        return;
+    }
+    // A library material is written by name so that copies keep sharing it.
+    if (material && MaterialLibrary::Find(material->name) == material)
+    {
+        std::string shared = material->name;
+        v.Value(name, FieldRef(&shared));
         return;
     }
     // An empty slot of a material list is written as a default material to keep the slots' order.

@@ -1,5 +1,7 @@
 #include "engine/render/MaterialLibrary.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 
 namespace Corvel
@@ -12,6 +14,20 @@ std::map<std::string, MaterialPtr, std::less<>>& Library()
     static std::map<std::string, MaterialPtr, std::less<>> library;
     return library;
 }
+
+constexpr std::array<std::string_view, 13> kShaderNames{"Lit",
+                                                        "Unlit",
+                                                        "Transparent",
+                                                        "Additive",
+                                                        "Sprite",
+                                                        "Text",
+                                                        "Sky",
+                                                        "TargetZone",
+                                                        "Dust",
+                                                        "Water",
+                                                        "Hidden/OutlineDepth",
+                                                        "Hidden/ContrastDebugger",
+                                                        "Hidden/GrayscaleDebugger"};
 } // namespace
 
 void MaterialLibrary::Register(MaterialPtr material)
@@ -42,6 +58,16 @@ std::vector<std::string> MaterialLibrary::Names()
 void MaterialLibrary::Clear()
 {
     Library().clear();
+}
+
+std::span<const std::string_view> MaterialLibrary::ShaderNames()
+{
+    return kShaderNames;
+}
+
+bool MaterialLibrary::IsKnownShader(std::string_view shader)
+{
+    return std::find(kShaderNames.begin(), kShaderNames.end(), shader) != kShaderNames.end();
 }
 
 } // namespace Corvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +11,9 @@ namespace Corvel
 {
 
 /// The designer's materials by name (content/materials/NAME.json), for records that name a
-/// material: a theme's skybox, a ground plane. Materials found here are shared: a user that
-/// changes one works on its own copy.
+/// material: a theme's skybox, a ground plane, and templates, which name one with a plain string
+/// where a material record would go ("materials": ["Board_Classic"]). Materials found here are
+/// shared: a user that changes one works on its own copy.
 class MaterialLibrary
 {
 public:
@@ -21,6 +23,10 @@ public:
     static MaterialPtr Find(std::string_view name);
     static std::vector<std::string> Names();
     static void Clear();
+
+    /// The shader names the renderer knows; a material naming another one is bad content.
+    static std::span<const std::string_view> ShaderNames();
+    static bool IsKnownShader(std::string_view shader);
 };
 
 } // namespace Corvel

@@ -18,6 +18,7 @@ namespace Corvel
 {
 
 class Camera;
+class Texture;
 
 namespace Gl
 {
@@ -67,6 +68,9 @@ public:
     /// whatever is bound: meant for post-scene hooks (physics outlines, gizmos).
     void DrawLines(const Camera& camera, const std::vector<glm::vec3>& points,
                    const std::vector<glm::vec4>& colors);
+    /// The GL texture name of `texture`, uploaded (or its render target made) as a draw would;
+    /// for code drawing with its own GL calls in the hooks (the interface).
+    unsigned TextureName(Texture& texture);
     /// When false, frames stay off screen (tests); the window shows them otherwise.
     void SetPresentToWindow(bool present) { m_present = present; }
 

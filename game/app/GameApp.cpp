@@ -31,6 +31,7 @@
 #include "engine/render/DevOverlay.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UIRenderer.h"
 #include "game/app/AnalyticsManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/AutoplayBot.h"
@@ -91,6 +92,8 @@ std::optional<LoadedContent> LoadContent(const std::filesystem::path& folder)
         return std::nullopt;
     }
     RegisterGameComponents();
+    // Templates name library materials, so the library is filled before they are built.
+    content->RegisterMaterials();
     if (auto error = templates->Validate())
     {
         PrintContentError(*error);
@@ -142,11 +145,21 @@ int RunRendered(Runtime& runtime, const GameOptions& options, ScriptedTouchSourc
     MainCameraFallback cameraFallback(runtime);
     std::unique_ptr<DevOverlay> overlay;
     std::unique_ptr<ScreenshotTrigger> screenshot;
+    std::unique_ptr<UI::UIRenderer> interface;
+    Subscription worldInterface;
+    Subscription screenInterface;
     // Offscreen, the screenshot ends the run unless frames, autoplay or matches say how long it lasts.
     const bool quitAfterShot = options.offscreen && !options.frames && !options.autoplay && !options.matches;
     bool screenshotFailed = false;
     auto open = [&](GlWindow& window, RenderSystem& render)
     {
+        // The interface draws world canvases into each screen camera's picture and screen
+        // canvases over everything, with the scene renderer's textures.
+        interface = std::make_unique<UI::UIRenderer>();
+        UI::UIRenderer::textureBinder = [&render](Texture& texture) { return render.TextureName(texture); };
+        worldInterface = render.AddPostSceneHook([&](const Camera& camera) { interface->DrawWorld(camera); });
+        screenInterface =
+            render.AddOverlayHook([&](int width, int height) { interface->DrawScreen(width, height); });
         AddGamePanel();
         overlay = std::make_unique<DevOverlay>(window, render, options.devOverlay);
         if (options.screenshot)
@@ -160,6 +173,10 @@ int RunRendered(Runtime& runtime, const GameOptions& options, ScriptedTouchSourc
         screenshotFailed = screenshot && screenshot->done() && !screenshot->succeeded();
         screenshot.reset();
         overlay.reset();
+        worldInterface.Reset();
+        screenInterface.Reset();
+        UI::UIRenderer::textureBinder = nullptr;
+        interface.reset();
         DevOverlay::ClearPanels();
     };
     rendered.onEvent = [&](const SDL_Event& event) { return overlay && overlay->ProcessEvent(event); };
@@ -471,7 +488,13 @@ int RunGame(const GameOptions& options, const char* argv0)
     {
         Runtime runtime;
         PhysicsWorld physics(runtime);
-        // Sound plays in the window and offscreen; headless runs only record what was asked.
+        // Sound plays in the window and offscreen; headless runs only record what was asked. A
+        // display-less run has no speakers either: it mixes into SDL's silent driver unless told
+        // otherwise, instead of probing sound cards that are not there.
+        if (options.offscreen)
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+        }
         AudioSystem audio(runtime, mixer, !options.headless);
         // Touches come from the window, or from a script when nobody is at the screen.
         ScriptedTouchSource scriptedTouches;

@@ -24,6 +24,7 @@
 #include "game/app/AutoplayBot.h"
 #include "game/app/MatchCycler.h"
 #include "game/board/BackCollider.h"
+#include "game/board/BoardDressing.h"
 #include "game/board/BoardGenerator.h"
 #include "game/board/Bumper.h"
 #include "game/board/Collectible.h"
@@ -49,6 +50,8 @@
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
 #include "game/presentation/AimArrowMesh.h"
+#include "game/presentation/AnimationEvent.h"
+#include "game/presentation/AutoMoveObject.h"
 #include "game/presentation/CatModel.h"
 #include "game/presentation/Camera_ContrastDebug.h"
 #include "game/presentation/Camera_GrayscaleDebug.h"
@@ -60,13 +63,17 @@
 #include "game/presentation/FXColorChanger.h"
 #include "game/presentation/FXManager.h"
 #include "game/presentation/GameAudio.h"
+#include "game/presentation/LookAt.h"
 #include "game/presentation/OnDestroyEvent.h"
 #include "game/presentation/Ragdoll.h"
 #include "game/presentation/OutlineEffect.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
+#include "game/presentation/SquareSpawner.h"
+#include "game/presentation/Spinner.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/ThemeManager.h"
+#include "game/presentation/VolumeSpawner.h"
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/SlideArea.h"
 
@@ -111,6 +118,9 @@ void RegisterGameComponents()
     ComponentRegistry::Register<TurnManager>();
     ComponentRegistry::Register<AI>();
     ComponentRegistry::Register<BoardGenerator>();
+    // The board and props as drawn.
+    ComponentRegistry::Register<BoardDressing>();
+    ComponentRegistry::Register<Spinner>();
     ComponentRegistry::Register<Bumper>();
     ComponentRegistry::Register<Portal>();
     ComponentRegistry::Register<RotatingBar>();
@@ -126,6 +136,11 @@ void RegisterGameComponents()
     ComponentRegistry::Register<OnDestroyEvent>();
     ComponentRegistry::Register<ThemeManager>();
     ComponentRegistry::Register<CorvelCamera>();
+    ComponentRegistry::Register<AutoMoveObject>();
+    ComponentRegistry::Register<LookAt>();
+    ComponentRegistry::Register<AnimationEvent>();
+    ComponentRegistry::Register<VolumeSpawner>();
+    ComponentRegistry::Register<SquareSpawner>();
     ComponentRegistry::Register<ScreenShakeHelper>();
     ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<CharacterModel>();

@@ -10,6 +10,7 @@
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/render/MaterialLibrary.h"
+#include "game/presentation/ThemeTextures.h"
 
 namespace Corvel
 {
@@ -179,13 +180,14 @@ public:
         GameContent content;
         content.directory = m_root;
         IndexTemplates(content.templates);
+        content.materials = LoadMaterials();
+        m_materials = &content.materials;
 
         ReadFields(ReadJson(kConfigFile), kConfigFile, content.config);
         ReadFields(ReadJson(kShopFile), kShopFile, content.shop);
         LoadAssets(content.assets);
         CheckConfig(content.config, content.assets);
         content.nicknames = LoadNicknames();
-        content.materials = LoadMaterials();
 
         Log::Info("GameContent", "loaded " + std::to_string(content.assets.themes.size()) + " themes, " +
                                      std::to_string(content.templates.size()) + " templates and " +
@@ -195,6 +197,22 @@ public:
     }
 
 private:
+    /// Only content that ships materials is held to naming them.
+    void CheckMaterial(const std::string& file, const std::string& path, const AssetRef& ref) const
+    {
+        if (ref.empty() || m_materials == nullptr || m_materials->empty())
+        {
+            return;
+        }
+        const bool found = std::any_of(m_materials->begin(), m_materials->end(),
+                                       [&](const MaterialPtr& m) { return m->name == ref.name; });
+        if (!found)
+        {
+            throw ContentError(file, path,
+                               "the name of a material of materials/ (\"" + ref.name + "\" not found)");
+        }
+    }
+
     bool Exists(const std::string& file) const { return fs::is_regular_file(m_root / file); }
 
     std::string ReadText(const std::string& file) const
@@ -330,6 +348,8 @@ private:
         CheckTemplate(file, "playerDisc", profile.playerDisc);
         CheckTemplate(file, "enemyDisc", profile.enemyDisc);
         CheckTemplates(file, "levels", profile.levels);
+        CheckMaterial(file, "skybox", profile.skybox);
+        CheckMaterial(file, "planeMaterial", profile.planeMaterial);
 
         const std::size_t typeCount = EnumNames(UnlockableContentType{}).size();
         if (record.unlockableContentInfoArray.size() > typeCount)
@@ -458,8 +478,10 @@ private:
         }
     }
 
+    /// The theme pictures are painted first, so that the records can be checked against them.
     std::vector<MaterialPtr> LoadMaterials() const
     {
+        ThemeTextures::Generate();
         std::vector<MaterialPtr> materials;
         const fs::path folder = m_root / "materials";
         if (!fs::is_directory(folder))
@@ -489,9 +511,21 @@ private:
             {
                 throw ContentError(file, "name", "the file's own name (\"" + stem + "\") or nothing");
             }
-            if (material->shader.empty())
+            if (!MaterialLibrary::IsKnownShader(material->shader))
             {
-                throw ContentError(file, "shader", "the name of a shader");
+                throw ContentError(
+                    file, "shader",
+                    "the name of a shader of the library such as \"Lit\" or \"Sky\" (found \"" +
+                        material->shader + "\")");
+            }
+            const auto& textures = material->textures();
+            for (std::size_t i = 0; i < textures.size(); ++i)
+            {
+                if (!textures[i].value.empty() && !TextureLibrary::Find(textures[i].value))
+                {
+                    throw ContentError(file, Indexed("textures", i) + ".value",
+                                       "a painted texture (no texture named \"" + textures[i].value + "\")");
+                }
             }
             materials.push_back(std::move(material));
         }
@@ -528,6 +562,7 @@ private:
 
     fs::path m_root;
     const std::map<std::string, fs::path>* m_templates = nullptr;
+    const std::vector<MaterialPtr>* m_materials = nullptr;
     std::map<std::string, UnlockableContentInfo> m_categories;
 };
 

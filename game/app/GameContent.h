@@ -23,7 +23,9 @@ namespace Corvel
 ///                               names in type order, "enemyDiscModel" is {"category": NAME, "index": i}
 ///   skins/NAME.json             one UnlockableContentInfo (a skin category and its items)
 ///   text/nicknames.txt          opponent nicknames, one per line; blank lines are ignored
-///   materials/NAME.json         one Material named by its file stem (optional folder)
+///   materials/NAME.json         one Material named by its file stem (optional folder), drawn with a
+///                               shader of the library, naming only painted textures (ThemeTextures);
+///                               the themes' "skybox" and "planeMaterial" name them
 ///   templates/**/NAME.json      object templates, named by their file stem (unique over the folder)
 ///
 /// Every template name a record uses must be one of the templates; every record a record names must

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/app/ThemeProfile.h"
@@ -45,6 +46,12 @@ void PlaneGenerator::GenerateMesh()
 
 void PlaneGenerator::GenerateMesh(const ThemeProfile& theme)
 {
+    // Each theme has its own ground (grass, snow, lagoon): its material, when the library has it,
+    // becomes the plane's.
+    if (MaterialPtr ground = MaterialLibrary::Find(theme.planeMaterial.name))
+    {
+        mat = std::move(ground);
+    }
     GenerateMesh(mat, theme.planeSize, theme.planeSubdivision, theme.planeHeight);
 }
 

@@ -36,7 +36,8 @@ public:
 
     /// From the component's own fields.
     void GenerateMesh();
-    /// From the theme's planeSize, planeSubdivision and planeHeight.
+    /// From the theme's planeSize, planeSubdivision and planeHeight, with the theme's planeMaterial as
+    /// `mat` when the material library has it.
     void GenerateMesh(const ThemeProfile& theme);
     /// From the arguments; the renderer always receives `mat` (`material` is not used).
     void GenerateMesh(const MaterialPtr& material, int size, int subdivisions, float height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -41,6 +42,14 @@ void GameAudio::Awake()
         s_instance = this;
     }
     GameSounds::Load();
+    // With a device, make every sound now rather than at its first play in the middle of a throw.
+    if (const AudioSystem* system = AudioSystem::Current(); system != nullptr && system->deviceOpen())
+    {
+        for (std::string_view name : GameSounds::kNames)
+        {
+            GameSounds::Get(name)->samples();
+        }
+    }
     Runtime& runtime = Runtime::Current();
     m_music = runtime.CreateObject("Music", &gameObject()).AddComponent<AudioSource>();
     m_music->clipObject = GameSounds::Get("Music");

@@ -15,6 +15,21 @@ namespace
 using Wave = Synth::Wave;
 using Envelope = Synth::Envelope;
 
+// Lengths in seconds, known before a sound is made (runs without a device never make them).
+constexpr float kClickSeconds = 0.08f;
+constexpr float kImpactSoftSeconds = 0.3f;
+constexpr float kImpactHardSeconds = 0.45f;
+constexpr float kSplashSeconds = 1.0f;
+constexpr float kScoreSeconds = 0.6f;
+constexpr float kScorePerfectSeconds = 1.1f;
+constexpr float kWinSeconds = 2.0f;
+constexpr float kLoseSeconds = 1.4f;
+constexpr float kWhooshSeconds = 0.55f;
+constexpr float kCoinSeconds = 0.5f;
+constexpr float kBeat = 0.5f; ///< s: the tune runs at 120 beats per minute
+constexpr int kBars = 8;
+constexpr float kMusicSeconds = kBars * 4 * kBeat;
+
 constexpr float kSfxPeak = 0.8f;
 constexpr float kMusicPeak = 0.6f; ///< the tune sits under the effects
 
@@ -48,7 +63,7 @@ void Bell(Synth& synth, float start, float note, float amplitude, float decay, f
 AudioClipPtr Click()
 {
     // A short, soft tick: a high sine falling in pitch, with a breath of noise on top.
-    Synth synth(0.08f, 11);
+    Synth synth(kClickSeconds, 11);
     Synth::Note tick;
     tick.frequency = 1900.0f;
     tick.endFrequency = 1100.0f;
@@ -70,7 +85,7 @@ AudioClipPtr Click()
 /// A disc meeting a wall or another disc: filtered noise (the contact) over a low thump.
 AudioClipPtr Impact(const char* name, bool hard)
 {
-    Synth synth(hard ? 0.45f : 0.3f, hard ? 23 : 17);
+    Synth synth(hard ? kImpactHardSeconds : kImpactSoftSeconds, hard ? 23 : 17);
     Synth::Noise knock;
     knock.duration = hard ? 0.06f : 0.04f;
     knock.amplitude = hard ? 0.9f : 0.6f;
@@ -104,7 +119,7 @@ AudioClipPtr Impact(const char* name, bool hard)
 AudioClipPtr Splash()
 {
     // Water: one wide burst and a few smaller ones after it, then bubbles rising in pitch.
-    Synth synth(1.0f, 31);
+    Synth synth(kSplashSeconds, 31);
     Synth::Noise wash;
     wash.duration = 0.12f;
     wash.amplitude = 0.8f;
@@ -148,7 +163,7 @@ AudioClipPtr Splash()
 AudioClipPtr Score()
 {
     // Two bell notes a major third apart.
-    Synth synth(0.6f, 41);
+    Synth synth(kScoreSeconds, 41);
     Bell(synth, 0.0f, 84.0f, 0.5f, 0.3f);
     Bell(synth, 0.08f, 88.0f, 0.5f, 0.4f);
     synth.Normalize(kSfxPeak * 0.85f);
@@ -158,7 +173,7 @@ AudioClipPtr Score()
 AudioClipPtr ScorePerfect()
 {
     // A sparkling major arpeggio that ends on the octave, with a little echo.
-    Synth synth(1.1f, 43);
+    Synth synth(kScorePerfectSeconds, 43);
     const float notes[] = {84.0f, 88.0f, 91.0f, 96.0f};
     for (int i = 0; i < 4; ++i)
     {
@@ -180,7 +195,7 @@ AudioClipPtr ScorePerfect()
 AudioClipPtr Win()
 {
     // A rising arpeggio over two octaves landing on a held major chord.
-    Synth synth(2.0f, 51);
+    Synth synth(kWinSeconds, 51);
     const float notes[] = {72.0f, 76.0f, 79.0f, 84.0f, 88.0f, 91.0f};
     for (int i = 0; i < 6; ++i)
     {
@@ -209,7 +224,7 @@ AudioClipPtr Win()
 AudioClipPtr Lose()
 {
     // A falling two-note phrase, soft and a little sad, never harsh.
-    Synth synth(1.4f, 61);
+    Synth synth(kLoseSeconds, 61);
     const float phrase[][3] = {{0.0f, 67.0f, 0.28f}, {0.34f, 63.0f, 0.55f}};
     for (const auto& p : phrase)
     {
@@ -237,7 +252,7 @@ AudioClipPtr Lose()
 AudioClipPtr Whoosh()
 {
     // Air swept past: noise with a resonant cut-off that rises with the launch, then falls.
-    Synth synth(0.55f, 71);
+    Synth synth(kWhooshSeconds, 71);
     Synth::Noise rise;
     rise.duration = 0.18f;
     rise.amplitude = 0.8f;
@@ -264,7 +279,7 @@ AudioClipPtr Whoosh()
 AudioClipPtr Coin()
 {
     // The pickup everyone knows: a short low note, then the fourth above it, held and fading.
-    Synth synth(0.5f, 81);
+    Synth synth(kCoinSeconds, 81);
     Synth::Note first;
     first.frequency = Midi(83.0f);
     first.wave = Wave::Square;
@@ -287,10 +302,8 @@ AudioClipPtr Music()
 {
     // Sixteen seconds at 120 beats per minute: eight bars of C, Am, F, G, C, Em, F, G with a
     // soft pad, off-beat keys, a plucked bass, a bell melody and light percussion.
-    constexpr float kBeat = 0.5f;
     constexpr float kEighth = kBeat / 2.0f;
-    constexpr int kBars = 8;
-    Synth synth(kBars * 4 * kBeat, 91, true);
+    Synth synth(kMusicSeconds, 91, true);
     const float chords[kBars][3] = {{60, 64, 67}, {57, 60, 64}, {57, 60, 65}, {55, 59, 62},
                                     {60, 64, 67}, {55, 59, 64}, {57, 60, 65}, {55, 59, 62}};
     const float roots[kBars] = {48, 45, 41, 43, 48, 40, 41, 43};
@@ -352,7 +365,7 @@ AudioClipPtr Music()
             bass.start = barStart + b[0] * kEighth;
             bass.frequency = Midi(roots[bar] + b[1]);
             bass.duration = b[2] * kEighth;
-            bass.amplitude = 0.32f;
+            bass.amplitude = 0.24f;
             bass.envelope = {0.006f, 0.25f, 0.5f, 0.08f};
             synth.Add(bass);
             bass.wave = Wave::Triangle;
@@ -368,7 +381,7 @@ AudioClipPtr Music()
             kick.frequency = 110.0f;
             kick.endFrequency = 45.0f;
             kick.duration = 0.12f;
-            kick.amplitude = 0.3f;
+            kick.amplitude = 0.24f;
             kick.envelope = {0.002f, 0.12f, 0.0f, 0.04f};
             synth.Add(kick);
         }
@@ -387,27 +400,34 @@ AudioClipPtr Music()
     for (const MelodyNote& m : melody)
     {
         const float start = static_cast<float>(m.bar) * 4.0f * kBeat + static_cast<float>(m.eighth) * kEighth;
-        Bell(synth, start, m.note, 0.16f, 0.25f + 0.08f * static_cast<float>(m.length), -0.1f);
+        Bell(synth, start, m.note, 0.2f, 0.25f + 0.08f * static_cast<float>(m.length), -0.1f);
     }
     synth.Echo(3.0f * kEighth, 0.3f, 0.18f);
     synth.Normalize(kMusicPeak);
     return synth.ToClip("Music", true);
 }
 
-const std::map<std::string_view, std::function<AudioClipPtr()>>& Builders()
+struct Builder
 {
-    static const std::map<std::string_view, std::function<AudioClipPtr()>> builders{
-        {"Click", Click},
-        {"ImpactSoft", [] { return Impact("ImpactSoft", false); }},
-        {"ImpactHard", [] { return Impact("ImpactHard", true); }},
-        {"Splash", Splash},
-        {"Score", Score},
-        {"ScorePerfect", ScorePerfect},
-        {"Win", Win},
-        {"Lose", Lose},
-        {"Whoosh", Whoosh},
-        {"Coin", Coin},
-        {"Music", Music}};
+    float seconds;
+    bool stereo;
+    std::function<AudioClipPtr()> make;
+};
+
+const std::map<std::string_view, Builder>& Builders()
+{
+    static const std::map<std::string_view, Builder> builders{
+        {"Click", {kClickSeconds, false, Click}},
+        {"ImpactSoft", {kImpactSoftSeconds, false, [] { return Impact("ImpactSoft", false); }}},
+        {"ImpactHard", {kImpactHardSeconds, false, [] { return Impact("ImpactHard", true); }}},
+        {"Splash", {kSplashSeconds, true, Splash}},
+        {"Score", {kScoreSeconds, false, Score}},
+        {"ScorePerfect", {kScorePerfectSeconds, true, ScorePerfect}},
+        {"Win", {kWinSeconds, true, Win}},
+        {"Lose", {kLoseSeconds, false, Lose}},
+        {"Whoosh", {kWhooshSeconds, false, Whoosh}},
+        {"Coin", {kCoinSeconds, false, Coin}},
+        {"Music", {kMusicSeconds, true, Music}}};
     return builders;
 }
 
@@ -422,7 +442,7 @@ AudioClipPtr GameSounds::Build(std::string_view name)
 {
     const auto& builders = Builders();
     auto it = builders.find(name);
-    return it == builders.end() ? nullptr : it->second();
+    return it == builders.end() ? nullptr : it->second.make();
 }
 
 void GameSounds::Load()
@@ -431,9 +451,15 @@ void GameSounds::Load()
     std::call_once(once,
                    []
                    {
-                       for (std::string_view name : kNames)
+                       for (const auto& [name, builder] : Builders())
                        {
-                           Bank()[name] = Build(name);
+                           // Same frame count as the synthesiser's buffer of that length.
+                           const auto frames = static_cast<std::size_t>(
+                               builder.seconds * static_cast<float>(AudioClip::kSampleRate));
+                           auto make = builder.make;
+                           Bank()[name] =
+                               AudioClip::CreateDeferred(std::string(name), builder.stereo ? 2 : 1, frames,
+                                                         [make] { return make()->samples(); });
                        }
                    });
     // Registered on every call: a test may have cleared the library.

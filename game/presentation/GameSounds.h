@@ -18,7 +18,8 @@ public:
                                                              "Score",  "ScorePerfect", "Win",        "Lose",
                                                              "Whoosh", "Coin",         "Music"};
 
-    /// Makes every sound once per process and registers them in the AudioClipLibrary.
+    /// Registers every sound in the AudioClipLibrary. Each is made (once per process) when its
+    /// samples are first read: on its first play with a sound device, never in headless runs.
     static void Load();
     /// A sound of the bank (made on first use); null for an unknown name.
     static AudioClipPtr Get(std::string_view name);

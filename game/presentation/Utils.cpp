@@ -20,6 +20,23 @@ void AppendNumber(std::string& out, float value)
 }
 } // namespace
 
+bool Utils::Contains(std::uint32_t mask, int layer)
+{
+    return ((mask >> (static_cast<unsigned>(layer) & 31u)) & 1u) != 0u;
+}
+
+int Utils::Mod(int x, int modulo)
+{
+    if (modulo == 0)
+    {
+        Log::Error("Utils", "Mod(): the modulo must not be 0");
+        return 0;
+    }
+    // In 64 bits, so that adding the modulo back cannot overflow.
+    const std::int64_t m = modulo;
+    return static_cast<int>(((x % m) + m) % m);
+}
+
 bool Utils::SaveMeshInFile(const Mesh& msh, const std::filesystem::path& file_path)
 {
     const std::size_t triangleCount = msh.triangles.size() / 3;

@@ -288,9 +288,9 @@ void GlRenderer::RenderCamera(Camera& camera, GlRenderTarget& destination, bool 
     }
     sceneTarget->Bind();
     SceneState();
-    Clear(camera, view);
+    const bool sky = Clear(camera);
     SceneState();
-    DrawScene(camera, view, stats);
+    DrawScene(camera, view, sky, stats);
 
     if (!effects.empty())
     {
@@ -331,7 +331,7 @@ void GlRenderer::RenderCamera(Camera& camera, GlRenderTarget& destination, bool 
     }
 }
 
-void GlRenderer::Clear(const Camera& camera, const View& view)
+bool GlRenderer::Clear(const Camera& camera)
 {
     const glm::vec4 background = camera.backgroundColor;
     switch (camera.clearFlags)
@@ -339,19 +339,9 @@ void GlRenderer::Clear(const Camera& camera, const View& view)
     case CameraClearFlags::Skybox:
         if (RenderSettings::skybox)
         {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            GlProgram* sky =
-                Program(RenderSettings::skybox->shader.empty() ? "Sky" : RenderSettings::skybox->shader);
-            if (sky == nullptr || !sky->source().fullScreen)
-            {
-                sky = Program("Sky");
-            }
-            if (sky != nullptr)
-            {
-                FullScreenState();
-                FullScreenPass(*sky, RenderSettings::skybox.get(), view, {});
-            }
-            break;
+            // The sky is drawn after the opaque scene, only where nothing covers it.
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            return true;
         }
         [[fallthrough]];
     case CameraClearFlags::SolidColor:
@@ -364,9 +354,31 @@ void GlRenderer::Clear(const Camera& camera, const View& view)
     case CameraClearFlags::Nothing:
         break;
     }
+    return false;
 }
 
-void GlRenderer::DrawScene(const Camera& camera, const View& view, RenderStats& stats)
+void GlRenderer::DrawSky(const View& view)
+{
+    GlProgram* sky = Program(RenderSettings::skybox->shader.empty() ? "Sky" : RenderSettings::skybox->shader);
+    if (sky == nullptr || !sky->source().fullScreen)
+    {
+        sky = Program("Sky");
+    }
+    if (sky == nullptr)
+    {
+        return;
+    }
+    // At the far plane, depth-tested against the scene without writing depth.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    FullScreenPass(*sky, RenderSettings::skybox.get(), view, {});
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawScene(const Camera& camera, const View& view, bool sky, RenderStats& stats)
 {
     m_opaque.clear();
     m_transparent.clear();
@@ -413,8 +425,9 @@ void GlRenderer::DrawScene(const Camera& camera, const View& view, RenderStats& 
     const Light* light = Light::First();
     const glm::vec3 lightDir =
         light != nullptr ? light->transform().forward() : glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
+    // Without a light in the scene, a soft key light from above keeps lit things readable.
     const glm::vec3 lightColor =
-        light != nullptr ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f);
+        light != nullptr ? glm::vec3(light->color) * light->intensity : glm::vec3(0.9f, 0.87f, 0.82f);
     const glm::vec3 ambient = glm::vec3(RenderSettings::ambientLight);
 
     auto draw = [&](const Prepared& prepared, bool blended)
@@ -448,6 +461,11 @@ void GlRenderer::DrawScene(const Camera& camera, const View& view, RenderStats& 
     for (const Prepared& prepared : m_opaque)
     {
         draw(prepared, false);
+    }
+    if (sky && RenderSettings::skybox)
+    {
+        DrawSky(view);
+        ++stats.drawCalls;
     }
     for (const Prepared& prepared : m_transparent)
     {

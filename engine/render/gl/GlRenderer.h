@@ -78,8 +78,10 @@ private:
     GlProgram* Program(std::string_view shader);
     void RenderCamera(Camera& camera, GlRenderTarget& destination, bool screen,
                       Event<const Camera&>& postScene, RenderStats& stats);
-    void Clear(const Camera& camera, const View& view);
-    void DrawScene(const Camera& camera, const View& view, RenderStats& stats);
+    /// True when the sky still has to be drawn behind the scene.
+    bool Clear(const Camera& camera);
+    void DrawSky(const View& view);
+    void DrawScene(const Camera& camera, const View& view, bool sky, RenderStats& stats);
     void FullScreenPass(GlProgram& program, const Material* material, const View& view,
                         const PassTextures& pass);
     void BindProperties(GlProgram& program, const Material* material, const MaterialPropertyBlock* block,

@@ -307,3 +307,20 @@ TEST(AnimatorContent, AMissingPathIsLoggedOnceAndTheOtherTracksPlay)
     EXPECT_EQ(reports, 1);
     EXPECT_FLOAT_EQ(figure.Find("Body")->transform().localPosition().y, 1.0f);
 }
+
+TEST_F(AnimatorFixture, ACopyOfALiveFigureKeepsTheWholeController)
+{
+    world.Step();
+    GameObject& copy = world.runtime().Instantiate(*figure);
+    auto* copied = copy.GetComponent<Animator>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->controller.transitions.size(), animator->controller.transitions.size());
+    EXPECT_FALSE(copied->controller.transitions[0].hasExitTime());
+    EXPECT_FLOAT_EQ(copied->controller.transitions[5].exitTime, 1.0f);
+    EXPECT_EQ(copied->controller.clips[3].tracks[0].interpolation, KeyInterpolation::Linear);
+    copied->SetTrigger("Win");
+    world.StepSeconds(0.5);
+    EXPECT_EQ(copied->currentStateName(), "Win");
+    EXPECT_FLOAT_EQ(copy.Find("Body")->transform().localPosition().y, 1.0f) << "bound to the copy's own body";
+    EXPECT_FLOAT_EQ(body->localPosition().y, 0.0f) << "the original plays on by itself";
+}

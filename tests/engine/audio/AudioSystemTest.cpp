@@ -254,5 +254,45 @@ TEST(AudioClipPitch, ResamplesAndCachesPerPitch)
     EXPECT_EQ(down->frames(), clip->frames() * 2);
 }
 
+TEST(AudioClipDeferred, OnlyASoundDeviceMakesTheSamples)
+{
+    int made = 0;
+    const AudioClipPtr tone = Tone("Tone", 0.5f);
+    auto deferred = [&]
+    {
+        return AudioClip::CreateDeferred("Deferred", 1, tone->frames(),
+                                         [&made, tone]
+                                         {
+                                             ++made;
+                                             return tone->samples();
+                                         });
+    };
+    {
+        Testing::HeadlessWorld world;
+        AudioMixer mixer;
+        AudioSystem audio(world.runtime(), mixer, false);
+        const AudioClipPtr clip = deferred();
+        EXPECT_FLOAT_EQ(clip->length(), 0.5f) << "known before it is made";
+        const AudioSystem::VoiceId voice = audio.Play(clip, AudioGroup::Sfx, 1.0f, false, 1.5f);
+        EXPECT_TRUE(audio.IsPlaying(voice));
+        world.StepSeconds(0.35);
+        EXPECT_FALSE(audio.IsPlaying(voice)) << "a third of a second at one and a half times the speed";
+        EXPECT_EQ(made, 0);
+        EXPECT_FALSE(clip->ready());
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Testing::HeadlessWorld world;
+    AudioMixer mixer;
+    AudioSystem audio(world.runtime(), mixer, true);
+    ASSERT_TRUE(audio.deviceOpen());
+    const AudioClipPtr clip = deferred();
+    const AudioSystem::VoiceId voice = audio.Play(clip, AudioGroup::Sfx, 1.0f);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(clip->samples(), tone->samples());
+    EXPECT_NE(Mix_Playing(audio.ChannelOf(voice)), 0);
+    audio.Play(clip, AudioGroup::Sfx, 1.0f);
+    EXPECT_EQ(made, 1) << "made once";
+}
+
 } // namespace
 } // namespace Corvel

@@ -259,3 +259,47 @@ TEST(RenderSystem, ScreenshotWritesAPngOfTheFrameSize)
     EXPECT_EQ(be32(20), 120);
     EXPECT_FALSE(world.render().SaveScreenshot((folder.path() / "missing" / "shot.png").string()));
 }
+
+TEST(RenderSystem, TransparentDrawsBlendBackToFrontAndLowOpacityLitJoinsThem)
+{
+    RenderWorld world;
+    ASSERT_TRUE(world.ready());
+    Camera& camera = world.AddCamera({0, 0, -3}, glm::vec4(0, 0, 0, 1));
+    // The nearer quad is made first: sorting, not creation order, puts it on top.
+    MeshRenderer& nearQuad =
+        world.AddMesh(MeshPrimitives::Quad(1, 1), "Transparent", {1, 0, 0, 0.5f}, {0, 0, 0});
+    world.AddMesh(MeshPrimitives::Quad(1, 1), "Transparent", {0, 0, 1, 1.0f}, {0, 0, 1});
+    world.RenderFrame();
+    const glm::ivec2 centre = ScreenOf(camera, {0, 0, 0});
+    ExpectNear(world.Pixel(centre.x, centre.y), {0.5f, 0, 0.5f, 1}, 2, "half red over blue");
+
+    nearQuad.sharedMaterial()->shader = "Lit";
+    nearQuad.sharedMaterial()->SetFloat("_Opacity", 0.0f);
+    world.RenderFrame();
+    ExpectNear(world.Pixel(centre.x, centre.y), kBlue, 2, "an invisible lit quad leaves the blue behind it");
+}
+
+TEST(RenderSystem, HooksRunForScreenCamerasAndOverlaysUntilTheirHandlesGo)
+{
+    RenderWorld world;
+    ASSERT_TRUE(world.ready());
+    world.AddCamera({0, 0, -3}, kGrey, "Screen");
+    Camera& picture = world.AddCamera({0, 0, -3}, kGrey, "Picture");
+    picture.targetTexture = Texture::CreateRenderTarget(8, 8);
+    std::vector<std::string> scenes;
+    std::vector<glm::ivec2> overlays;
+    Subscription scene = world.render().AddPostSceneHook([&](const Camera& camera)
+                                                         { scenes.push_back(camera.gameObject().name()); });
+    Subscription overlay =
+        world.render().AddOverlayHook([&](int width, int height) { overlays.emplace_back(width, height); });
+    world.RenderFrame();
+    EXPECT_EQ(scenes, std::vector<std::string>{"Screen"});
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(overlays[0], glm::ivec2(world.width(), world.height()));
+
+    scene.Reset();
+    overlay.Reset();
+    world.RenderFrame();
+    EXPECT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(overlays.size(), 1u);
+}

@@ -118,3 +118,28 @@ TEST(GameApp, BadArgumentsAndBadContentHaveTheirExitCodes)
     EXPECT_EQ(RunDiscDuel({"--check-content", "--content", kContent.string()}, &out), kExitOk);
     EXPECT_NE(out.find("content OK"), std::string::npos);
 }
+
+TEST(GameApp, OffscreenRunWritesTheScreenshotAtItsGameTimeThenQuits)
+{
+    TempFolder data;
+    const std::filesystem::path shot = data.path() / "level.png";
+    std::string err;
+    ASSERT_EQ(RunDiscDuel({"--offscreen", "--content", kContent.string(), "--data-dir", data.path().string(),
+                           "--screenshot", shot.string(), "--screenshot-at", "0.5"},
+                          nullptr, &err),
+              kExitOk)
+        << err;
+    std::ifstream in(shot, std::ios::binary);
+    std::vector<unsigned char> header(24);
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(header.data()), 24)) << "the PNG was written";
+    auto be32 = [&](int at)
+    { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    EXPECT_EQ(be32(16), 540) << "the portrait window's width";
+    EXPECT_EQ(be32(20), 960);
+
+    EXPECT_EQ(RunDiscDuel({"--offscreen", "--content", kContent.string(), "--data-dir", data.path().string(),
+                           "--screenshot", (data.path() / "no" / "such" / "folder.png").string(),
+                           "--screenshot-at", "0"}),
+              kExitBadArguments)
+        << "a screenshot that cannot be written fails the run";
+}

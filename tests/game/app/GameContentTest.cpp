@@ -15,6 +15,7 @@
 
 #include "engine/render/MaterialLibrary.h"
 #include "game/app/GameContent.h"
+#include "support/GameWorld.h"
 
 using namespace Corvel;
 namespace fs = std::filesystem;
@@ -315,5 +316,6 @@ TEST_F(ContentCopy, MaterialsAreNamedByTheirFilesAndGoToTheLibrary)
 
     loaded.value().RegisterMaterials();
     EXPECT_EQ(MaterialLibrary::Find("Sky_Test"), *it);
-    MaterialLibrary::Clear();
+    // Later tests build levels that name the shipped materials.
+    Testing::ShippedContent().RegisterMaterials();
 }

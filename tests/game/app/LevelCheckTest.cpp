@@ -35,6 +35,7 @@ std::vector<std::string> CheckEditedLevel(const std::string& relative,
     auto content = GameContent::Load(folder.path());
     auto templates = TemplateLibrary::LoadFolder(folder.path() / "templates");
     EXPECT_TRUE(content.ok() && templates.ok());
+    content.value().RegisterMaterials();
     RegisterGameComponents();
     return CheckLevels(content.value(), templates.value());
 }
@@ -50,6 +51,7 @@ nlohmann::json* Child(nlohmann::json& node, const std::string& name)
 
 TEST(LevelCheck, EveryShippedLevelPasses)
 {
+    Testing::ShippedContent().RegisterMaterials();
     const auto problems = CheckLevels(Testing::ShippedContent(), Testing::ShippedTemplates());
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }

@@ -1,6 +1,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/app/ThemeProfile.h"
@@ -88,4 +89,21 @@ TEST_F(PlaneFixture, EachThemeSetUpRebuildsThePlaneUntilTheGeneratorIsGone)
     world.runtime().Destroy(plane->gameObject());
     world.Step();
     EXPECT_EQ(ThemeManager::onSetupTheme.subscriberCount(), 0u);
+}
+
+TEST_F(PlaneFixture, AThemesGroundMaterialFromTheLibraryDressesThePlaneAndAnUnknownOneKeepsItsOwn)
+{
+    const MaterialPtr own = plane->mat;
+    ThemeProfile theme;
+    theme.planeSize = 40;
+    theme.planeSubdivision = 4;
+    theme.planeMaterial = AssetRef{"NoSuchGround"};
+    ThemeManager::onSetupTheme.Raise(theme);
+    EXPECT_EQ(plane->meshRenderer()->sharedMaterial(), own);
+
+    const auto snow = std::make_shared<Material>("Ground_PlaneTest", "Lit");
+    MaterialLibrary::Register(snow);
+    theme.planeMaterial = AssetRef{"Ground_PlaneTest"};
+    ThemeManager::onSetupTheme.Raise(theme);
+    EXPECT_EQ(plane->meshRenderer()->sharedMaterial(), snow);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/render/ParticleSystem.h"
@@ -81,22 +83,33 @@ TEST_F(EffectTemplatesFixture, ConfettiFallsFromTheMainCameraAndDiscsLeaveATrail
     FXManager* fx = FXManager::Instance();
     ASSERT_NE(fx, nullptr);
     fx->m_confettiTemplate = {"Confetti"};
-    GameObject& camera = game.world().runtime().CreateObject("Main Camera");
-    camera.SetTag("MainCamera");
-    camera.transform().SetPosition({0, 5, -7});
+    ASSERT_NE(Camera::main(), nullptr) << "the main scene's camera";
+    GameObject& camera = Camera::main()->gameObject();
+    const std::size_t before = camera.children().size();
     fx->SpawnConffetiOnCameraPos();
-    ASSERT_EQ(camera.children().size(), 1u) << "under the object tagged MainCamera";
-    GameObject& confetti = *camera.children().front();
+    ASSERT_EQ(camera.children().size(), before + 1) << "under the main camera";
+    GameObject& confetti = *camera.children().back();
     EXPECT_EQ(confetti.name(), "Confetti");
     game.world().Step(30);
     ASSERT_GT(Particles(confetti), 50);
-    double meanY = 0.0;
-    for (const Particle& p : confetti.GetComponent<ParticleSystem>()->particles())
+    const auto meanPosition = [&confetti]
     {
-        meanY += p.position.y;
-    }
-    meanY /= Particles(confetti);
-    EXPECT_GT(meanY, 5.0) << "above the camera's eye";
+        glm::vec3 sum(0.0f);
+        for (const Particle& p : confetti.GetComponent<ParticleSystem>()->particles())
+        {
+            sum += p.position;
+        }
+        return sum / float(Particles(confetti));
+    };
+    const glm::vec3 early = meanPosition();
+    const glm::vec3 onScreen = Camera::main()->WorldToScreenPoint(early);
+    EXPECT_GT(onScreen.z, 0.0f) << "in front of the camera";
+    EXPECT_GT(onScreen.x, 0.0f);
+    EXPECT_LT(onScreen.x, float(Camera::main()->pixelWidth()));
+    EXPECT_GT(onScreen.y, 0.0f);
+    EXPECT_LT(onScreen.y, float(Camera::main()->pixelHeight()));
+    game.world().Step(30);
+    EXPECT_LT(meanPosition().y, early.y) << "confetti falls";
 
     for (const char* disc : {"PlayerDisc", "EnemyDisc", "PlayerMarble", "EnemyMarble"})
     {

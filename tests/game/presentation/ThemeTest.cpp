@@ -40,7 +40,8 @@ struct ThemeFixture : ::testing::Test
     ~ThemeFixture() override
     {
         RenderSettings::Reset();
-        MaterialLibrary::Clear();
+        // Later tests build levels that name the shipped materials.
+        Testing::ShippedContent().RegisterMaterials();
     }
 };
 } // namespace
@@ -72,7 +73,6 @@ TEST_F(ThemeFixture, ALoadedLevelSetsTheThemesSkyAndFogAndTellsItsListeners)
         const MaterialPtr before = MakeSky("Before", {1, 1});
         RenderSettings::skybox = before;
         RenderSettings::fog = !c.enableFog;
-        game.world().runtime().CreateObject("ThemeManager").AddComponent<ThemeManager>();
         std::vector<std::string> applied;
         Subscription listener = ThemeManager::onSetupTheme.Subscribe([&](const ThemeProfile& theme)
                                                                      { applied.push_back(theme.name); });
@@ -89,11 +89,14 @@ TEST_F(ThemeFixture, ALoadedLevelSetsTheThemesSkyAndFogAndTellsItsListeners)
         }
         if (c.skyReplaced)
         {
-            EXPECT_EQ(RenderSettings::skybox, MaterialLibrary::Find("TestSky"));
+            // The scene camera scrolls its own copy of the sky material.
+            ASSERT_TRUE(RenderSettings::skybox);
+            EXPECT_EQ(RenderSettings::skybox->name, "TestSky");
         }
         else
         {
-            EXPECT_EQ(RenderSettings::skybox, before) << "an unknown sky leaves the sky as it was";
+            ASSERT_TRUE(RenderSettings::skybox);
+            EXPECT_EQ(RenderSettings::skybox->name, "Before") << "an unknown sky leaves the sky as it was";
             EXPECT_TRUE(log.Contains("NoSuchSky"));
         }
         RenderSettings::Reset();

@@ -95,3 +95,39 @@ TEST(Utils, SaveMeshInFileReportsAFileItCannotWrite)
     EXPECT_FALSE(Utils::SaveMeshInFile(mesh, folder / "missing" / "mesh.off"));
     EXPECT_TRUE(log.Contains("Utils - SaveMeshInFile() could not write"));
 }
+
+TEST(Utils, ModWrapsIntoTheModuloAndContainsReadsTheLayerBit)
+{
+    struct ModCase
+    {
+        int x;
+        int modulo;
+        int expected;
+    };
+    const ModCase mods[] = {{-1, 5, 4}, {7, 5, 2}, {0, 5, 0}, {5, 5, 0}, {-5, 5, 0}, {-6, 5, 4}, {12, 3, 0}};
+    for (const ModCase& c : mods)
+    {
+        EXPECT_EQ(Utils::Mod(c.x, c.modulo), c.expected) << c.x << " mod " << c.modulo;
+    }
+    {
+        LogCapture log;
+        EXPECT_EQ(Utils::Mod(3, 0), 0);
+        EXPECT_TRUE(log.Contains("must not be 0"));
+    }
+
+    struct ContainsCase
+    {
+        std::uint32_t mask;
+        int layer;
+        bool expected;
+    };
+    const ContainsCase contains[] = {
+        {1u << 3, 3, true},   {1u << 3, 35, true},         {1u << 3, 4, false}, {1u << 3, 2, false},
+        {1u << 31, 31, true}, {1u << 31, -1, true},        {0u, 0, false},      {0xffffffffu, 17, true},
+        {1u << 0, 32, true},  {~(1u << 9), 9 + 64, false},
+    };
+    for (const ContainsCase& c : contains)
+    {
+        EXPECT_EQ(Utils::Contains(c.mask, c.layer), c.expected) << c.mask << " layer " << c.layer;
+    }
+}

@@ -1,0 +1,142 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/GlWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "game/app/GameBoot.h"
+#include "game/app/GameComponents.h"
+#include "game/app/GameContent.h"
+#include "game/app/GameDatas.h"
+
+using namespace Corvel;
+
+namespace
+{
+const std::filesystem::path kContent = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+
+/// One drawn frame of the busiest classic level at the phone's 540 x 960, seen from the main
+/// camera's start pose, on whatever GL the machine has (llvmpipe without a display).
+void RenderFrameOfALevel(benchmark::State& state)
+{
+    Log::SetEcho(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    GlWindow::Settings settings;
+    settings.vsync = false;
+    auto window = GlWindow::Open(settings);
+    if (!window)
+    {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    auto content = GameContent::Load(kContent);
+    auto templates = TemplateLibrary::LoadFolder(kContent / "templates");
+    RegisterGameComponents();
+    GameConfig config = content->config;
+    GameAssets assets = content->assets;
+    GameDatas datas;
+    {
+        Runtime runtime;
+        PhysicsWorld physics(runtime);
+        TemplateLibrary::SetCurrent(&templates.value());
+        CreateRecordsOnlyApplication(runtime, config, assets, datas);
+        runtime.Instantiate(*templates->Find("Classic_Level_12"));
+        GameObject& eye = runtime.CreateObject("Main Camera");
+        eye.SetTag("MainCamera");
+        eye.transform().SetPosition({0, 5, -7});
+        eye.transform().SetEulerAngles({22, 0, 0});
+        eye.AddComponent<Camera>();
+        runtime.CreateObject("Sun").AddComponent<Light>()->transform().SetEulerAngles({50, -30, 0});
+        Device::SetScreenSize(540, 960);
+        RenderSystem render(runtime);
+        for (int i = 0; i < 5; ++i)
+        {
+            runtime.Step(1.0f / 60.0f);
+        }
+        for (auto _ : state)
+        {
+            runtime.Step(1.0f / 60.0f);
+            render.ReadPixel(270, 480); // waits for the GPU to finish the frame
+        }
+        state.counters["draws"] = render.stats().drawCalls;
+        TemplateLibrary::SetCurrent(nullptr);
+    }
+}
+BENCHMARK(RenderFrameOfALevel)->Unit(benchmark::kMillisecond);
+
+/// What a dressed level puts on screen: the sky, a lit board, 12 rounded discs, 40 props, five
+/// target zones, with fog, at 540 x 960.
+void RenderFrameOfABusyScene(benchmark::State& state)
+{
+    Log::SetEcho(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    GlWindow::Settings settings;
+    settings.vsync = false;
+    auto window = GlWindow::Open(settings);
+    if (!window)
+    {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    Runtime runtime;
+    auto add = [&](MeshPtr mesh, const char* shader, const glm::vec4& color, const glm::vec3& at)
+    {
+        GameObject& object = runtime.CreateObject(shader);
+        object.transform().SetPosition(at);
+        object.AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
+        auto material = std::make_shared<Material>(shader, shader);
+        material->SetColor("_Color", color);
+        object.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    RenderSettings::skybox = std::make_shared<Material>("Sky", "Sky");
+    RenderSettings::fog = true;
+    add(MeshPrimitives::RoundedBox({6, 0.4f, 24}, 0.15f), "Lit", {0.9f, 0.7f, 0.5f, 1}, {0, -0.2f, 10});
+    MeshPtr disc = MeshPrimitives::BeveledCylinder(0.35f, 0.12f, 0.03f);
+    for (int i = 0; i < 12; ++i)
+    {
+        add(disc, "Lit", {0.9f, 0.2f + 0.05f * i, 0.2f, 1}, {-2.5f + 0.45f * i, 0.06f, 2.0f + 1.3f * i});
+    }
+    MeshPtr prop = MeshPrimitives::Sphere(0.3f);
+    for (int i = 0; i < 40; ++i)
+    {
+        add(prop, "Lit", {0.3f, 0.6f, 0.9f, 1}, {i % 2 == 0 ? -3.4f : 3.4f, 0.3f, 0.6f * i});
+    }
+    for (int i = 0; i < 5; ++i)
+    {
+        add(MeshPrimitives::Plane(4, 2), "TargetZone", {1, 1, 1, 0.6f}, {0, 0.01f, 10.0f + 2.5f * i});
+    }
+    GameObject& eye = runtime.CreateObject("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.transform().SetPosition({0, 5, -7});
+    eye.transform().SetEulerAngles({22, 0, 0});
+    eye.AddComponent<Camera>();
+    runtime.CreateObject("Sun").AddComponent<Light>()->transform().SetEulerAngles({50, -30, 0});
+    Device::SetScreenSize(540, 960);
+    RenderSystem render(runtime);
+    render.SetPresentToWindow(state.range(0) != 0);
+    runtime.Step(1.0f / 60.0f);
+    for (auto _ : state)
+    {
+        runtime.Step(1.0f / 60.0f);
+        render.ReadPixel(270, 480); // waits for the GPU to finish the frame
+    }
+    state.counters["draws"] = render.stats().drawCalls;
+    RenderSettings::Reset();
+}
+BENCHMARK(RenderFrameOfABusyScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond); // 1: shown in the window
+
+} // namespace
