@@ -315,16 +315,16 @@ def acc_explorer(r, t):
 
 def acc_rockstar(r, t):
     spikes = []
-    for i, (z, h) in enumerate(((-0.7, 0.45), (-0.3, 0.55), (0.1, 0.55), (0.5, 0.45), (0.85, 0.35))):
-        spikes.append(part(f"Spike{i}", "Cone", "HairPink", (0, r * 0.95, r * z), rot=(z * 35, 0, 0),
-                           radius=r * 0.24, height=r * h * 1.4))
+    for i, (z, h) in enumerate(((-0.65, 0.8), (-0.25, 1.0), (0.15, 1.0), (0.55, 0.85), (0.9, 0.6))):
+        spikes.append(part(f"Spike{i}", "Cone", "HairPink", (0, r * 1.05, r * z * 0.9), rot=(z * 40, 0, 0),
+                           radius=r * 0.22, height=r * h))
     head = spikes + [part("Shades", "RoundedBox", "Black", (0, r * 0.15, -r * 0.95),
                           size=(r * 1.5, r * 0.3, 0.04), bevel=0.03, segments=6, gloss=0.8),
                      part("Earring", "Torus", "Gold", (r * 0.98, -r * 0.2, 0), rot=(0, 0, 90), radius=0.03,
                           tube=0.01, segments=10)]
-    guitar = [part("Guitar", "Sphere", "Red", (0.02, t[0] * 0.28, t[2] / 2 + 0.12), scale=(1.0, 1.25, 0.3),
-                   radius=0.2,
-                   children=[part("Neck", "Box", "Brown", (0.0, 0.45, 0), size=(0.06, 0.6, 0.05)),
+    guitar = [part("Guitar", "Sphere", "Red", (0.02, t[0] * 0.28, t[2] / 2 + 0.12), rot=(0, 0, -40),
+                   scale=(1.0, 1.25, 0.3), radius=0.2,
+                   children=[part("Neck", "Box", "Brown", (0.0, 0.36, 0), size=(0.06, 0.4, 0.05)),
                              part("Hole", "Cylinder", "Black", (0, 0.05, 0.0), rot=(90, 0, 0), radius=0.07,
                                   height=0.05)])]
     return dict(head=head, body=guitar, no_hair=True, face=dict(eyes=False))

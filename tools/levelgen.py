@@ -283,13 +283,13 @@ def lit(color, gloss=0.2, tex=None, tiling=None, emission=None):
 PALETTES = {
     "Classic": dict(board=("Wood", "#ffffff", 0.25), edge=("WoodEdge", "#ffffff", 0.15), hole="#6e4424",
                     wall=("Wood", "#f0c890", 0.3), ground=("Grass", "#ffffff"), shore="#e7d3a1",
-                    water=("#5fc8ec", "#1f78b4"), sky=("#3a8ee6", "#d8efff", "#eef8ff", "SkyClouds", [3, 1])),
+                    water=("#62c6ea", "#2f8fcf"), deck=("Wood", "#d8b48c"), sky=("#3a8ee6", "#d8efff", "#eef8ff", "SkyClouds", [3, 1])),
     "Frost": dict(board=("Ice", "#ffffff", 0.7), edge=("IceEdge", "#ffffff", 0.5), hole="#3f86b5",
                   wall=("Snow", "#f4fbff", 0.4), ground=("Snow", "#ffffff"), shore="#d7ecf7",
-                  water=("#8fd3ee", "#2e6f9a"), sky=("#8fb6d9", "#eef5fa", "#ffffff", "SkySparkle", [4, 2])),
+                  water=("#9ad6ee", "#4f94bf"), deck=("Wood", "#aebfd0"), sky=("#8fb6d9", "#eef5fa", "#ffffff", "SkySparkle", [4, 2])),
     "Marble": dict(board=("Marble", "#ffffff", 0.6), edge=("MarbleEdge", "#ffffff", 0.5), hole="#5a5550",
                    wall=("MarbleEdge", "#7fb5ad", 0.6), ground=("Lagoon", "#ffffff"), shore="#e6cfa8",
-                   water=("#39c2b4", "#0c4e57"), sky=("#413f8c", "#ffb37d", "#ffd8b3", "SkyVeins", [2, 1])),
+                   water=("#3cc0b2", "#1b7f83"), deck=("MarbleEdge", "#ffffff"), sky=("#413f8c", "#ffb37d", "#ffd8b3", "SkyVeins", [2, 1])),
 }
 
 def materials():
@@ -303,7 +303,9 @@ def materials():
         m[f"Ground_{theme}"] = lit(p["ground"][1], 0.05, p["ground"][0], [80, 80])
         m[f"Shore_{theme}"] = lit(p["shore"], 0.05)
         m[f"Water_{theme}"] = mat("Water", {"_Color": p["water"][0], "_DeepColor": p["water"][1]},
-                                  {"_WaveScale": 0.6, "_Opacity": 0.9}, {"_MainTex": "Ripples"}, {"_Tiling": [12, 12, 0, 0]})
+                                  {"_WaveScale": 0.28, "_Opacity": 0.92}, {"_MainTex": "Ripples"}, {"_Tiling": [12, 12, 0, 0]})
+        # The pier the players stand on: planks at their real size over its 4.6-unit depth.
+        m[f"Deck_{theme}"] = lit(p["deck"][1], 0.2, p["deck"][0], [4, 1.5])
         top, horizon, bottom, pattern, tiling = p["sky"]
         m[f"Sky_{theme}"] = mat("Sky", {"_TopColor": top, "_HorizonColor": horizon, "_BottomColor": bottom},
                                 None, {"_MainTex": pattern},
@@ -311,7 +313,7 @@ def materials():
     m["Paint_Line"] = mat("Transparent", {"_Color": "#ffffff"}, {"_Opacity": 0.7})
     # Cool to warm as the distance score grows.
     for score, color in zip(range(4, 11), ["#7fd3ff", "#7ff0c8", "#b6f07f", "#ffe36e", "#ffc04d", "#ff9a4d", "#ff6a5c"]):
-        m[f"Paint_Score{score}"] = mat("Transparent", {"_Color": color}, {"_Opacity": 0.8})
+        m[f"Paint_Score{score}"] = mat("Transparent", {"_Color": color}, {"_Opacity": 0.95})
     m["BlobShadow"] = mat("Transparent", {"_Color": "#10141c"}, {"_Opacity": 0.45}, {"_MainTex": "BlobShadow"})
     m["DeadWall"] = lit("#ff5a4f", 0.3, "Stripes", [6, 1])
     m["Bumper_Body"] = lit("#ff4f7b", 0.75)
@@ -379,7 +381,7 @@ def markings(design):
             if t <= 0.0:
                 continue
             z = 1.0 + t * (L - 1.0)
-            line = painted_line(f"Score{score}", design, z, f"Paint_Score{score}", width=0.12)
+            line = painted_line(f"Score{score}", design, z, f"Paint_Score{score}", width=0.18)
             line["children"].append({"name": "Number", "position": [-W / 2 + 0.35, 0.006, z + 0.35],
                                      "rotation": [90, 0, 0],
                                      "components": [{"type": "TextLabel", "text": str(score), "fontSize": 0.8}]})
@@ -398,7 +400,7 @@ def scenery(theme, W, L):
                   pos=[0, WATER_HEIGHT - 0.25, L / 2 + 22])
     deck = model("Deck", shape("RoundedBox", size=[W + 6, 1.0, 5.0], bevel=0.15), f"BoardEdge_{theme}",
                  pos=[0, -0.52, -2.55],
-                 children=[model("Planks", shape("Plane", size=[W + 5.6, 1, 4.6]), f"Board_{theme}", pos=[0, 0.505, 0]),
+                 children=[model("Planks", shape("Plane", size=[W + 5.6, 1, 4.6]), f"Deck_{theme}", pos=[0, 0.505, 0]),
                            model("PostLeft", shape("Cylinder", radius=0.2, height=2.6), f"BoardEdge_{theme}",
                                  pos=[-(W / 2 + 2.6), -1.3, -2.0]),
                            model("PostRight", shape("Cylinder", radius=0.2, height=2.6), f"BoardEdge_{theme}",

@@ -30,11 +30,12 @@ struct RenderStats
 {
     int cameras = 0;
     int drawCalls = 0;
-    float cpuMilliseconds = 0.0f; ///< time spent in OnRender, including waiting for the GPU
+    float cpuMilliseconds = 0.0f; ///< time spent issuing the frame (the GPU may still be drawing it)
 };
 
-/// Draws every enabled camera, lowest depth first, in the runtime's render step. Needs a current
-/// OpenGL 3.3 context (a GlWindow) when made; never made headless. Each frame is drawn into an
+/// Draws every enabled camera in the runtime's render step: cameras with a target texture first,
+/// then the screen's, each group lowest depth first (so screen cameras show this frame's textures). Needs a
+/// current OpenGL 3.3 context (a GlWindow) when made; never made headless. Each frame is drawn into an
 /// off-screen image of the screen's size (Device::screenWidth/Height) and then shown in the
 /// window, so the last frame can be read back at any time.
 ///

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -16,12 +18,6 @@ namespace
 {
 constexpr int kCornerTextureSize = 128; ///< the disc's radius is half of it
 constexpr float kPi = 3.14159265358979f;
-
-struct Piece
-{
-    UIRect rect;
-    UIRect uv;
-};
 
 struct PolyVertex
 {
@@ -54,7 +50,7 @@ template <class F> Polygon ClipPolygon(const Polygon& in, F side)
     return out;
 }
 
-Polygon ToPolygon(const Piece& piece)
+Polygon ToPolygon(const ImagePiece& piece)
 {
     const glm::vec2 lo = piece.rect.min;
     const glm::vec2 hi = piece.rect.max();
@@ -78,7 +74,7 @@ void EmitPolygon(UIMeshBuilder& builder, const Polygon& polygon, const glm::vec4
 
 /// Nine pieces (fewer where a slice has no size) of a rectangle with borders l, b, r, t in
 /// canvas units and in texture fractions.
-std::vector<Piece> Slice(const UIRect& rect, glm::vec4 border, glm::vec4 uvBorder)
+std::vector<ImagePiece> Slice(const UIRect& rect, glm::vec4 border, glm::vec4 uvBorder)
 {
     // Borders larger than the rectangle shrink in proportion, as the slices would overlap.
     const float sx = border.x + border.z > rect.size.x && border.x + border.z > 0.0f
@@ -92,7 +88,7 @@ std::vector<Piece> Slice(const UIRect& rect, glm::vec4 border, glm::vec4 uvBorde
     const std::array<float, 4> ys{rect.min.y, rect.min.y + border.y, rect.max().y - border.w, rect.max().y};
     const std::array<float, 4> us{0.0f, uvBorder.x, 1.0f - uvBorder.z, 1.0f};
     const std::array<float, 4> vs{0.0f, uvBorder.y, 1.0f - uvBorder.w, 1.0f};
-    std::vector<Piece> pieces;
+    std::vector<ImagePiece> pieces;
     for (int j = 0; j < 3; ++j)
     {
         for (int i = 0; i < 3; ++i)
@@ -102,7 +98,7 @@ std::vector<Piece> Slice(const UIRect& rect, glm::vec4 border, glm::vec4 uvBorde
             {
                 continue;
             }
-            pieces.push_back(Piece{r, UIRect{{us[i], vs[j]}, {us[i + 1] - us[i], vs[j + 1] - vs[j]}}});
+            pieces.push_back(ImagePiece{r, UIRect{{us[i], vs[j]}, {us[i + 1] - us[i], vs[j + 1] - vs[j]}}});
         }
     }
     return pieces;
@@ -171,10 +167,66 @@ TexturePtr Image::RoundedCornerTexture()
     return texture;
 }
 
+namespace
+{
+/// Signed distance from a point to a rounded square centred at the origin.
+float RoundedBoxDistance(glm::vec2 p, float halfSize, float radius)
+{
+    const glm::vec2 q = glm::abs(p) - glm::vec2(halfSize - radius);
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+} // namespace
+
+TexturePtr Image::FrameTexture(float radius, float width)
+{
+    // Shared by the pair of fractions, in 64ths: close enough for any outline on screen.
+    static std::map<std::pair<int, int>, TexturePtr> textures;
+    const int r = std::clamp(static_cast<int>(std::lround(radius * 64.0f)), 0, 64);
+    const int w = std::clamp(static_cast<int>(std::lround(width * 64.0f)), 1, 64);
+    TexturePtr& texture = textures[{r, w}];
+    if (texture)
+    {
+        return texture;
+    }
+    texture = std::make_shared<Texture>(kCornerTextureSize, kCornerTextureSize, "ui/Frame");
+    texture->wrap = TextureWrap::Clamp;
+    const float half = static_cast<float>(kCornerTextureSize) * 0.5f;
+    const float outerRadius = static_cast<float>(r);
+    const float band = static_cast<float>(w);
+    const float innerRadius = std::max(0.0f, outerRadius - band);
+    for (int y = 0; y < kCornerTextureSize; ++y)
+    {
+        for (int x = 0; x < kCornerTextureSize; ++x)
+        {
+            const glm::vec2 p(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half);
+            const float outer = std::clamp(0.5f - RoundedBoxDistance(p, half, outerRadius), 0.0f, 1.0f);
+            const float inner =
+                std::clamp(0.5f - RoundedBoxDistance(p, half - band, innerRadius), 0.0f, 1.0f);
+            texture->SetPixel(x, y, glm::vec4(1.0f, 1.0f, 1.0f, std::clamp(outer - inner, 0.0f, 1.0f)));
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
+void Image::AddFrame(UIMeshBuilder& builder, const UIRect& frameRect, float radius, float width,
+                     const glm::vec4& frameColor)
+{
+    // The corner slices hold the whole rounding and the band; the edges stretch the band.
+    const float maxCorner = 0.5f * std::min(frameRect.size.x, frameRect.size.y);
+    const float corner = std::min(std::max(radius, width), maxCorner);
+    if (corner <= 0.0f)
+    {
+        return;
+    }
+    builder.SetTexture(FrameTexture(radius / corner, width / corner));
+    EmitPieces(builder, Slice(frameRect, glm::vec4(corner), glm::vec4(0.5f)), frameColor);
+}
+
 void Image::AddShape(UIMeshBuilder& builder, const UIRect& shapeRect, float radius,
                      const glm::vec4& shapeColor)
 {
-    std::vector<Piece> pieces;
+    std::vector<ImagePiece> pieces;
     if (sprite)
     {
         builder.SetTexture(sprite);
@@ -188,7 +240,7 @@ void Image::AddShape(UIMeshBuilder& builder, const UIRect& shapeRect, float radi
         }
         else
         {
-            pieces.push_back(Piece{shapeRect, UIRect{{0.0f, 0.0f}, {1.0f, 1.0f}}});
+            pieces.push_back(ImagePiece{shapeRect, UIRect{{0.0f, 0.0f}, {1.0f, 1.0f}}});
         }
     }
     else if (radius > 0.0f)
@@ -199,12 +251,18 @@ void Image::AddShape(UIMeshBuilder& builder, const UIRect& shapeRect, float radi
     else
     {
         builder.SetTexture(nullptr);
-        pieces.push_back(Piece{shapeRect, UIRect{{0.0f, 0.0f}, {1.0f, 1.0f}}});
+        pieces.push_back(ImagePiece{shapeRect, UIRect{{0.0f, 0.0f}, {1.0f, 1.0f}}});
     }
 
+    EmitPieces(builder, pieces, shapeColor);
+}
+
+void Image::EmitPieces(UIMeshBuilder& builder, const std::vector<ImagePiece>& pieces,
+                       const glm::vec4& shapeColor)
+{
     if (type != ImageType::Filled)
     {
-        for (const Piece& piece : pieces)
+        for (const ImagePiece& piece : pieces)
         {
             builder.AddRect(piece.rect, piece.uv, shapeColor);
         }
@@ -219,7 +277,7 @@ void Image::AddShape(UIMeshBuilder& builder, const UIRect& shapeRect, float radi
         return;
     }
     std::vector<Polygon> polygons;
-    for (const Piece& piece : pieces)
+    for (const ImagePiece& piece : pieces)
     {
         polygons.push_back(ToPolygon(piece));
     }
@@ -281,10 +339,15 @@ void Image::Populate(UIMeshBuilder& builder, const glm::vec4& drawColor)
     const float radius = std::min(cornerRadius, maxRadius);
     if (!sprite && outlineWidth > 0.0f)
     {
-        AddShape(builder, r, radius, outlineColor * tint);
+        // The body inside the band, then the band: they do not overlap, so see-through bodies
+        // and fades show no outline behind them.
         const float w = std::min(outlineWidth, maxRadius);
         const UIRect inner{r.min + glm::vec2(w), r.size - glm::vec2(2.0f * w)};
-        AddShape(builder, inner, std::max(0.0f, radius - w), drawColor);
+        if (inner.size.x > 0.0f && inner.size.y > 0.0f)
+        {
+            AddShape(builder, inner, std::max(0.0f, radius - w), drawColor);
+        }
+        AddFrame(builder, r, radius, w, outlineColor * tint);
         return;
     }
     AddShape(builder, r, radius, drawColor);

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -38,6 +39,13 @@ inline std::span<const std::string_view> EnumNames(FillMethod)
     return names;
 }
 
+/// A piece of an image's mesh: a rectangle and the part of the texture on it.
+struct ImagePiece
+{
+    UIRect rect;
+    UIRect uv;
+};
+
 /// A picture in a rectangle: a sprite (a texture with an optional nine-slice border), or without
 /// one a generated rounded rectangle with `cornerRadius` and an optional outline. Filled images
 /// show part of themselves: from the left or right (Horizontal, `fillOrigin` 0 left, 1 right),
@@ -68,12 +76,19 @@ public:
 
     /// The shared texture of a rounded corner (a quarter of a disc per corner).
     static TexturePtr RoundedCornerTexture();
+    /// A rounded square's outline band (the outside minus the inside), for corners whose size is
+    /// 1, with corner radius `radius` and band `width` as fractions of it (shared per pair).
+    static TexturePtr FrameTexture(float radius, float width);
 
 protected:
     void Awake() override;
 
 private:
     void AddShape(UIMeshBuilder& builder, const UIRect& rect, float radius, const glm::vec4& color);
+    void EmitPieces(UIMeshBuilder& builder, const std::vector<ImagePiece>& pieces, const glm::vec4& color);
+    /// The outline band over the whole rectangle.
+    void AddFrame(UIMeshBuilder& builder, const UIRect& rect, float radius, float width,
+                  const glm::vec4& color);
 };
 
 } // namespace Corvel::UI

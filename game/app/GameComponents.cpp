@@ -20,6 +20,18 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/AutoplayBot.h"
 #include "game/app/MatchCycler.h"
@@ -51,10 +63,12 @@
 #include "game/match/TurnManager.h"
 #include "game/presentation/AimArrowMesh.h"
 #include "game/presentation/AnimationEvent.h"
+#include "game/presentation/AutoAnimateColor.h"
+#include "game/presentation/AutoAnimateRawImgColor.h"
 #include "game/presentation/AutoMoveObject.h"
-#include "game/presentation/CatModel.h"
 #include "game/presentation/Camera_ContrastDebug.h"
 #include "game/presentation/Camera_GrayscaleDebug.h"
+#include "game/presentation/CatModel.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/CorvelCamera.h"
@@ -63,14 +77,18 @@
 #include "game/presentation/FXColorChanger.h"
 #include "game/presentation/FXManager.h"
 #include "game/presentation/GameAudio.h"
+#include "game/presentation/LaunchGameFade.h"
+#include "game/presentation/IconRenderer.h"
 #include "game/presentation/LookAt.h"
+#include "game/presentation/MatchHudOverlay.h"
 #include "game/presentation/OnDestroyEvent.h"
-#include "game/presentation/Ragdoll.h"
 #include "game/presentation/OutlineEffect.h"
+#include "game/presentation/Ragdoll.h"
+#include "game/presentation/RawImgScroll.h"
 #include "game/presentation/ScreenShakeHelper.h"
 #include "game/presentation/SearchOverlay.h"
-#include "game/presentation/SquareSpawner.h"
 #include "game/presentation/Spinner.h"
+#include "game/presentation/SquareSpawner.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/VolumeSpawner.h"
@@ -146,6 +164,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<CharacterModel>();
     ComponentRegistry::Register<CatModel>();
     ComponentRegistry::Register<Ragdoll>();
+    ComponentRegistry::Register<IconRenderer>();
     ComponentRegistry::Register<SearchOverlay>();
     ComponentRegistry::Register<Disc>();
     ComponentRegistry::Register<Marble>();
@@ -159,6 +178,24 @@ void RegisterGameComponents()
     ComponentRegistry::Register<InputManager>();
     ComponentRegistry::Register<ControlDragShoot>();
     ComponentRegistry::Register<PowerGaugeContainer>();
+    // The interface toolkit and the game's interface pieces.
+    ComponentRegistry::Register<UI::Canvas>();
+    ComponentRegistry::Register<UI::RectTransform>();
+    ComponentRegistry::Register<UI::Image>();
+    ComponentRegistry::Register<UI::RawImage>();
+    ComponentRegistry::Register<UI::Text>();
+    ComponentRegistry::Register<UI::FadeGroup>();
+    ComponentRegistry::Register<UI::Mask>();
+    ComponentRegistry::Register<UI::Button>();
+    ComponentRegistry::Register<UI::InputField>();
+    ComponentRegistry::Register<UI::HorizontalLayoutGroup>();
+    ComponentRegistry::Register<UI::LayoutElement>();
+    ComponentRegistry::Register<UI::EventSystem>();
+    ComponentRegistry::Register<MatchHudOverlay>();
+    ComponentRegistry::Register<AutoAnimateColor>();
+    ComponentRegistry::Register<AutoAnimateRawImgColor>();
+    ComponentRegistry::Register<RawImgScroll>();
+    ComponentRegistry::Register<LaunchGameFade>();
     // Ground plane, slingshot ropes, dust and effect colours.
     ComponentRegistry::Register<PlaneGenerator>();
     ComponentRegistry::Register<RopeGenerator>();

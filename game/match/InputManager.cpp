@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ui/SlideArea.h"
 
 namespace Corvel
@@ -12,14 +13,23 @@ void InputManager::Fields(FieldVisitor& v)
     v("m_slideArea", m_slideArea);
 }
 
+namespace
+{
+/// A first touch that began over an interface element is the interface's, not an aim.
+bool FirstTouchIsAim()
+{
+    return Input::touchCount() > 0 && !UI::EventSystem::IsTouchTakenByUI(Input::GetTouch(0).fingerId);
+}
+} // namespace
+
 bool InputManager::touchDown()
 {
-    return Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began;
+    return FirstTouchIsAim() && Input::GetTouch(0).phase == TouchPhase::Began;
 }
 
 bool InputManager::isTouching()
 {
-    if (Input::touchCount() == 0)
+    if (!FirstTouchIsAim())
     {
         return false;
     }
@@ -29,7 +39,7 @@ bool InputManager::isTouching()
 
 bool InputManager::touchUp()
 {
-    return Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended;
+    return FirstTouchIsAim() && Input::GetTouch(0).phase == TouchPhase::Ended;
 }
 
 glm::vec3 InputManager::touchPosition()

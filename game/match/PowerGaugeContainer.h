@@ -11,8 +11,18 @@
 namespace Corvel
 {
 
+namespace UI
+{
+class FadeGroup;
+class Image;
+class Text;
+} // namespace UI
+
 /// The power gauge of the HUD: shown while the player drags, with the power in percent and a bar
-/// whose height follows it. It keeps the values its widgets show; the widgets draw them.
+/// whose height follows it. Its widgets show its values every frame: the fade group takes the group
+/// alpha, the bar (a vertically filled image) the height and colour, the label the percent text in
+/// the face colour. Widgets left unset are made on creation, on a screen canvas of its own object
+/// when there is no canvas above it.
 class PowerGaugeContainer : public Component
 {
     CORVEL_COMPONENT(PowerGaugeContainer)
@@ -25,6 +35,10 @@ public:
 
     /// The gauge image's size in reference pixels; its height shows the power.
     glm::vec2 gaugeSize{60.0f, 0.0f};
+    Ref<UI::FadeGroup> m_canvasGroup;
+    Ref<UI::Image> m_gaugeImg;
+    Ref<UI::Text> m_percentLabel;
+    static constexpr int kSortingOrder = 10;
 
     void Fields(FieldVisitor& v) override;
 
@@ -42,10 +56,13 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     void FadeTo(float alpha);
+    void BuildWidgets();
+    void ApplyWidgets();
 
     float m_groupAlpha = 0.0f;
     std::string m_percentText = "0%";

@@ -6,6 +6,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
@@ -160,8 +161,13 @@ void Target::ApplyRank()
     }
     if (MeshRenderer* overlay = m_feedback.get())
     {
-        // Materials are described inline, so the rank's feedback material is the overlay's own
-        // look under the rank's name; the overlay's other renderers keep theirs.
+        // The designer's material of that name when there is one; else the overlay's own look
+        // under the rank's name.
+        if (MaterialPtr designed = MaterialLibrary::Find(rankInfo->feedbackMaterial.name))
+        {
+            overlay->SetSharedMaterial(std::move(designed));
+            return;
+        }
         const MaterialPtr current = overlay->sharedMaterial();
         auto material =
             current != nullptr ? std::make_shared<Material>(*current) : std::make_shared<Material>();

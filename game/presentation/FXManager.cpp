@@ -8,6 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameConfig.h"
 #include "game/app/GameDatas.h"
@@ -54,6 +57,7 @@ void FXManager::Fields(FieldVisitor& v)
     v("m_fadeColors", m_fadeColors);
     v("m_confettiTemplate", m_confettiTemplate);
     v("m_screenShakeHelper", m_screenShakeHelper);
+    v("m_fadeImg", m_fadeImg);
 }
 
 void FXManager::Awake()
@@ -70,6 +74,45 @@ void FXManager::Awake()
     }
     m_fadeColor = FadeColor(0);
     m_fadeActive = false;
+    MakeFadeImage();
+    ApplyFadeImage();
+}
+
+void FXManager::MakeFadeImage()
+{
+    if (m_fadeImg.get() != nullptr)
+    {
+        return;
+    }
+    Runtime& runtime = Runtime::Current();
+    GameObject& canvasObject = runtime.CreateObject("FadeCanvas", &gameObject());
+    canvasObject.AddComponent<UI::Canvas>()->sortingOrder = kFadeSortingOrder;
+    canvasObject.AddComponent<UI::RectTransform>();
+    GameObject& imageObject = runtime.CreateObject("FadeImage", &canvasObject);
+    UI::RectTransform* rect = imageObject.AddComponent<UI::RectTransform>();
+    rect->anchorMin = glm::vec2(0.0f);
+    rect->anchorMax = glm::vec2(1.0f);
+    rect->sizeDelta = glm::vec2(0.0f);
+    m_fadeImg = Ref<UI::Image>(imageObject.AddComponent<UI::Image>());
+}
+
+void FXManager::ApplyFadeImage()
+{
+    UI::Image* image = m_fadeImg.get();
+    if (image == nullptr)
+    {
+        return;
+    }
+    image->color = m_fadeColor;
+    if (image->gameObject().activeSelf() != m_fadeActive)
+    {
+        image->gameObject().SetActive(m_fadeActive);
+    }
+}
+
+void FXManager::LateUpdate()
+{
+    ApplyFadeImage();
 }
 
 void FXManager::OnDestroy()
@@ -89,8 +132,13 @@ glm::vec4 FXManager::FadeColor(std::size_t index) const
 
 Tween FXManager::FadeTo(const glm::vec4& colour, float delay)
 {
-    Tween tween = Runtime::Current().tweens().To(
-        [this] { return m_fadeColor; }, [this](glm::vec4 c) { m_fadeColor = c; }, colour, FadeDuration());
+    Tween tween = Runtime::Current().tweens().To([this] { return m_fadeColor; },
+                                                 [this](glm::vec4 c)
+                                                 {
+                                                     m_fadeColor = c;
+                                                     ApplyFadeImage();
+                                                 },
+                                                 colour, FadeDuration());
     tween.SetTarget(this).SetLifetime(weak_from_this()).SetDelay(delay);
     return tween;
 }
@@ -98,6 +146,7 @@ Tween FXManager::FadeTo(const glm::vec4& colour, float delay)
 void FXManager::FadeIn(float _delay)
 {
     m_fadeActive = true;
+    ApplyFadeImage();
     FadeTo(FadeColor(1), _delay).OnComplete([] { onFadeInFinishedAction.Raise(); });
 }
 
@@ -108,6 +157,7 @@ void FXManager::FadeOut()
             [this]
             {
                 m_fadeActive = false;
+                ApplyFadeImage();
                 onFadeOutFinishedAction.Raise();
             });
 }

@@ -16,10 +16,14 @@ namespace Corvel
 {
 
 class ScreenShakeHelper;
+namespace UI
+{
+class Image;
+}
 
 /// Scene-wide presentation services: the full-screen fade between the menu, the level and the end
-/// of a match, throttled haptic pulses and the screen shake. The cover is a plain colour over the whole
-/// screen; the renderer draws it while fadeActive() and reads its colour from fadeColor().
+/// of a match, throttled haptic pulses and the screen shake. The cover is a full-screen interface
+/// image (m_fadeImg) in the fade's colour, shown while fadeActive(); it stops touches meanwhile.
 ///
 /// Both completion notices are one-shot: they drop their subscribers after firing, so every user
 /// subscribes anew before each fade. Fades are not cancelled by newer ones: when two fade-ins
@@ -37,6 +41,9 @@ public:
     TemplateRef m_confettiTemplate;
     /// The helper ShakeScreen drives; the scene's helper instance when left unset.
     Ref<ScreenShakeHelper> m_screenShakeHelper;
+    /// The cover; made on creation (a screen canvas over everything, child "FadeCanvas") when unset.
+    Ref<UI::Image> m_fadeImg;
+    static constexpr int kFadeSortingOrder = 1000;
 
     void Fields(FieldVisitor& v) override;
 
@@ -75,10 +82,14 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     Tween FadeTo(const glm::vec4& colour, float delay);
+    void MakeFadeImage();
+    /// The cover shows the fade's state.
+    void ApplyFadeImage();
     glm::vec4 FadeColor(std::size_t index) const;
     void AccumulateVibration(HapticType type, float seconds);
     Coroutine ResetVibrationCR();

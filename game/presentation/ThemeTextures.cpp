@@ -273,21 +273,44 @@ glm::vec4 PaintNamed(std::string_view name, float u, float v)
     }
     if (name == "SkyClouds")
     {
+        // Puffy clouds in a band above the horizon (v is the view height: 0.5 at the horizon).
         const float n = Fbm(u, v, 4, 5, 101u);
-        const float cover = glm::smoothstep(0.5f, 0.72f, n);
-        return {1.0f, 1.0f, 1.0f, cover * 0.9f};
+        const float band = glm::smoothstep(0.5f, 0.58f, v) * (1.0f - glm::smoothstep(0.72f, 0.86f, v));
+        const float cover = glm::smoothstep(0.44f, 0.62f, n) * band;
+        return {1.0f, 1.0f, 1.0f, cover * 0.95f};
     }
     if (name == "SkySparkle")
     {
-        const float flake = Hash(static_cast<int>(u * 128.0f), static_cast<int>(v * 128.0f), 128, 111u);
+        // Soft round snowflakes, one at most per cell of a 24-cell grid, over a light haze.
+        constexpr int kCells = 24;
+        const int cx = static_cast<int>(u * kCells);
+        const int cy = static_cast<int>(v * kCells);
+        float flake = 0.0f;
+        for (int dy = -1; dy <= 1; ++dy)
+        {
+            for (int dx = -1; dx <= 1; ++dx)
+            {
+                const int x = cx + dx;
+                const int y = cy + dy;
+                if (Hash(x, y, kCells, 111u) > 0.35f)
+                {
+                    continue;
+                }
+                const glm::vec2 centre{
+                    (static_cast<float>(x) + 0.2f + 0.6f * Hash(x, y, kCells, 112u)) / kCells,
+                    (static_cast<float>(y) + 0.2f + 0.6f * Hash(x, y, kCells, 114u)) / kCells};
+                const float radius = (0.06f + 0.1f * Hash(x, y, kCells, 116u)) / kCells;
+                const float d = glm::length(glm::vec2(u, v) - centre);
+                flake = std::max(flake, 1.0f - glm::smoothstep(radius * 0.3f, radius, d));
+            }
+        }
         const float haze = Fbm(u, v, 3, 3, 113u);
-        const float a = (flake > 0.985f ? 0.9f : 0.0f) + glm::smoothstep(0.55f, 0.8f, haze) * 0.25f;
-        return {1.0f, 1.0f, 1.0f, a};
+        return {1.0f, 1.0f, 1.0f, std::max(flake * 0.85f, glm::smoothstep(0.55f, 0.8f, haze) * 0.25f)};
     }
     if (name == "SkyVeins")
     {
         const float a =
-            Veins(u, v, 121u) * 0.35f + glm::smoothstep(0.6f, 0.85f, Fbm(u, v, 3, 4, 123u)) * 0.2f;
+            Veins(u, v, 121u) * 0.18f + glm::smoothstep(0.6f, 0.85f, Fbm(u, v, 3, 4, 123u)) * 0.22f;
         return {1.0f, 0.95f, 0.9f, a};
     }
     if (name == "BlobShadow")

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldVisitor.h"
+#include "engine/ui/FadeGroup.h"
 
 namespace Corvel
 {
 
-/// Fades everything under its object together: the drawn alpha of the subtree is multiplied by
-/// `alpha` (0 transparent, 1 opaque).
-class WorldFadeGroup : public Component
+/// Fades everything under its object together: the drawn alpha of the subtree (its labels) is
+/// multiplied by `alpha` (0 transparent, 1 opaque). An interface fade group under the name the
+/// score feedback's templates use.
+class WorldFadeGroup : public UI::FadeGroup
 {
     CORVEL_COMPONENT(WorldFadeGroup)
-public:
-    float alpha = 1.0f;
-
-    void Fields(FieldVisitor& v) override { v("alpha", alpha); }
 };
 
 } // namespace Corvel

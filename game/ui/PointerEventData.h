@@ -1,16 +1,11 @@
 #pragma once
 
-#include <glm/vec2.hpp>
+#include "engine/ui/PointerEventData.h"
 
 namespace Corvel
 {
 
-/// One pointer notification for an interface element.
-struct PointerEventData
-{
-    int pointerId = 0;
-    glm::vec2 position{0.0f}; ///< screen pixels, y up from the bottom-left
-    glm::vec2 delta{0.0f};    ///< pixels moved since the previous notification
-};
+/// The event system's pointer notification, as the game's touch surfaces receive it.
+using PointerEventData = UI::PointerEventData;
 
 } // namespace Corvel

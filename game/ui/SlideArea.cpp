@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Corvel
 {
@@ -154,7 +155,9 @@ void SlideArea::RouteTouches()
         switch (touch.phase)
         {
         case TouchPhase::Began:
-            if (routed == m_routedFingers.end() && Contains(touch.position))
+            // A finger that lands on a button or panel belongs to the interface, not to the area.
+            if (routed == m_routedFingers.end() && Contains(touch.position) &&
+                !UI::EventSystem::IsTouchTakenByUI(touch.fingerId))
             {
                 m_routedFingers.push_back(touch.fingerId);
                 OnPointerDown(data);

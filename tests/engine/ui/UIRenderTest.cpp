@@ -101,12 +101,12 @@ TEST_F(UIRenderTest, ShapesFadeGroupsAndMasksShowInThePixels)
     EXPECT_TRUE(Near(gl.ReadPixel(42, 100), glm::vec4(1.0f))) << "outline";
     EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kRed)) << "body";
 
-    // Half alpha through a fade group over black: half red.
-    rounded.outlineWidth = 0.0f;
+    // Half alpha through a fade group over black: half red, with no outline showing through the body.
     FadeGroup* group = rounded.gameObject().AddComponent<FadeGroup>();
     group->alpha = 0.5f;
     Draw();
     EXPECT_TRUE(Near(gl.ReadPixel(100, 100), glm::vec4(0.5f, 0.0f, 0.0f, 1.0f), 0.03f));
+    EXPECT_TRUE(Near(gl.ReadPixel(42, 100), glm::vec4(0.5f, 0.5f, 0.5f, 1.0f), 0.03f)) << "half the outline";
     group->alpha = 0.0f;
     Draw();
     EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kBackground));

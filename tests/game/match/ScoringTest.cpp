@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/match/Disc.h"
 #include "game/match/Marble.h"
@@ -286,6 +287,18 @@ TEST(TargetZone, ARankBeyondTheListWraps)
     EXPECT_EQ(zone.score(), match.assets().targetsInfo[1].score);
     EXPECT_EQ(zone.m_text->text, ScoreFeedback::PlainNumber(match.assets().targetsInfo[1].score));
     EXPECT_EQ(zone.gameObject().name(), "Target_4");
+}
+
+TEST(TargetZone, TheOverlayWearsTheDesignersFeedbackMaterialWhenThereIsOne)
+{
+    MatchWorld match;
+    const std::string name = match.assets().targetsInfo[2].feedbackMaterial.name;
+    auto designed = std::make_shared<Material>(name, "Additive");
+    MaterialLibrary::Register(designed);
+    Target& zone = Zone(match, TargetRank::Good);
+    match.world().Step();
+    EXPECT_EQ(zone.m_feedback->sharedMaterial(), designed);
+    MaterialLibrary::Clear();
 }
 
 TEST(TargetZone, TheSecondaryPulseWhitensGrowsFadesAndGoes)
