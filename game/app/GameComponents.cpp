@@ -61,6 +61,7 @@
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
+#include "game/presentation/AimArrowMesh.h"
 #include "game/presentation/AnimationEvent.h"
 #include "game/presentation/AutoAnimateColor.h"
 #include "game/presentation/AutoAnimateRawImgColor.h"
@@ -72,6 +73,7 @@
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/CorvelCamera.h"
 #include "game/presentation/DiscSkin.h"
+#include "game/presentation/DiscTrail.h"
 #include "game/presentation/FXColorChanger.h"
 #include "game/presentation/FXManager.h"
 #include "game/presentation/GameAudio.h"
@@ -201,6 +203,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<Dust>();
     ComponentRegistry::Register<DustEffect>();
     ComponentRegistry::Register<FXColorChanger>();
+    ComponentRegistry::Register<AimArrowMesh>();
+    ComponentRegistry::Register<DiscTrail>();
 }
 
 } // namespace Corvel

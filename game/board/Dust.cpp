@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +27,12 @@ constexpr float kWhiteTolerance = 1e-10f;
 int RoundHalfEven(float value)
 {
     return static_cast<int>(std::nearbyint(value));
+}
+
+/// The texture's own conversion of a channel to a byte.
+std::uint8_t ToByte(float v)
+{
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 float InverseLerpClamped(float a, float b, float value)
@@ -107,6 +115,17 @@ bool Dust::Circle(Texture& tex, int cx, int cy, int r, const glm::vec4& col, int
                   DustUpload upload)
 {
     const glm::vec4 c0 = tex.GetPixel(cx, cy);
+    const int w = tex.width();
+    const int h = tex.height();
+    std::uint8_t* pixels = tex.mutablePixels().data();
+    // Each colour is turned into bytes once and stored into its four mirrored pixels, with the
+    // texture's clamped addressing (as SetPixel does, without its per-channel work).
+    auto put = [&](int x, int y, std::uint32_t rgba)
+    {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        std::memcpy(pixels + (static_cast<std::size_t>(y) * w + x) * 4, &rgba, 4);
+    };
     for (int i = 0; i <= r; ++i)
     {
         const int reach = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(r * r - i * i))));
@@ -115,11 +134,14 @@ bool Dust::Circle(Texture& tex, int cx, int cy, int r, const glm::vec4& col, int
             const float d = std::sqrt(static_cast<float>(i * i + j * j));
             const float t = r > 0 ? std::clamp(d / static_cast<float>(r) * kRimShare, 0.0f, 1.0f) : 0.0f;
             const glm::vec4 colour = col + (c0 - col) * t;
-            // SetPixel clamps to the edge, so the part of the circle beyond it lands on the edge pixels.
-            tex.SetPixel(cx + i, cy + j, colour);
-            tex.SetPixel(cx - i, cy + j, colour);
-            tex.SetPixel(cx + i, cy - j, colour);
-            tex.SetPixel(cx - i, cy - j, colour);
+            const std::uint8_t bytes[4] = {ToByte(colour.r), ToByte(colour.g), ToByte(colour.b),
+                                           ToByte(colour.a)};
+            std::uint32_t rgba = 0;
+            std::memcpy(&rgba, bytes, 4);
+            put(cx + i, cy + j, rgba);
+            put(cx - i, cy + j, rgba);
+            put(cx + i, cy - j, rgba);
+            put(cx - i, cy - j, rgba);
         }
     }
     if (upload == DustUpload::Whole)

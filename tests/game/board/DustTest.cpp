@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Math.h"
+#include "engine/core/TemplateLibrary.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/Dust.h"
 #include "game/board/DustEffect.h"
 #include "game/match/Disc.h"
+#include "support/GameWorld.h"
 #include "support/HeadlessWorld.h"
 
 using namespace Corvel;
@@ -163,6 +167,48 @@ TEST_F(DustFixture, AWipeNearTheEdgePaintsTheEdgeWithTheCirclesOuterColours)
     EXPECT_EQ(t.GetPixel(0, 94 + 31), kWhite);
 }
 
+/// The painting rule pixel by pixel through the texture's own clamped writes.
+bool ReferenceCircle(Texture& tex, int cx, int cy, int r, glm::vec4 col, int fx, int fy)
+{
+    const glm::vec4 c0 = tex.GetPixel(cx, cy);
+    for (int i = 0; i <= r; ++i)
+    {
+        for (int j = 0; j <= static_cast<int>(std::ceil(std::sqrt(float(r * r - i * i)))); ++j)
+        {
+            const float t = std::clamp(std::sqrt(float(i * i + j * j)) / float(r) * 0.8f, 0.0f, 1.0f);
+            const glm::vec4 c = col + (c0 - col) * t;
+            tex.SetPixel(cx + i, cy + j, c);
+            tex.SetPixel(cx - i, cy + j, c);
+            tex.SetPixel(cx + i, cy - j, c);
+            tex.SetPixel(cx - i, cy - j, c);
+        }
+    }
+    const glm::vec4 d = tex.GetPixel(fx, fy) - glm::vec4(1.0f);
+    return glm::dot(d, d) < 1e-10f;
+}
+
+TEST(DustCircleTest, PaintsExactlyThePixelsOfThePaintingRule)
+{
+    Texture fast(300, 200);
+    Texture reference(300, 200);
+    fast.Fill(kWhite);
+    reference.Fill(kWhite);
+    const struct
+    {
+        int cx, cy, r, fx, fy;
+        glm::vec4 col;
+    } wipes[] = {
+        {150, 100, 40, 150, 145, glm::vec4(0.0f)}, {170, 110, 40, 170, 155, glm::vec4(0.0f)},
+        {3, 197, 25, 3, 199, glm::vec4(0.0f)},     {299, 0, 33, 280, 0, glm::vec4(0.2f, 0.1f, 0.0f, 0.5f)},
+        {150, 100, 1, 150, 100, glm::vec4(0.0f)},  {-5, 50, 12, 0, 50, glm::vec4(0.0f)}};
+    for (const auto& w : wipes)
+    {
+        EXPECT_EQ(Dust::Circle(fast, w.cx, w.cy, w.r, w.col, w.fx, w.fy),
+                  ReferenceCircle(reference, w.cx, w.cy, w.r, w.col, w.fx, w.fy));
+        ASSERT_EQ(fast.pixels(), reference.pixels()) << "wipe at " << w.cx << "," << w.cy;
+    }
+}
+
 TEST_F(DustFixture, ARegionUploadLeavesTheSamePixelsAsAWholeUploadForFarFewerPixels)
 {
     Texture region(400, 300);
@@ -191,4 +237,29 @@ TEST_F(DustFixture, ARegionUploadLeavesTheSamePixelsAsAWholeUploadForFarFewerPix
         EXPECT_LE(regionRect->x, std::max(w.cx - 36, 0));
         EXPECT_GE(regionRect->x + regionRect->width, std::min(w.cx + 37, 400));
     }
+}
+
+TEST(DustContentTest, TheShippedLayerLiesOnTheBoardAndShippedDiscsSprayInFreshDust)
+{
+    Testing::GameWorld game;
+    game.world().Step(2);
+    Runtime& runtime = game.world().runtime();
+    GameObject& layer = runtime.Instantiate(*TemplateLibrary::Current()->Find("DustLayer"));
+    const Transform& t = layer.transform();
+    EXPECT_GT(t.TransformDirection({0, 1, 0}).z, 0.999f) << "the sprite's y runs along the board";
+    EXPECT_GT(t.TransformDirection({1, 0, 0}).x, 0.999f);
+    EXPECT_GT(t.TransformDirection({0, 0, -1}).y, 0.999f) << "the sprite's front faces up";
+    const Dust* dust = layer.GetComponent<Dust>();
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(dust->dustTexture->width(), 2000);
+    EXPECT_EQ(dust->dustTexture->height(), 1000);
+
+    GameObject& discObject = runtime.Instantiate(*TemplateLibrary::Current()->Find("PlayerDisc"));
+    Disc* disc = discObject.GetComponent<Disc>();
+    const auto* spray = discObject.Find("DustSpray")->GetComponent<ParticleSystem>();
+    game.world().Step();
+    EXPECT_FALSE(spray->isEmitting()) << "quiet until it meets dust";
+    discObject.transform().SetPosition(t.position());
+    Disc::onDiscMove.Raise(discObject.transform().position(), disc->radius, *disc);
+    EXPECT_TRUE(spray->isEmitting());
 }

@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/match/Disc.h"
 #include "game/presentation/FXManager.h"
 #include "support/GameWorld.h"
 
@@ -120,4 +121,27 @@ TEST_F(EffectTemplatesFixture, ConfettiFallsFromTheMainCameraAndDiscsLeaveATrail
         EXPECT_NE(object.transform().GetChild(0).gameObject().name(), "Trail")
             << "the first child stays the aimed one";
     }
+}
+
+TEST_F(EffectTemplatesFixture, ADiscsTrailDrawsOnlyOnceTheDiscIsInPlay)
+{
+    GameObject& object = Spawn("PlayerDisc");
+    Disc* disc = object.GetComponent<Disc>();
+    auto* trail = object.GetComponentInChildren<TrailRenderer>();
+    ASSERT_TRUE(disc != nullptr && trail != nullptr);
+    auto slide = [&](int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            object.transform().Translate({0, 0, 0.1f}, Space::World);
+            game.world().Step();
+        }
+    };
+    disc->SetState(DiscState::Aiming);
+    slide(10);
+    EXPECT_EQ(trail->positionCount(), 0) << "pulled back by the slingshot: no streak";
+    disc->SetState(DiscState::Shot);
+    slide(10);
+    EXPECT_GE(trail->positionCount(), 5);
+    EXPECT_GT(trail->GetPosition(0).z, 10.0f + 1.0f) << "the trail starts at the launch";
 }
