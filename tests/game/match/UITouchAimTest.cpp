@@ -99,7 +99,10 @@ protected:
         GameObject& canvas = runtime.CreateObject("HUD");
         canvas.AddComponent<UI::Canvas>();
         canvas.AddComponent<UI::RectTransform>();
-        runtime.CreateObject("EventSystem").AddComponent<UI::EventSystem>();
+        // This fixture reads touches through an input system made after the main scene's event
+        // system; a fresh event system, made after it, routes the touches of the same frame.
+        runtime.Destroy(*runtime.FindObject("EventSystem"));
+        runtime.CreateObject("FixtureEventSystem").AddComponent<UI::EventSystem>();
         GameObject& buttonObject = runtime.CreateObject("Pause", &canvas);
         UI::RectTransform* rect = buttonObject.AddComponent<UI::RectTransform>();
         rect->anchorMin = rect->anchorMax = rect->pivot = glm::vec2(0.0f, 1.0f);
