@@ -1,14 +1,21 @@
 #include "support/GameWorld.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/GlWindow.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "game/app/AnalyticsManager.h"
 #include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"
 #include "game/match/GameManager.h"
 #include "game/match/NicknameGenerator.h"
+#include "game/presentation/SkinTextures.h"
+#include "game/presentation/ThemeTextures.h"
 
 namespace Corvel::Testing
 {
@@ -74,6 +81,31 @@ GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.ads
     }
     m_audio = std::make_unique<AudioSystem>(m_world->runtime(), m_mixer, false);
     TemplateLibrary::SetCurrent(&ShippedTemplates());
+    if (setup.renderWidth > 0 && setup.renderHeight > 0)
+    {
+        // As a drawn run boots: the painted skin and theme patterns (a test may have cleared the
+        // texture library since the content loaded), then the window.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        m_drawn = true;
+        RenderSettings::Reset();
+        SkinTextures::RegisterAll();
+        ThemeTextures::Generate();
+        m_previousScreenWidth = Device::screenWidth();
+        m_previousScreenHeight = Device::screenHeight();
+        GlWindow::Settings settings;
+        settings.title = "GameWorld";
+        settings.width = setup.renderWidth;
+        settings.height = setup.renderHeight;
+        settings.resizable = false;
+        settings.vsync = false;
+        m_window = GlWindow::Open(settings);
+        Device::SetScreenSize(setup.renderWidth, setup.renderHeight);
+        if (m_window)
+        {
+            m_render = std::make_unique<RenderSystem>(m_world->runtime());
+            m_render->SetPresentToWindow(false);
+        }
+    }
     if (setup.boot)
     {
         Boot();
@@ -98,7 +130,14 @@ GameWorld::~GameWorld()
     m_physics.reset();
     m_audio.reset();
     m_input.reset();
+    m_render.reset();
     m_world.reset();
+    if (m_drawn)
+    {
+        m_window.reset();
+        RenderSettings::Reset();
+        Device::SetScreenSize(m_previousScreenWidth, m_previousScreenHeight);
+    }
     TemplateLibrary::SetCurrent(nullptr);
     AnalyticsManager::ClearServices();
     AnalyticsManager::SetClock(nullptr);

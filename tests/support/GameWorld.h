@@ -21,6 +21,12 @@
 #include "support/HeadlessWorld.h"
 #include "support/TempFolder.h"
 
+namespace Corvel
+{
+class GlWindow;
+class RenderSystem;
+} // namespace Corvel
+
 namespace Corvel::Testing
 {
 
@@ -48,6 +54,10 @@ public:
         AAdsAgent* adsAgent = nullptr;
         /// Adds a physics world to the runtime (fixtures that bring their own turn it off).
         bool physics = true;
+        /// Draws every frame with a real OpenGL context (the offscreen driver) and a RenderSystem
+        /// made before booting, at this screen size in pixels; 0 x 0 stays headless.
+        int renderWidth = 0;
+        int renderHeight = 0;
     };
 
     GameWorld() : GameWorld(Setup{}) {}
@@ -73,6 +83,9 @@ public:
     void SetUtcNow(std::uint32_t now) { m_utcNow = now; }
     std::uint32_t utcNow() const { return m_utcNow; }
 
+    /// The render system of a drawn world (null headless, or when no GL context could be made).
+    RenderSystem* render() { return m_render.get(); }
+
     /// Steps until the game manager has a level in place; false if it never came.
     bool StepUntilLevelLoaded(int maxFrames = 600);
     /// Re-reads the save file of the data folder with a fresh GameDatas.
@@ -91,6 +104,11 @@ private:
     LocalStoreRatingPrompt m_ratingPrompt;
     AAdsAgent* m_adsAgent = nullptr;
     std::unique_ptr<HeadlessWorld> m_world;
+    bool m_drawn = false;
+    int m_previousScreenWidth = 0;
+    int m_previousScreenHeight = 0;
+    std::unique_ptr<GlWindow> m_window;
+    std::unique_ptr<RenderSystem> m_render;
     std::unique_ptr<PhysicsWorld> m_physics;
     std::unique_ptr<AudioSystem> m_audio;
     ScriptedTouchSource m_touches;
