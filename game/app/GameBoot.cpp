@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
+#include "game/presentation/CatalogueIcons.h"
 
 namespace Corvel
 {
@@ -26,6 +27,11 @@ bool BootApplication(Runtime& runtime, const TemplateLibrary& templates, Applica
     runtime.ResetActiveScene(kInitScene);
     runtime.Instantiate(*initScene);
     ApplicationManager::LoadScene(SceneName::MainScene);
+    // The shop's icons are drawn from the models once, on the first drawn frame; they outlive
+    // scene loads as textures, and the stager outlives them too so a reload never draws them twice.
+    GameObject& icons = runtime.CreateObject("CatalogueIcons");
+    runtime.DontDestroyOnLoad(icons);
+    icons.AddComponent<CatalogueIcons>();
     return true;
 }
 

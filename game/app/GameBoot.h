@@ -13,8 +13,9 @@ class TemplateLibrary;
 
 /// Starts the application the way a device does: binds the designer references, creates the
 /// "InitScene" (the application manager) and loads the "MainScene" from their templates.
-/// The boot sequence itself then runs from the next frame. False when the templates lack the
-/// "InitScene".
+/// The boot sequence itself then runs from the next frame. A "CatalogueIcons" object (kept across
+/// scene loads) draws the skin catalogue's icons on the first frame when a render system exists. False when
+/// the templates lack the "InitScene".
 bool BootApplication(Runtime& runtime, const TemplateLibrary& templates, ApplicationReferences references);
 
 /// An application manager over the given records in `runtime`, without the boot sequence (it runs

@@ -69,6 +69,7 @@
 #include "game/presentation/Camera_ContrastDebug.h"
 #include "game/presentation/Camera_GrayscaleDebug.h"
 #include "game/presentation/CatModel.h"
+#include "game/presentation/CatalogueIcons.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/CharacterModel.h"
 #include "game/presentation/CorvelCamera.h"
@@ -77,8 +78,8 @@
 #include "game/presentation/FXColorChanger.h"
 #include "game/presentation/FXManager.h"
 #include "game/presentation/GameAudio.h"
-#include "game/presentation/LaunchGameFade.h"
 #include "game/presentation/IconRenderer.h"
+#include "game/presentation/LaunchGameFade.h"
 #include "game/presentation/LookAt.h"
 #include "game/presentation/MatchHudOverlay.h"
 #include "game/presentation/OnDestroyEvent.h"
@@ -165,6 +166,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<CatModel>();
     ComponentRegistry::Register<Ragdoll>();
     ComponentRegistry::Register<IconRenderer>();
+    ComponentRegistry::Register<CatalogueIcons>();
     ComponentRegistry::Register<SearchOverlay>();
     ComponentRegistry::Register<Disc>();
     ComponentRegistry::Register<Marble>();
