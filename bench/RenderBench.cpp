@@ -22,6 +22,7 @@
 #include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
+#include "game/presentation/SkinTextures.h"
 
 using namespace Corvel;
 
@@ -44,6 +45,8 @@ void RenderFrameOfALevel(benchmark::State& state)
         return;
     }
     auto content = GameContent::Load(kContent);
+    content->RegisterMaterials();
+    SkinTextures::RegisterAll();
     auto templates = TemplateLibrary::LoadFolder(kContent / "templates");
     RegisterGameComponents();
     GameConfig config = content->config;

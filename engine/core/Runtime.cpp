@@ -623,6 +623,26 @@ GameObject* Runtime::FindObject(std::string_view name) const
     return found;
 }
 
+GameObject* Runtime::FindObjectWithTag(std::string_view tag) const
+{
+    GameObject* found = nullptr;
+    for (const auto& scene : m_scenes)
+    {
+        for (const auto& root : scene->roots())
+        {
+            ForEachInSubtree(*root,
+                             [&](GameObject& o)
+                             {
+                                 if (found == nullptr && o.CompareTag(tag) && o.activeInHierarchy())
+                                 {
+                                     found = &o;
+                                 }
+                             });
+        }
+    }
+    return found;
+}
+
 std::size_t Runtime::liveComponentCount() const
 {
     return Snapshot().size();

@@ -112,6 +112,8 @@ public:
 
     /// Every object of every scene whose name matches, depth first; null when none.
     GameObject* FindObject(std::string_view name) const;
+    /// The first active object of every scene with that tag, depth first; null when none.
+    GameObject* FindObjectWithTag(std::string_view tag) const;
     std::size_t liveComponentCount() const;
     std::size_t runningCoroutineCount() const;
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Device.h"
 
@@ -103,6 +104,16 @@ Camera* Camera::main()
         }
     }
     return nullptr;
+}
+
+GameObject* Camera::mainObject()
+{
+    if (Camera* camera = main())
+    {
+        return &camera->gameObject();
+    }
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime != nullptr ? runtime->FindObjectWithTag("MainCamera") : nullptr;
 }
 
 std::vector<Camera*> Camera::AllCameras()

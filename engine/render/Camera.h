@@ -73,6 +73,8 @@ public:
 
     /// The first enabled camera tagged "MainCamera"; null when there is none.
     static Camera* main();
+    /// The main camera's object; without an enabled main camera, the object tagged "MainCamera".
+    static GameObject* mainObject();
     /// The enabled cameras on active objects, sorted by depth (stable).
     static std::vector<Camera*> AllCameras();
 

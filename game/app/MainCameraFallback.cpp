@@ -8,25 +8,6 @@
 namespace Corvel
 {
 
-namespace
-{
-GameObject* FindTagged(GameObject& object, std::string_view tag)
-{
-    if (object.CompareTag(tag))
-    {
-        return &object;
-    }
-    for (const auto& child : object.children())
-    {
-        if (GameObject* found = FindTagged(*child, tag))
-        {
-            return found;
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
 MainCameraFallback::MainCameraFallback(Runtime& runtime) : m_runtime(runtime)
 {
     m_runtime.AddSystem(*this);
@@ -43,22 +24,11 @@ void MainCameraFallback::OnLateUpdate()
     {
         return;
     }
-    for (Scene* scene : {&m_runtime.activeScene(), &m_runtime.persistentScene()})
+    GameObject* tagged = m_runtime.FindObjectWithTag("MainCamera");
+    if (tagged != nullptr && tagged->GetComponent<Camera>() == nullptr)
     {
-        for (const auto& root : scene->roots())
-        {
-            if (GameObject* tagged = FindTagged(*root, "MainCamera");
-                tagged != nullptr && tagged->activeInHierarchy())
-            {
-                if (tagged->GetComponent<Camera>() == nullptr)
-                {
-                    tagged->AddComponent<Camera>();
-                    Log::Info("MainCameraFallback",
-                              "the scene has no camera: \"" + tagged->name() + "\" gets one");
-                }
-                return;
-            }
-        }
+        tagged->AddComponent<Camera>();
+        Log::Info("MainCameraFallback", "the scene has no camera: \"" + tagged->name() + "\" gets one");
     }
 }
 

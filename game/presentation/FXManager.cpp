@@ -218,49 +218,9 @@ Coroutine FXManager::ResetVibrationCR()
     m_currentVibrationSpamTime = Pacing().tick;
 }
 
-namespace
-{
-GameObject* FindTagged(const GameObject& object, std::string_view tag)
-{
-    if (object.CompareTag(tag) && object.activeInHierarchy())
-    {
-        return const_cast<GameObject*>(&object);
-    }
-    for (const auto& child : object.children())
-    {
-        if (GameObject* found = FindTagged(*child, tag))
-        {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-/// The object carrying the main camera: the camera component's, else any object so tagged.
-GameObject* MainCameraObject()
-{
-    if (Camera* camera = Camera::main())
-    {
-        return &camera->gameObject();
-    }
-    Runtime& runtime = Runtime::Current();
-    for (Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
-    {
-        for (const auto& root : scene->roots())
-        {
-            if (GameObject* found = FindTagged(*root, "MainCamera"))
-            {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
 void FXManager::SpawnConffetiOnCameraPos()
 {
-    GameObject* camera = MainCameraObject();
+    GameObject* camera = Camera::mainObject();
     if (camera == nullptr)
     {
         Log::Warning("FXManager", "SpawnConffetiOnCameraPos() - no main camera");
