@@ -13,6 +13,7 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"
 #include "game/board/BoardDressing.h"
@@ -37,7 +38,7 @@ struct MaterialHolder
 };
 
 /// Whether `object` or one of its children draws something: an enabled renderer with a mesh
-/// that has triangles and a material of a known shader.
+/// that has triangles and a material of a known shader, or a sprite with such a material.
 bool IsDrawn(const GameObject& object, std::string& why)
 {
     std::vector<MeshRenderer*> renderers;
@@ -53,7 +54,17 @@ bool IsDrawn(const GameObject& object, std::string& why)
             return true;
         }
     }
-    why = object.name() + " has no renderer drawing a mesh with a library material";
+    // Flat looks (a dust layer) are sprites lying on the board.
+    std::vector<SpriteRenderer*> sprites;
+    object.GetComponentsInChildren<SpriteRenderer>(sprites, true);
+    for (const SpriteRenderer* sprite : sprites)
+    {
+        if (sprite->enabled() && sprite->material && MaterialLibrary::IsKnownShader(sprite->material->shader))
+        {
+            return true;
+        }
+    }
+    why = object.name() + " has no renderer drawing a mesh or a sprite with a library material";
     return false;
 }
 } // namespace
