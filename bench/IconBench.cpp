@@ -63,7 +63,12 @@ void RenderCatalogueIcons(benchmark::State& state)
             render.ReadPixel(270, 480); // waits for the GPU to finish the frame
             runtime.Step(1.0f / 60.0f); // the stages are destroyed
         }
-        state.counters["icons"] = double(icons->stagedCount());
+        std::size_t count = 0;
+        for (const UnlockableContentInfo& category : categories)
+        {
+            count += category.unlockableContentArray.size();
+        }
+        state.counters["icons"] = double(count);
         TemplateLibrary::SetCurrent(nullptr);
     }
 }
