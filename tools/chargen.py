@@ -455,15 +455,15 @@ CAST = {
 HELD_DISC_SCALE = 0.55
 
 
-def arm(side, b, spec, extra_hand=None, holds_disc=False):
+def arm(side, b, look, extra_hand=None, holds_disc=False):
     label = "R" if side > 0 else "L"
     h, w, d = b["torso"]
     length = b["arm"]
-    sleeve = spec.get("sleeves", spec.get("shirt"))
+    sleeve = look.get("sleeves", look.get("shirt"))
     children = [part("Upper", "Capsule", sleeve, (0, -length * 0.25, 0), radius=0.078, height=length * 0.55),
-                part("Lower", "Capsule", spec.get("hands", spec["skin"]) if "sleeves" not in spec else sleeve,
+                part("Lower", "Capsule", look.get("hands", look["skin"]) if "sleeves" not in look else sleeve,
                      (0, -length * 0.62, 0), radius=0.068, height=length * 0.5),
-                part("Hand", "Sphere", spec.get("hands", spec["skin"]), (0, -length + 0.04, 0), radius=0.085)]
+                part("Hand", "Sphere", look.get("hands", look["skin"]), (0, -length + 0.04, 0), radius=0.085)]
     if extra_hand:
         children.append(node("HandProps", (0, -length + 0.04, -0.02), rot=(90, 0, 0), children=extra_hand))
     if holds_disc:
@@ -476,36 +476,36 @@ def arm(side, b, spec, extra_hand=None, holds_disc=False):
 REST_ARM = 10.0
 
 
-def character(name, spec):
-    b = BUILDS[spec["build"]]
+def character(name, look):
+    b = BUILDS[look["build"]]
     h, w, d = b["torso"]
     r = b["head"]
-    acc = spec["acc"](r, b["torso"])
+    acc = look["acc"](r, b["torso"])
     face_opts = acc.get("face", {})
 
-    head_children = [part("Skull", "Sphere", spec["skin"], (0, 0, 0), radius=r)]
+    head_children = [part("Skull", "Sphere", look["skin"], (0, 0, 0), radius=r)]
     head_children += face(r, **face_opts)
     if acc.get("patch_left"):
         head_children = [c for c in head_children if c["name"] != "EyeL"]
     if not acc.get("no_hair"):
-        head_children.append(hair_cap(r, spec["hair"]))
+        head_children.append(hair_cap(r, look["hair"]))
     head_children += acc["head"]
     head = node("Head", (0, h - 0.04, 0), children=[node("HeadPivot", (0, r * 0.92, 0), children=head_children)])
 
-    body_children = [torso_mesh(spec["build"], spec["shirt"], spec.get("shirt_tex"))]
+    body_children = [torso_mesh(look["build"], look["shirt"], look.get("shirt_tex"))]
     body_children += acc["body"]
     body_children.append(head)
     left_props = acc.get("left_hand") or acc.get("wrist")
-    body_children.append(arm(-1, b, spec, extra_hand=left_props))
-    body_children.append(arm(1, b, spec, holds_disc=True))
+    body_children.append(arm(-1, b, look, extra_hand=left_props))
+    body_children.append(arm(1, b, look, holds_disc=True))
 
     legs = []
     for side, label in ((-1, "L"), (1, "R")):
         x = side * min(w * 0.22, 0.14)
         legs.append(node(f"Leg{label}", (x, 0, 0), children=[
-            part("Thigh", "Capsule", acc.get("legs_colour", spec["pants"]), (0, b["hip"] * 0.55 + 0.02, 0),
+            part("Thigh", "Capsule", acc.get("legs_colour", look["pants"]), (0, b["hip"] * 0.55 + 0.02, 0),
                  radius=b["leg"], height=b["hip"] * 0.95),
-            part("Shoe", "RoundedBox", spec["shoes"], (0, 0.05, -0.04), size=(b["leg"] * 2 + 0.05, 0.1, 0.28),
+            part("Shoe", "RoundedBox", look["shoes"], (0, 0.05, -0.04), size=(b["leg"] * 2 + 0.05, 0.1, 0.28),
                  bevel=0.045, segments=8)]))
 
     rig = node("Rig", children=legs + [node("Body", (0, b["hip"], 0), children=body_children)])
@@ -585,18 +585,18 @@ SKINS = {
 }
 
 
-def disc_skin(name, spec):
-    tube = spec.get("rim_tube", 0.055)
+def disc_skin(name, look):
+    tube = look.get("rim_tube", 0.055)
     body_mat = {"name": f"DiscSkin_{name}_Body", "shader": "Lit",
-                "floats": [{"name": "_Glossiness", "value": spec["gloss"]}, {"name": "_Grayscale", "value": 0.0}],
+                "floats": [{"name": "_Glossiness", "value": look["gloss"]}, {"name": "_Grayscale", "value": 0.0}],
                 "colors": [{"name": "_Color", "value": "#ffffff"}],
                 "textures": [{"name": "_MainTex", "value": f"Disc_{name}"}]}
-    if "emission" in spec:
-        body_mat["colors"].append({"name": "_Emission", "value": spec["emission"]})
+    if "emission" in look:
+        body_mat["colors"].append({"name": "_Emission", "value": look["emission"]})
     rim_mat = {"name": f"DiscSkin_{name}_Rim", "shader": "Lit",
-               "floats": [{"name": "_Glossiness", "value": min(spec["gloss"] + 0.2, 0.95)},
+               "floats": [{"name": "_Glossiness", "value": min(look["gloss"] + 0.2, 0.95)},
                           {"name": "_Grayscale", "value": 0.0}],
-               "colors": [{"name": "_Color", "value": spec["rim"]}]}
+               "colors": [{"name": "_Color", "value": look["rim"]}]}
     return {
         "name": f"DiscSkin_{name}",
         "children": [
@@ -722,10 +722,10 @@ def write(path, template):
 def main():
     chars = os.path.join(ROOT, 'content/templates/characters')
     skins = os.path.join(ROOT, 'content/templates/skins')
-    for name, spec in CAST.items():
-        write(os.path.join(chars, f'Character_{name}.json'), character(name, spec))
-    for name, spec in SKINS.items():
-        write(os.path.join(skins, f'DiscSkin_{name}.json'), disc_skin(name, spec))
+    for name, look in CAST.items():
+        write(os.path.join(chars, f'Character_{name}.json'), character(name, look))
+    for name, look in SKINS.items():
+        write(os.path.join(skins, f'DiscSkin_{name}.json'), disc_skin(name, look))
     write(os.path.join(skins, 'Cat.json'), cat())
     print(f'{len(CAST)} characters, {len(SKINS)} disc skins and the cat written')
 

@@ -94,10 +94,10 @@ void main()
     wrap *= wrap;
     vec3 h = normalize(l + v);
     float gloss = clamp(_Glossiness, 0.0, 1.0);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.6 * smoothstep(0.0, 0.2, ndl);
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.6 * smoothstep(0.0, 0.2, ndl);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     vec3 c = albedo.rgb * (u_ambient * 0.8 + u_lightColor * wrap * 0.7);
-    c += u_lightColor * spec + (u_ambient + u_lightColor) * rim * 0.08;
+    c += u_lightColor * specular + (u_ambient + u_lightColor) * rim * 0.08;
     c += _Emission.rgb;
     c = applyFog(applyGrayscale(c));
     o_color = vec4(c, albedo.a * _Opacity);
