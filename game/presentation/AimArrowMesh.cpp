@@ -26,6 +26,8 @@ void AimArrowMesh::Fields(FieldVisitor& v)
     v("m_headLength", m_headLength);
     v("m_tailColor", m_tailColor);
     v("m_headColor", m_headColor);
+    v("m_lowPowerTint", m_lowPowerTint);
+    v("m_fullPowerTint", m_fullPowerTint);
 }
 
 void AimArrowMesh::Awake()
@@ -74,10 +76,14 @@ void AimArrowMesh::Rebuild(float stretch, float pop)
     const float shaft = 0.5f * m_shaftWidth * pop;
     const float head = 0.5f * m_headWidth * pop;
     auto at = [&](float x, float z) { return glm::vec3(x / scale.x, 0.0f, z / scale.z); };
-    const glm::vec4 neckColor = glm::mix(m_tailColor, m_headColor, 0.85f);
+    const glm::vec4 tint =
+        glm::mix(m_lowPowerTint, m_fullPowerTint, std::clamp((stretch - 1.0f) * 0.5f, 0.0f, 1.0f));
+    const glm::vec4 tailColor = m_tailColor * tint;
+    const glm::vec4 headColor = m_headColor * tint;
+    const glm::vec4 neckColor = glm::mix(tailColor, headColor, 0.85f);
     mesh.vertices = {at(-shaft, tail), at(shaft, tail), at(-shaft, neck), at(shaft, neck),
                      at(-head, neck),  at(head, neck),  at(0.0f, tip)};
-    mesh.colors = {m_tailColor, m_tailColor, neckColor, neckColor, m_headColor, m_headColor, m_headColor};
+    mesh.colors = {tailColor, tailColor, neckColor, neckColor, headColor, headColor, headColor};
     mesh.uv = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.8f}, {1.0f, 0.8f},
                {0.0f, 0.8f}, {1.0f, 0.8f}, {0.5f, 1.0f}};
     mesh.normals.assign(mesh.vertices.size(), glm::vec3(0.0f, 1.0f, 0.0f));

@@ -24,6 +24,10 @@ public:
     float m_headLength = 0.34f; ///< world units
     glm::vec4 m_tailColor{1.0f, 1.0f, 1.0f, 0.1f};
     glm::vec4 m_headColor{1.0f, 1.0f, 1.0f, 0.95f};
+    /// Tints of the whole arrow at the weakest pull (stretch 1) and at full power (stretch 3);
+    /// white keeps the tail and head colours as they are.
+    glm::vec4 m_lowPowerTint{1.0f};
+    glm::vec4 m_fullPowerTint{1.0f};
 
     void Fields(FieldVisitor& v) override;
 
