@@ -149,7 +149,8 @@ TEST(GameAudio, TheSavedSettingsDriveTheMixer)
     EXPECT_EQ(audio.GroupGain(AudioGroup::Music), 0.0f);
     GameAudio* sounds = AddGameAudio(game);
     ASSERT_TRUE(sounds->musicSource()->isPlaying());
-    EXPECT_EQ(audio.GroupGain(AudioGroup::Music) * audio.played().front().gain, 0.0f) << "the tune plays silent";
+    EXPECT_EQ(audio.GroupGain(AudioGroup::Music) * audio.played().front().gain, 0.0f)
+        << "the tune plays silent";
 
     // Volumes map linearly onto -80..0 dB.
     game.datas().SetIsSoundActive(true);
