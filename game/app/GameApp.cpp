@@ -488,14 +488,9 @@ int RunGame(const GameOptions& options, const char* argv0)
     {
         Runtime runtime;
         PhysicsWorld physics(runtime);
-        // Sound plays in the window and offscreen; headless runs only record what was asked. A
-        // display-less run has no speakers either: it mixes into SDL's silent driver unless told
-        // otherwise, instead of probing sound cards that are not there.
-        if (options.offscreen)
-        {
-            setenv("SDL_AUDIODRIVER", "dummy", 0);
-        }
-        AudioSystem audio(runtime, mixer, !options.headless);
+        // Sound plays in the window. Headless and offscreen runs have nobody listening: they open
+        // no sound device and only record what was asked.
+        AudioSystem audio(runtime, mixer, !options.headless && !options.offscreen);
         // Touches come from the window, or from a script when nobody is at the screen.
         ScriptedTouchSource scriptedTouches;
         InputSystem input(runtime, options.headless || options.autoplay ? &scriptedTouches : nullptr);
