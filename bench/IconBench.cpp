@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchWindow.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -28,14 +30,9 @@ const std::filesystem::path kContent = std::filesystem::path(DISCDUEL_SOURCE_DIR
 /// into its 256 x 256 target in one frame (with the phone-sized screen), and taken down.
 void RenderCatalogueIcons(benchmark::State& state)
 {
-    Log::SetEcho(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GlWindow::Settings settings;
-    settings.vsync = false;
-    auto window = GlWindow::Open(settings);
+    auto window = OpenBenchWindow(state);
     if (!window)
     {
-        state.SkipWithError("no OpenGL context");
         return;
     }
     auto content = GameContent::Load(kContent);

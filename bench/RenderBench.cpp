@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchWindow.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -34,14 +36,9 @@ const std::filesystem::path kContent = std::filesystem::path(DISCDUEL_SOURCE_DIR
 /// camera's start pose, on whatever GL the machine has (llvmpipe without a display).
 void RenderFrameOfALevel(benchmark::State& state)
 {
-    Log::SetEcho(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GlWindow::Settings settings;
-    settings.vsync = false;
-    auto window = GlWindow::Open(settings);
+    auto window = OpenBenchWindow(state);
     if (!window)
     {
-        state.SkipWithError("no OpenGL context");
         return;
     }
     auto content = GameContent::Load(kContent);
@@ -85,14 +82,9 @@ BENCHMARK(RenderFrameOfALevel)->Unit(benchmark::kMillisecond);
 /// target zones, with fog, at 540 x 960.
 void RenderFrameOfABusyScene(benchmark::State& state)
 {
-    Log::SetEcho(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GlWindow::Settings settings;
-    settings.vsync = false;
-    auto window = GlWindow::Open(settings);
+    auto window = OpenBenchWindow(state);
     if (!window)
     {
-        state.SkipWithError("no OpenGL context");
         return;
     }
     Runtime runtime;
