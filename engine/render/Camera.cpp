@@ -28,6 +28,7 @@ std::vector<Camera*>& Registry()
 void Camera::Fields(FieldVisitor& v)
 {
     v("fieldOfView", fieldOfView);
+    v("orthographicSize", orthographicSize);
     v("nearClipPlane", nearClipPlane);
     v("farClipPlane", farClipPlane);
     int clear = static_cast<int>(clearFlags);

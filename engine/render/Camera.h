@@ -45,6 +45,9 @@ class Camera : public Component
     CORVEL_COMPONENT(Camera)
 public:
     float fieldOfView = 60.0f; ///< degrees, vertical
+    /// World half-height of the view of an orthographic projection; touch surfaces turn pixel
+    /// movements into world units with it. The projection itself is always perspective.
+    float orthographicSize = 5.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;

@@ -135,6 +135,12 @@ bool EventSystem::IsTouchTaken(int fingerId) const
     return found != m_pointers.end() && found->second.taken;
 }
 
+GameObject* EventSystem::PressReceiver(int fingerId) const
+{
+    const auto found = m_pointers.find(fingerId);
+    return found != m_pointers.end() ? found->second.pressReceiver.get() : nullptr;
+}
+
 void EventSystem::SetSelectedGameObject(GameObject* object)
 {
     GameObject* previous = m_selected.get();
@@ -291,6 +297,7 @@ void EventSystem::Press(PointerState& state)
     GameObject* press = FindHandler<IPointerDownHandler>(target);
     GameObject* click = FindHandler<IPointerClickHandler>(target);
     data.pointerPress = Ref<GameObject>(press != nullptr ? press : click);
+    state.pressReceiver = data.pointerPress;
     state.clickTarget = Ref<GameObject>(click);
     state.dragTarget = Ref<GameObject>(FindHandler<IDragHandler>(target));
     data.pointerDrag = state.dragTarget;

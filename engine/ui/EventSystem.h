@@ -53,6 +53,10 @@ public:
     static bool IsTouchTakenByUI(int fingerId);
 
     bool IsTouchTaken(int fingerId) const;
+    /// The element whose handler received the finger's press (its pointer-down, else its click
+    /// handler); null when the press reached none. Kept through the frame the finger lifts, so
+    /// gameplay that reads the release can still tell whose touch it was.
+    GameObject* PressReceiver(int fingerId) const;
     /// Any finger down now is over an element.
     bool IsPointerOverGameObject(int fingerId) const { return IsTouchTaken(fingerId); }
 
@@ -80,6 +84,7 @@ private:
         Ref<GameObject> hovered;
         Ref<GameObject> clickTarget;
         Ref<GameObject> dragTarget;
+        Ref<GameObject> pressReceiver;
     };
     struct Hook final : RuntimeSystem
     {

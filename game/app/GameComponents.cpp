@@ -30,6 +30,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RaycastArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/ApplicationManager.h"
@@ -185,6 +186,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::RectTransform>();
     ComponentRegistry::Register<UI::Image>();
     ComponentRegistry::Register<UI::RawImage>();
+    ComponentRegistry::Register<UI::RaycastArea>();
     ComponentRegistry::Register<UI::Text>();
     ComponentRegistry::Register<UI::FadeGroup>();
     ComponentRegistry::Register<UI::Mask>();

@@ -17,12 +17,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Haptics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
 #include "game/app/GameConfig.h"
-#include "game/app/GameDatas.h"
 #include "game/match/Disc.h"
 #include "game/match/GameManager.h"
 #include "game/match/InputManager.h"
@@ -39,6 +40,32 @@ namespace
 {
 constexpr float kZeroDirection = 0.00001f;
 constexpr float kRadiansToDegrees = 180.0f / 3.1415927f;
+
+/// The aim path's alpha: a sprite's colour alpha, or a line's start alpha.
+float PathAlpha(const GameObject& path)
+{
+    if (const SpriteRenderer* sprite = path.GetComponent<SpriteRenderer>())
+    {
+        return sprite->color.a;
+    }
+    const LineRenderer* line = path.GetComponent<LineRenderer>();
+    return line != nullptr ? line->startColor.a : 0.0f;
+}
+
+/// A line's end alpha takes `endShare` of its start alpha, so a path that fades out along its
+/// length keeps doing so at any alpha.
+void SetPathAlpha(GameObject& path, float alpha, float endShare)
+{
+    if (SpriteRenderer* sprite = path.GetComponent<SpriteRenderer>())
+    {
+        sprite->color.a = alpha;
+    }
+    if (LineRenderer* line = path.GetComponent<LineRenderer>())
+    {
+        line->startColor.a = alpha;
+        line->endColor.a = alpha * endShare;
+    }
+}
 } // namespace
 
 void ControlDragShoot::Fields(FieldVisitor& v)
@@ -55,6 +82,14 @@ void ControlDragShoot::Fields(FieldVisitor& v)
 
 void ControlDragShoot::Awake()
 {
+    if (const GameObject* path = m_path.get())
+    {
+        if (const LineRenderer* line = path->GetComponent<LineRenderer>();
+            line != nullptr && line->startColor.a > 0.0f)
+        {
+            m_pathEndShare = line->endColor.a / line->startColor.a;
+        }
+    }
     HideAimVisual();
     if (m_ropeCenter.get() != nullptr)
     {
@@ -265,17 +300,47 @@ void ControlDragShoot::PointArrow(const glm::vec3& touch)
     t.SetLocalScale(glm::vec3(1.0f, 1.0f, s));
 }
 
+Tween ControlDragShoot::FadePath(float alpha, float duration)
+{
+    GameObject* path = m_path.get();
+    const float share = m_pathEndShare;
+    return Runtime::Current()
+        .tweens()
+        .To([path] { return PathAlpha(*path); }, [path, share](float a) { SetPathAlpha(*path, a, share); },
+            alpha, duration)
+        .SetTarget(path)
+        .SetLifetime(path->lifetime());
+}
+
 void ControlDragShoot::ShowAimVisual()
 {
     m_aimVisible = true;
-    if (GameObject* aim = m_aimVisual.get())
+    TweenManager& tweens = Runtime::Current().tweens();
+    GameObject* aim = m_aimVisual.get();
+    if (GameObject* path = m_path.get())
+    {
+        // The path starts clear and the visual shows once it is; then the path fades in.
+        tweens.Kill(path);
+        Ref<GameObject> visual = m_aimVisual;
+        FadePath(0.0f, 0.0f)
+            .OnComplete(
+                [visual]
+                {
+                    if (GameObject* shown = visual.get())
+                    {
+                        shown->SetActive(true);
+                    }
+                });
+        FadePath(kPathAlpha, kPathFadeSeconds).SetEase(Ease::OutSine);
+    }
+    else if (aim != nullptr)
     {
         aim->SetActive(true);
     }
     if (GameObject* arrow = m_arrow.get())
     {
         Transform& head = arrow->transform();
-        Runtime::Current().tweens().Kill(&head);
+        tweens.Kill(&head);
         head.SetLocalScale(glm::vec3(kArrowHeadScale, 0.0f, kArrowHeadScale));
         DOScale(head, glm::vec3(kArrowHeadScale), kArrowGrowSeconds).SetEase(Ease::OutBack, kArrowOvershoot);
     }
@@ -284,6 +349,11 @@ void ControlDragShoot::ShowAimVisual()
 void ControlDragShoot::HideAimVisual()
 {
     m_aimVisible = false;
+    // A fade still under way would show the visual again.
+    if (GameObject* path = m_path.get())
+    {
+        Runtime::Current().tweens().Kill(path);
+    }
     if (GameObject* aim = m_aimVisual.get())
     {
         aim->SetActive(false);
@@ -298,8 +368,8 @@ float ControlDragShoot::FullPowerForce() const
     {
         return 0.0f;
     }
-    const ThemeProfile& theme = ApplicationManager::assets().theme(
-        ApplicationManager::config().theme, ApplicationManager::datas().totalLevelDoneCount());
+    const int selected = ApplicationManager::config().theme.selectedTheme;
+    const ThemeProfile& theme = ApplicationManager::assets().themes[static_cast<std::size_t>(selected)];
     float distance = level->GetLevelBoardSize() * theme.maximumShootDistance / 100.0f;
     if (level->levelHasSlope)
     {
@@ -390,10 +460,13 @@ void ControlDragShoot::Update()
         local.y = 0.0f;
         t.SetLocalPosition(local);
     }
-    Disc* disc = m_activeDisc.get();
-    if (disc != nullptr && disc->State() == DiscState::Aiming && disc->transform().childCount() > 0)
+    const Disc* disc = m_activeDisc.get();
+    const DiscSkin* skin = disc != nullptr ? disc->discSkin.get() : nullptr;
+    GameObject* model = skin != nullptr ? skin->model.get() : nullptr;
+    if (model != nullptr && disc->State() == DiscState::Aiming)
     {
-        disc->transform().GetChild(0).SetLocalEulerAngles(glm::vec3(0.0f, t.localEulerAngles().y, 0.0f));
+        // The model, never the collider: the disc's body keeps its pose for the throw.
+        model->transform().SetLocalEulerAngles(glm::vec3(0.0f, t.localEulerAngles().y, 0.0f));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/tween/Tween.h"
 #include "game/match/DiscLauncher.h"
 
 namespace Corvel
@@ -47,6 +48,8 @@ public:
     static constexpr float kArrowHeadScale = 0.15f;
     static constexpr float kArrowGrowSeconds = 0.4f;
     static constexpr float kArrowOvershoot = 3.0f;
+    static constexpr float kPathAlpha = 0.3f;       ///< the aim path once faded in
+    static constexpr float kPathFadeSeconds = 0.8f; ///< OutSine
     static constexpr float kFriction = 0.2f;
 
     Ref<GameObject> m_aimVisual;
@@ -98,12 +101,15 @@ private:
     void PointArrow(const glm::vec3& touch);
     void ShowAimVisual();
     void HideAimVisual();
+    /// Fades the aim path's alpha (a sprite's, or a line's keeping its gradient).
+    Tween FadePath(float alpha, float duration);
 
     Ref<Disc> m_activeDisc;
     float m_dragVectorMagnitude = 0.0f;
     glm::vec3 m_dragVector{0.0f};
     glm::vec3 m_dragStartPosition{0.0f};
     bool m_aimVisible = false;
+    float m_pathEndShare = 1.0f; ///< a line path's end alpha over its start alpha, as designed
 };
 
 } // namespace Corvel

@@ -15,10 +15,23 @@ void InputManager::Fields(FieldVisitor& v)
 
 namespace
 {
-/// A first touch that began over an interface element is the interface's, not an aim.
+/// A first touch that began over an interface element is the interface's, not an aim, unless the
+/// element that received it is the touch area: that is the aiming surface.
 bool FirstTouchIsAim()
 {
-    return Input::touchCount() > 0 && !UI::EventSystem::IsTouchTakenByUI(Input::GetTouch(0).fingerId);
+    if (Input::touchCount() == 0)
+    {
+        return false;
+    }
+    const int finger = Input::GetTouch(0).fingerId;
+    if (!UI::EventSystem::IsTouchTakenByUI(finger))
+    {
+        return true;
+    }
+    const InputManager* manager = InputManager::Instance();
+    const SlideArea* area = manager != nullptr ? manager->m_slideArea.get() : nullptr;
+    const UI::EventSystem* events = UI::EventSystem::current();
+    return area != nullptr && events != nullptr && events->PressReceiver(finger) == &area->gameObject();
 }
 } // namespace
 

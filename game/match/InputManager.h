@@ -12,7 +12,8 @@ class SlideArea;
 
 /// The match's view of the screen: the first touch only, and whether a finger is on the touch area.
 /// A first touch that began over an interface element (the event system took it) is not seen:
-/// no down, hold or up, so it never starts, drags or releases an aim.
+/// no down, hold or up, so it never starts, drags or releases an aim. The touch area itself is the
+/// exception: it lies under the screen's buttons, and a touch it received is an aim.
 /// One per scene; a second one destroys its own object.
 class InputManager : public Singleton<InputManager>
 {

@@ -5,21 +5,30 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RaycastArea.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace Corvel
 {
+
+namespace
+{
+/// A camera's orthographic size when there is no main camera to read it from.
+constexpr float kDefaultOrthographicSize = 5.0f;
+} // namespace
 
 void SlideArea::Fields(FieldVisitor& v)
 {
     v("m_rectTransform", m_rectTransform);
     v("horizontalOnly", horizontalOnly);
-    v("canvasScaleFactor", canvasScaleFactor);
-    v("cameraOrthographicSize", cameraOrthographicSize);
-    v("routeTouches", routeTouches);
 }
 
 bool SlideArea::moved() const
@@ -27,10 +36,24 @@ bool SlideArea::moved() const
     return glm::dot(m_delta, m_delta) >= 1e-10f;
 }
 
+void SlideArea::Awake()
+{
+    GameObject& self = gameObject();
+    if (m_rectTransform.get() == nullptr)
+    {
+        UI::RectTransform* own = self.GetComponent<UI::RectTransform>();
+        m_rectTransform =
+            Ref<UI::RectTransform>(own != nullptr ? own : self.AddComponent<UI::RectTransform>());
+    }
+    if (self.GetComponent<UI::Graphic>() == nullptr)
+    {
+        self.AddComponent<UI::RaycastArea>();
+    }
+}
+
 void SlideArea::OnEnable()
 {
     m_touchCount = 0;
-    m_routedFingers.clear();
 }
 
 void SlideArea::Start()
@@ -43,7 +66,7 @@ void SlideArea::OnPointerDown(const PointerEventData& data)
 {
     ++m_touchCount;
     glm::vec2 local;
-    if (!ScreenPointToLocal(data.position, local))
+    if (!ScreenPointToLocal(data, local))
     {
         return;
     }
@@ -55,10 +78,12 @@ void SlideArea::OnPointerDown(const PointerEventData& data)
 void SlideArea::OnDrag(const PointerEventData& data)
 {
     const float screenHeight = static_cast<float>(std::max(1, Device::screenHeight()));
+    const Camera* camera = Camera::main();
+    const float size = camera != nullptr ? camera->orthographicSize : kDefaultOrthographicSize;
     // Both components over the screen height: the slide is in world units of the camera's view.
-    m_pointerDelta = 2.0f * data.delta / screenHeight * cameraOrthographicSize;
+    m_pointerDelta = 2.0f * data.delta / screenHeight * size;
     glm::vec2 local;
-    if (!ScreenPointToLocal(data.position, local))
+    if (!ScreenPointToLocal(data, local))
     {
         return;
     }
@@ -80,23 +105,8 @@ void SlideArea::OnPointerUp(const PointerEventData&)
     m_touchPosition = glm::vec2(0.0f);
 }
 
-bool SlideArea::Contains(glm::vec2 screenPosition) const
-{
-    if (m_rectTransform.z <= 0.0f || m_rectTransform.w <= 0.0f)
-    {
-        return true;
-    }
-    return screenPosition.x >= m_rectTransform.x &&
-           screenPosition.x <= m_rectTransform.x + m_rectTransform.z &&
-           screenPosition.y >= m_rectTransform.y && screenPosition.y <= m_rectTransform.y + m_rectTransform.w;
-}
-
 void SlideArea::Update()
 {
-    if (routeTouches)
-    {
-        RouteTouches();
-    }
     const float h = Input::GetAxisRaw("Horizontal");
     const float v = Input::GetAxisRaw("Vertical");
     if (h != 0.0f || v != 0.0f)
@@ -117,70 +127,20 @@ void SlideArea::Update()
     m_pointerDelta = glm::vec2(0.0f);
 }
 
-bool SlideArea::ScreenPointToLocal(glm::vec2 screenPosition, glm::vec2& local) const
+bool SlideArea::ScreenPointToLocal(const PointerEventData& data, glm::vec2& local) const
 {
-    glm::vec2 centre(static_cast<float>(Device::screenWidth()) * 0.5f,
-                     static_cast<float>(Device::screenHeight()) * 0.5f);
-    if (m_rectTransform.z > 0.0f && m_rectTransform.w > 0.0f)
-    {
-        centre = glm::vec2(m_rectTransform.x + m_rectTransform.z * 0.5f,
-                           m_rectTransform.y + m_rectTransform.w * 0.5f);
-    }
-    // Screen-space rectangles always convert; a zero canvas scale cannot.
-    if (canvasScaleFactor == 0.0f)
-    {
-        return false;
-    }
-    local = (screenPosition - centre) / canvasScaleFactor;
-    return true;
+    const UI::RectTransform* rect = m_rectTransform.get();
+    return rect != nullptr && UI::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                                  rect->gameObject(), data.position, data.pressEventCamera, local);
 }
 
 void SlideArea::SetTouchPosition(glm::vec2 local)
 {
-    m_touchPosition = local * canvasScaleFactor;
+    const UI::Canvas* canvas = UI::Canvas::RootOf(gameObject());
+    m_touchPosition = local * (canvas != nullptr ? canvas->scaleFactor() : 1.0f);
     const float width = static_cast<float>(std::max(1, Device::screenWidth()));
     const float height = static_cast<float>(std::max(1, Device::screenHeight()));
     m_touchPosRatio = glm::vec2(2.0f * m_touchPosition.x / width, 2.0f * m_touchPosition.y / height);
-}
-
-void SlideArea::RouteTouches()
-{
-    for (const Touch& touch : Input::touches())
-    {
-        PointerEventData data;
-        data.pointerId = touch.fingerId;
-        data.position = touch.position;
-        data.delta = touch.deltaPosition;
-        const auto routed = std::find(m_routedFingers.begin(), m_routedFingers.end(), touch.fingerId);
-        switch (touch.phase)
-        {
-        case TouchPhase::Began:
-            // A finger that lands on a button or panel belongs to the interface, not to the area.
-            if (routed == m_routedFingers.end() && Contains(touch.position) &&
-                !UI::EventSystem::IsTouchTakenByUI(touch.fingerId))
-            {
-                m_routedFingers.push_back(touch.fingerId);
-                OnPointerDown(data);
-            }
-            break;
-        case TouchPhase::Moved:
-            if (routed != m_routedFingers.end())
-            {
-                OnDrag(data);
-            }
-            break;
-        case TouchPhase::Stationary:
-            break;
-        case TouchPhase::Ended:
-        case TouchPhase::Canceled:
-            if (routed != m_routedFingers.end())
-            {
-                m_routedFingers.erase(routed);
-                OnPointerUp(data);
-            }
-            break;
-        }
-    }
 }
 
 } // namespace Corvel

@@ -6,11 +6,14 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/core/TemplateLibrary.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedTouchSource.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Device.h"
+#include "engine/render/LineRenderer.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
 #include "game/app/GameConfig.h"
@@ -210,16 +213,36 @@ TEST_F(ControlDragShootTest, PullLengthSetsTheForce)
 
 TEST_F(ControlDragShootTest, SidewaysOrUpwardPullNeverThrows)
 {
-    for (const glm::vec2 pull : {glm::vec2(800.0f, 0.0f), glm::vec2(-600.0f, 0.0f), glm::vec2(300.0f, 400.0f),
-                                 glm::vec2(0.0f, 0.0f)})
+    GameObject& aim = game->world().runtime().CreateObject("Aim", &control->gameObject());
+    control->m_aimVisual = Ref<GameObject>(&aim);
+    aim.SetActive(false);
+    const glm::vec2 pulls[] = {glm::vec2(800.0f, 0.0f), glm::vec2(-600.0f, 0.0f), glm::vec2(300.0f, 400.0f),
+                               glm::vec2(0.0f, 700.0f), glm::vec2(0.0f, 0.0f)};
+    for (const glm::vec2 pull : pulls)
     {
-        Pull(pull);
+        SCOPED_TRACE(testing::Message() << pull.x << ", " << pull.y);
+        source.Down(1, kStart);
+        game->world().Step();
+        source.Move(1, kStart + pull);
+        game->world().Step(3);
+        // Held: long enough to aim, but not towards the player, so no arrow.
+        EXPECT_EQ(disc->State(), DiscState::Aiming);
+        EXPECT_FALSE(control->aimVisible());
+        EXPECT_FALSE(aim.activeSelf());
+        source.Up(1);
+        game->world().Step();
         EXPECT_EQ(disc->State(), DiscState::None);
         EXPECT_FALSE(control->aimVisible());
     }
-    EXPECT_EQ(driver->releases, 4);
+    EXPECT_EQ(driver->releases, 5);
     EXPECT_EQ(driver->shots, 0);
     EXPECT_EQ(shotEvents, 0);
+    // The same fixture shows the arrow for a pull towards the player.
+    source.Down(1, kStart);
+    game->world().Step();
+    source.Move(1, kStart - glm::vec2(0.0f, 400.0f));
+    game->world().Step();
+    EXPECT_TRUE(aim.activeSelf());
 }
 
 TEST_F(ControlDragShootTest, TapWithinOneFrameDoesNotThrow)
@@ -377,6 +400,121 @@ TEST_F(ControlDragShootTest, OpponentDiscsNeverShakeTheCamera)
     Pull({0.0f, -700.0f});
     EXPECT_EQ(shotEvents, 1);
     EXPECT_EQ(shakes, 0);
+}
+
+TEST_F(ControlDragShootTest, TheAimPathFadesInWhenTheArrowShows)
+{
+    // The shipped aim visual: a dotted line path and the arrow, on a controller made with them.
+    Runtime& runtime = game->world().runtime();
+    const TemplateLibrary& templates = *TemplateLibrary::Current();
+    GameObject& holder = runtime.CreateObject("Shooter", &level->gameObject());
+    holder.SetActive(false);
+    holder.transform().SetPositionAndRotation(control->transform().position(),
+                                              control->transform().rotation());
+    GameObject& aim = runtime.CreateObject("Aim", &holder);
+    GameObject& arrow = runtime.Instantiate(*templates.Find("AimArrow"), &aim);
+    GameObject& path = runtime.Instantiate(*templates.Find("AimPath"), &aim);
+    LineRenderer* line = path.GetComponent<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    line->endColor.a = 0.5f; // so that the end is seen to keep its share of the start
+    ControlDragShoot* shooter = holder.AddComponent<ControlDragShoot>();
+    shooter->m_aimVisual = Ref<GameObject>(&aim);
+    shooter->m_arrow = Ref<GameObject>(&arrow);
+    shooter->m_path = Ref<GameObject>(&path);
+    holder.SetActive(true);
+    EXPECT_FALSE(aim.activeSelf());
+    runtime.Destroy(control->gameObject());
+    control = shooter;
+    driver->control = shooter;
+    disc = shooter->SpawnDisc(ApplicationManager::assets().themes[0].playerDisc, 0);
+    game->world().Step();
+
+    const auto expected = [](double seconds)
+    {
+        const float t = std::min(1.0f, static_cast<float>(seconds) / ControlDragShoot::kPathFadeSeconds);
+        return ControlDragShoot::kPathAlpha * std::sin(t * 3.1415927f / 2.0f);
+    };
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        source.Down(1, kStart);
+        game->world().Step();
+        source.Move(1, kStart - glm::vec2(0.0f, 300.0f));
+        game->world().Step();
+        // Shown this frame, the path from clear: one frame into its 0.8 s OutSine fade.
+        EXPECT_TRUE(aim.activeSelf());
+        const double frame = 1.0 / 60.0;
+        EXPECT_NEAR(line->startColor.a, expected(frame), 2e-3f);
+        game->world().StepSeconds(0.4);
+        EXPECT_NEAR(line->startColor.a, expected(0.4 + frame), 0.01f);
+        EXPECT_LT(line->startColor.a, ControlDragShoot::kPathAlpha - 0.01f);
+        EXPECT_NEAR(arrow.transform().localScale().y, ControlDragShoot::kArrowHeadScale, 1e-3f)
+            << "the head has popped in after 0.4 s";
+        game->world().StepSeconds(0.5);
+        EXPECT_NEAR(line->startColor.a, ControlDragShoot::kPathAlpha, 1e-5f);
+        EXPECT_NEAR(line->endColor.a, ControlDragShoot::kPathAlpha * 0.5f, 1e-5f);
+        // Let go without a throw (back to the start), to aim again from a clear path.
+        source.Move(1, kStart);
+        game->world().Step();
+        EXPECT_FALSE(aim.activeSelf());
+        source.Up(1);
+        game->world().Step();
+        EXPECT_EQ(driver->shots, 0);
+    }
+}
+
+TEST_F(ControlDragShootTest, WhileAimingTheDiscModelTurnsWithThePivotNotTheCollider)
+{
+    Runtime& runtime = game->world().runtime();
+    GameObject& pivot = runtime.CreateObject("VisualCenter", &control->gameObject());
+    pivot.transform().SetLocalEulerAngles(glm::vec3(0.0f, 30.0f, 0.0f));
+    control->m_visualCenter = Ref<GameObject>(&pivot);
+    ASSERT_NE(disc->discSkin.get(), nullptr);
+    GameObject* model = disc->discSkin->model.get();
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(disc->collider.get(), nullptr);
+    const glm::quat colliderPose = disc->collider->transform().localRotation();
+    game->world().Step(2);
+    EXPECT_NEAR(model->transform().localEulerAngles().y, 0.0f, 1e-3f) << "not aiming yet";
+
+    source.Down(1, kStart);
+    game->world().Step(2);
+    ASSERT_EQ(disc->State(), DiscState::Aiming);
+    EXPECT_NEAR(model->transform().localEulerAngles().y, 30.0f, 1e-3f);
+    pivot.transform().SetLocalEulerAngles(glm::vec3(0.0f, -20.0f, 0.0f));
+    game->world().Step();
+    EXPECT_NEAR(model->transform().localEulerAngles().y, 340.0f, 1e-3f);
+    EXPECT_EQ(disc->collider->transform().localRotation(), colliderPose) << "the body keeps its pose";
+}
+
+TEST_F(ControlDragShootTest, FullPowerReachesTheSelectedThemesShootDistance)
+{
+    ASSERT_GE(ApplicationManager::assets().themes.size(), 2u);
+    ASSERT_FALSE(level->levelHasSlope);
+    ApplicationManager::assets().themes[0].maximumShootDistance = 40.0f;
+    ApplicationManager::assets().themes[1].maximumShootDistance = 90.0f;
+    const float mass = disc->rb->mass;
+    for (const int theme : {1, 0})
+    {
+        SCOPED_TRACE(theme);
+        ApplicationManager::config().theme.selectedTheme = theme;
+        if (!control->canShoot())
+        {
+            game->world().StepSeconds(3.0);
+            disc = control->SpawnDisc(ApplicationManager::assets().themes[0].playerDisc, 1);
+            game->world().Step();
+        }
+        const float distance =
+            level->GetLevelBoardSize() *
+            ApplicationManager::assets().themes[static_cast<std::size_t>(theme)].maximumShootDistance /
+            100.0f;
+        const float force =
+            PhysicsCalculation::SimulateForceFromDistance(distance, 0.2f, mass, Physics::gravity().y);
+        EXPECT_NEAR(control->FullPowerForce(), force, force * 1e-5f);
+        Pull({0.0f, -600.0f});
+        EXPECT_NEAR(glm::length(shotVelocity), PhysicsCalculation::SimulateSpeedFromForce(force, mass),
+                    force / mass * 0.01f);
+    }
 }
 
 TEST(PowerGaugeContainerTest, PercentRoundsHalvesToEven)
