@@ -24,7 +24,7 @@ struct ApplicationConfig
     bool enableOfflineEarning = false;
     bool enablePostProcessing = false;
     bool showFullLevelName = false;
-    std::string amplitudeAPIKey;
+    std::string analyticsAPIKey;
     float vibrationOnUpdateTick = 0.5f;       ///< seconds between haptic ticks while a value updates
     float vibrationOnUpdateResetTimer = 1.0f; ///< seconds of quiet before the tick pacing restarts
     int cohortGameplayVersion = 0;
@@ -47,7 +47,7 @@ struct ApplicationConfig
         v("enableOfflineEarning", enableOfflineEarning);
         v("enablePostProcessing", enablePostProcessing);
         v("showFullLevelName", showFullLevelName);
-        v("amplitudeAPIKey", amplitudeAPIKey);
+        v("analyticsAPIKey", analyticsAPIKey);
         v("vibrationOnUpdateTick", vibrationOnUpdateTick);
         v("vibrationOnUpdateResetTimer", vibrationOnUpdateResetTimer);
         v("cohortGameplayVersion", cohortGameplayVersion);

@@ -201,7 +201,7 @@ void ApplicationManager::OnAdsInitialised()
                     }
                     else
                     {
-                        Log::Error("ApplicationManager", "Failed to Initialize the Facebook SDK");
+                        Log::Error("ApplicationManager", "Failed to Initialize the social SDK");
                     }
                 });
         }

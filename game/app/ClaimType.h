@@ -8,7 +8,7 @@ namespace Corvel
 
 /// How a skin is obtained: Shop items make the pool of the coin-paid random unlock and of random
 /// rewards, RV items are unlocked one by one with a rewarded video; Tournament and Mission items
-/// have no unlock path yet.
+/// are never unlocked by the game (the shop shows them locked, under their own covers).
 enum class ClaimType
 {
     Shop = 0,

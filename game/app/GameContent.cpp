@@ -444,10 +444,12 @@ private:
     {
         const int themeCount = static_cast<int>(assets.themes.size());
         const int selected = config.theme.selectedTheme;
-        if (selected < -1 || selected >= themeCount)
+        // The level list, the skin catalogue and the disc templates are read from this theme, so the
+        // record's default of -1 (rotating themes) has nothing to read them from.
+        if (selected < 0 || selected >= themeCount)
         {
             throw ContentError(kConfigFile, "theme.selectedTheme",
-                               "-1 or the index of a theme of " + std::string(kAssetsFile) + " (0 to " +
+                               "the index of a theme of " + std::string(kAssetsFile) + " (0 to " +
                                    std::to_string(themeCount - 1) + ")");
         }
         if (config.theme.levelCountBeforeNewTheme < 0)
@@ -458,7 +460,7 @@ private:
         // The first chest skin is looked up in the selected theme's catalogue; -1 in either switches it off.
         const int type = config.ui.firstChestItemTypeIndex;
         const int item = config.ui.firstChestItemIndex;
-        if (type == -1 || item == -1 || selected == -1)
+        if (type == -1 || item == -1)
         {
             return;
         }

@@ -8,7 +8,8 @@
 namespace Corvel
 {
 
-/// The shop layout record; carried for the shop's designers, no behaviour reads it yet.
+/// The shop layout record: loaded and checked with the content for the shop's designers; no game
+/// behaviour reads it.
 struct ShopConfig
 {
     int categoryCount = 0;

@@ -87,6 +87,9 @@ public:
     const std::vector<ShootInfo>& shootPossibilities() const { return m_shootPossibilities; }
     const ShootInfo& idealShot() const { return m_idealShot; }
     glm::vec3 shot() const { return m_ShootInfo; }
+    /// The two totals the last plan was made with.
+    float playerScore() const { return m_playerScore; }
+    float opponentScore() const { return m_opponentScore; }
     static int aiDecrease() { return m_AIDecrease; }
     static int retriedLevelIndex() { return currentLevelIndex; }
     /// Forgets every retry (a fresh game).

@@ -1,5 +1,6 @@
 #include "game/match/GameManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/FieldVisitor.h"
@@ -70,6 +71,10 @@ void GameManager::SetGameState(GameState state)
 int GameManager::ChooseLevelIndex(int levelCount, int levelProgression, int postGameLevelDoneCount,
                                   int skipCount)
 {
+    if (levelProgression < 0)
+    {
+        return 0; // a hand-edited negative progression starts the first pass again
+    }
     if (levelProgression < levelCount)
     {
         return levelProgression;
@@ -177,6 +182,8 @@ void GameManager::LevelWon()
     ApplyProgressionStep();
     datas.SetCurrentLevelAttemps(0);
     m_currentLevelAdsWatchedToContinue = 0;
+    // The progression and the counters reach the disk without waiting for a coin change or the quit.
+    ApplicationManager::SaveGameDatas();
     Haptics::Device().Pulse(HapticType::Success);
     onLevelEnd.Raise(true);
 }
@@ -185,6 +192,8 @@ void GameManager::LevelFailed()
 {
     AnalyticsManager::SendEvent("level_failed",
                                 {{"level_id", ApplicationManager::datas().totalLevelDoneCount()}});
+    // The attempt counted at the start is kept even if the session ends before anything else saves.
+    ApplicationManager::SaveGameDatas();
     Haptics::Device().Pulse(HapticType::Failure);
     onLevelEnd.Raise(false);
 }
@@ -201,14 +210,17 @@ void GameManager::Revive()
 void GameManager::IncreaseLevelDoneCount()
 {
     ApplyProgressionStep();
+    ApplicationManager::SaveGameDatas();
 }
 
 void GameManager::ApplyProgressionStep()
 {
     GameDatas& datas = ApplicationManager::datas();
-    if (datas.levelProgression() == m_currentLevelIndex)
+    // A negative progression chose level 0 (see ChooseLevelIndex), so it counts as 0 here.
+    const int progression = std::max(datas.levelProgression(), 0);
+    if (progression == m_currentLevelIndex)
     {
-        datas.SetLevelProgression(datas.levelProgression() + 1);
+        datas.SetLevelProgression(progression + 1);
         datas.SetPostGameLevelDoneCount(0);
     }
     else

@@ -5,8 +5,8 @@
 namespace Corvel
 {
 
-/// The popup shown after a lost level. The popup itself arrives later; its retry notice is already
-/// part of the match's contract, since the opponent AI weakens itself on every replay.
+/// What the popup shown after a lost level tells the match: its retry notice, which the opponent AI
+/// listens to so that it weakens itself on every replay of the lost level.
 class LosePopup
 {
 public:

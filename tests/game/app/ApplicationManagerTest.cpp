@@ -89,6 +89,22 @@ TEST(ApplicationBoot, RunsInOrderAndLetsTheGameManagerLoadALevel)
     EXPECT_FALSE(ApplicationManager::ShouldShowBannerAd());
 }
 
+TEST(ApplicationBoot, ASocialSdkThatFailsToInitialiseIsLoggedAndTheBootGoesOn)
+{
+    LogCapture log;
+    GameWorld::Setup setup;
+    setup.boot = false;
+    GameWorld game(setup);
+    game.socialSdk().SetFailInitialisation(true);
+    game.Boot();
+    game.world().Step(2);
+    EXPECT_FALSE(game.socialSdk().IsInitialized());
+    EXPECT_TRUE(log.Contains("ApplicationManager - Failed to Initialize the social SDK"));
+    EXPECT_TRUE(game.config().isInitialized());
+    EXPECT_TRUE(ApplicationManager::utcInitialized());
+    EXPECT_TRUE(game.StepUntilLevelLoaded());
+}
+
 TEST(ApplicationBoot, WaitsForTheAdsAgentAndPollsRewardedVideos)
 {
     FakeAdsAgent agent;

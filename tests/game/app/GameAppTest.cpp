@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "game/app/GameApp.h"
+#include "game/app/SavedDatas.h"
 #include "support/TempFolder.h"
+
+extern char** environ;
 
 using namespace Corvel;
 using Corvel::Testing::TempFolder;
@@ -38,6 +49,105 @@ int RunDiscDuel(std::vector<std::string> args, std::string* out = nullptr, std::
         *err = e;
     return code;
 }
+
+/// The discduel executable running in a process of its own, its stdout read line by line and its
+/// stderr sent to a file.
+class DiscDuelProcess
+{
+public:
+    DiscDuelProcess(const std::vector<std::string>& args, const std::filesystem::path& errFile)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+        {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> all{DISCDUEL_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all)
+        {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, DISCDUEL_BINARY, &actions, nullptr, argv.data(), environ) != 0)
+        {
+            m_pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        m_out = fds[0];
+    }
+    DiscDuelProcess(const DiscDuelProcess&) = delete;
+    DiscDuelProcess& operator=(const DiscDuelProcess&) = delete;
+    ~DiscDuelProcess()
+    {
+        Kill();
+        if (m_out >= 0)
+        {
+            close(m_out);
+        }
+    }
+
+    bool running() const { return m_pid > 0; }
+
+    /// The next line of its stdout; nullopt at its end or after `timeout` of wall time.
+    std::optional<std::string> ReadLine(std::chrono::seconds timeout)
+    {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (true)
+        {
+            if (const auto end = m_buffer.find('\n'); end != std::string::npos)
+            {
+                std::string line = m_buffer.substr(0, end);
+                m_buffer.erase(0, end + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+            {
+                return std::nullopt;
+            }
+            pollfd wait{m_out, POLLIN, 0};
+            if (poll(&wait, 1, static_cast<int>(left.count())) <= 0)
+            {
+                continue;
+            }
+            char chunk[4096];
+            const ssize_t got = read(m_out, chunk, sizeof(chunk));
+            if (got <= 0)
+            {
+                return std::nullopt;
+            }
+            m_buffer.append(chunk, static_cast<std::size_t>(got));
+        }
+    }
+
+    /// SIGKILL: the process gets no chance to save on its way out.
+    void Kill()
+    {
+        if (m_pid > 0)
+        {
+            ::kill(m_pid, SIGKILL);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_buffer;
+};
 
 std::vector<nlohmann::json> JsonLines(const std::string& text)
 {
@@ -142,4 +252,71 @@ TEST(GameApp, OffscreenRunWritesTheScreenshotAtItsGameTimeThenQuits)
                            "--screenshot-at", "0"}),
               kExitBadArguments)
         << "a screenshot that cannot be written fails the run";
+}
+
+TEST(GameApp, ASessionKilledAfterAMatchHasSavedThatMatch)
+{
+    TempFolder data;
+    DiscDuelProcess game({"--headless", "--autoplay", "--matches", "3", "--seed", "1", "--log-json",
+                          "--content", kContent.string(), "--data-dir", data.path().string()},
+                         data / "stderr.txt");
+    ASSERT_TRUE(game.running());
+    // The level's end asks for a save one second later: 60 frames of the virtual clock at 60 frames
+    // per second (61 if the float countdown lands just above zero). The next match starts only after
+    // the one-second result pause, the three-frame level load and the two-second opponent search, so
+    // once its "level_start" is out the first match's end is on the disk.
+    std::optional<nlohmann::json> firstMatch;
+    int levelStarts = 0;
+    while (levelStarts < 2)
+    {
+        const std::optional<std::string> line = game.ReadLine(std::chrono::seconds(120));
+        ASSERT_TRUE(line.has_value()) << "the session stopped or stalled";
+        const auto json = nlohmann::json::parse(*line, nullptr, false);
+        if (json.is_object() && json.contains("match"))
+        {
+            firstMatch = json;
+        }
+        if (json.is_object() && json.value("event", "") == "analytics" &&
+            json.value("name", "") == "level_start")
+        {
+            ++levelStarts;
+        }
+    }
+    game.Kill();
+    ASSERT_TRUE(firstMatch.has_value());
+    ASSERT_EQ((*firstMatch)["match"], 0);
+
+    const SavedDatasRead saved = SavedDatas::ReadFile(data / "product.sav");
+    ASSERT_TRUE(saved.ok) << saved.error;
+    const bool won = (*firstMatch)["outcome"] == "won";
+    EXPECT_EQ(saved.record.levelProgression, won ? 1 : 0);
+    EXPECT_EQ(saved.record.totalLevelDoneCount, won ? 1 : 0);
+    EXPECT_EQ(saved.record.currentLevelAttemps, won ? 0 : 1);
+    EXPECT_EQ(saved.record.sessionCount, 1u);
+}
+
+TEST(GameApp, ARotatingThemeSelectionIsRefusedByTheCheckAndAtBoot)
+{
+    TempFolder content;
+    TempFolder data;
+    std::filesystem::copy(kContent, content.path(), std::filesystem::copy_options::recursive);
+    const std::filesystem::path configFile = content.path() / "config" / "GameConfig.json";
+    nlohmann::json config = nlohmann::json::parse(std::ifstream(configFile));
+    config["theme"]["selectedTheme"] = -1;
+    std::ofstream(configFile, std::ios::trunc) << config.dump(2);
+
+    const std::string expected = "config/GameConfig.json: theme.selectedTheme: the index of a theme of "
+                                 "assets/GameAssets.json (0 to 2)";
+    const std::vector<std::vector<std::string>> runs = {
+        {"--check-content", "--content", content.path().string()},
+        {"--headless", "--frames", "30", "--content", content.path().string(), "--data-dir",
+         data.path().string()},
+    };
+    for (const auto& run : runs)
+    {
+        std::string err;
+        EXPECT_EQ(RunDiscDuel(run, nullptr, &err), kExitBadContent) << run[0];
+        EXPECT_NE(err.find(expected), std::string::npos) << run[0] << ": " << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data / "product.sav")) << "the game never booted";
 }

@@ -95,7 +95,7 @@ TEST(GameConfig, FreshRecordCarriesEveryDefaultInOrder)
             "enableSettings": true, "enableRemoteSettings": false, "enableAds": false, "enableFakeRV": false,
             "enableWinPanelUnlockItemGauge": true, "enableBonusCardPanel": false, "enableDailyGift": true,
             "enableOfflineEarning": false, "enablePostProcessing": false, "showFullLevelName": false,
-            "amplitudeAPIKey": "", "vibrationOnUpdateTick": 0.5, "vibrationOnUpdateResetTimer": 1.0,
+            "analyticsAPIKey": "", "vibrationOnUpdateTick": 0.5, "vibrationOnUpdateResetTimer": 1.0,
             "cohortGameplayVersion": 0, "levelArrayUse": 0, "skipRV": false},
         "ads": {
             "delayBetweenInterstitials": 0, "intervalBetweenInterstitials": 0, "gamesBeforeFirstInterstitial": 2,

@@ -333,6 +333,54 @@ TEST_F(GameDatasTest, ADamagedSaveIsMovedAsideAndTheBackupRecoversTheProgress)
     }
 }
 
+TEST_F(GameDatasTest, AFlippedLetterInsideAStringKeepsTheJsonValidAndOnlyTheChecksumRejectsIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool withBackup;
+    };
+    const Case cases[] = {{"with a backup", true}, {"without a backup", false}};
+    for (const Case& c : cases)
+    {
+        TempFolder own;
+        GameDatas& d = Loaded(own.path());
+        d.SetPlayerName("Keeper");
+        d.SetSoftCurrency(100);
+        ASSERT_TRUE(d.SaveDatas()) << c.name;
+        SavedDatas expected = d.savedDatas();
+        if (c.withBackup)
+        {
+            d.SetSoftCurrency(300);
+            ASSERT_TRUE(d.SaveDatas()) << c.name; // the 100-coin file becomes the backup
+        }
+        else
+        {
+            expected = SavedDatas{};
+            expected.unlockableContentDataList = Defaults(3);
+        }
+
+        // "Keeper" becomes "keeper": the frame and the JSON around it are untouched.
+        std::string bytes = ReadBytes(own / "product.sav");
+        const std::size_t at = bytes.find("\"Keeper\"");
+        ASSERT_NE(at, std::string::npos) << c.name;
+        bytes[at + 1] ^= 0x20;
+        WriteBytes(own / "product.sav", bytes);
+        const SavedDatasRead unchecked =
+            SavedDatas::FromJsonText(std::string_view(bytes).substr(SaveFraming::kHeaderSize), "product.sav");
+        ASSERT_TRUE(unchecked.ok) << c.name << ": the damaged text still reads as a save";
+        ASSERT_EQ(unchecked.record.playerName, "keeper") << c.name;
+        logged.clear();
+
+        GameDatas& reloaded = Loaded(own.path());
+        EXPECT_EQ(reloaded.savedDatas(), expected) << c.name;
+        EXPECT_NE(logged.find("checksum mismatch"), std::string::npos) << c.name << ": " << logged;
+        const std::vector<std::string> aside = own.Entries("product.sav.damaged-");
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        EXPECT_EQ(ReadBytes(own / aside[0]), bytes) << c.name << ": kept aside for inspection";
+    }
+}
+
 TEST_F(GameDatasTest, BothFilesDamagedMeansDefaultsAndBothKeptAside)
 {
     WriteBytes(SavePath(), "garbage one");

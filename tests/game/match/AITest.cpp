@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <glm/geometric.hpp>
@@ -12,11 +14,16 @@
 #include "game/app/GameDatas.h"
 #include "game/match/AI.h"
 #include "game/match/Disc.h"
+#include "game/match/GameManager.h"
 #include "game/match/PhysicsCalculation.h"
+#include "game/match/Target.h"
+#include "game/match/TurnManager.h"
 #include "game/meta/LosePopup.h"
 #include "tests/game/match/MatchWorld.h"
+#include "tests/game/match/TestDiscLauncher.h"
 
 using namespace Corvel;
+using Corvel::Testing::GameWorld;
 using Corvel::Testing::LogCapture;
 using Corvel::Testing::MatchWorld;
 
@@ -38,12 +45,12 @@ public:
     }
     ~AIScene() { AI::ResetRetries(); }
 
-    /// A thin target volume (a trigger tagged "Target" on the Good zones' layer).
-    GameObject& TargetAt(const glm::vec3& position, float width)
+    /// A thin target volume (a trigger tagged "Target" on the layer of a rank's zones).
+    GameObject& TargetAt(const glm::vec3& position, float width, TargetRank rank = TargetRank::Good)
     {
         GameObject& object = Box("Target", position, {width, 0.6f, width}, true);
         object.SetTag("Target");
-        object.SetLayer(kGoodLayer);
+        object.SetLayer(Target::RankLayer(rank));
         return object;
     }
     GameObject& Box(const std::string& name, const glm::vec3& position, const glm::vec3& size, bool trigger)
@@ -254,4 +261,219 @@ TEST(AIPlan, OnASlopeTheHardPlanThrowsTheLongEndOfTheRangeAsAShareOfFullPower)
         level.GetLevelBoardSize() * maximum / 100.0f, 0.2f, scene.disc->rb->mass, -9.81f);
     EXPECT_NEAR(impulse.z, fullPower * 0.8f * 2.0f * 1.4f, 1e-3f);
     EXPECT_NEAR(impulse.x, 0.0f, 1e-6f);
+}
+
+namespace
+{
+/// How a plan on a flat board spoils the distance to the zone it aims at (z, on a board B long).
+enum class Band
+{
+    Short,        ///< auto-lose with nothing scored: z - [0.15 B, 0.2 B]
+    Exact,        ///< auto-lose: z itself
+    Near,         ///< normal: z +- 0.05 B
+    NearNoExtra,  ///< hard: z +- 0.05 B, and never an overshoot
+    EasyOneSpoil, ///< easy: z + [-0.3 B, 3 B], at least B / 2.5
+    EasyTwoSpoils ///< easy with the player behind: a second such spoil, so beyond what one reaches
+};
+
+/// Whether `d` is in the band; the planned distance of difficulties 0 to 2 may also be an overshoot
+/// of 2 to 3 times z before the spoil.
+bool InBand(Band band, float d, float z, float board, float maximum)
+{
+    constexpr float e = 1e-3f;
+    const auto within = [&](float low, float high) { return d >= low - e && d <= high + e; };
+    switch (band)
+    {
+    case Band::Short:
+        return within(z - 0.2f * board, z - 0.15f * board) ||
+               within(2 * z - 0.2f * board, 3 * z - 0.15f * board);
+    case Band::Exact:
+        return within(z, z) || within(2 * z, 3 * z);
+    case Band::Near:
+        return within(z - 0.05f * board, z + 0.05f * board) ||
+               within(2 * z - 0.05f * board, 3 * z + 0.05f * board);
+    case Band::NearNoExtra:
+        return within(z - 0.05f * board, z + 0.05f * board);
+    case Band::EasyOneSpoil:
+        return within(board / 2.5f, std::min(3 * z + 3 * board, maximum));
+    case Band::EasyTwoSpoils:
+        return within(board / 2.5f, maximum);
+    }
+    return false;
+}
+
+const char* BandName(Band band)
+{
+    constexpr const char* names[] = {"short",          "exact",          "near", "near, no overshoot",
+                                     "one easy spoil", "two easy spoils"};
+    return names[static_cast<int>(band)];
+}
+} // namespace
+
+TEST(AIPlan, TheScoreGapChoosesTheZoneSearchedFirstAndThePlannedDistance)
+{
+    // The difficulty comes from the level count (mod 5) less the replays of the level: 10 levels
+    // done is auto-lose; 14 is hard, one step weaker per replay.
+    struct Difficulty
+    {
+        int levelDone, replays, expected;
+    };
+    constexpr Difficulty kAutoLose{10, 0, 0}, kEasy{14, 2, 1}, kNormal{14, 1, 2}, kHard{14, 0, 3};
+    struct Row
+    {
+        Difficulty difficulty;
+        float player, opponent;
+        TargetRank first; ///< the rank whose zones the first search that finds anything looks for
+        float slope;      ///< planned share of full power on a slope (drag range 30..80, multiplier 2)
+        Band flat;        ///< the planned distance on a flat board
+    };
+    // On the slope the share is (30 + a * 50 / 2) / 100 for the step a the gap gives: 0.3, 0.55, 0.8, 1.05.
+    const Row rows[] = {
+        // Auto-lose: a gap greater than 1, 3 or 5 (strictly) aims at Good, Great or Excellent.
+        {kAutoLose, 0, 0, TargetRank::Good, 0.30f, Band::Short},
+        {kAutoLose, 1, 0, TargetRank::Good, 0.30f, Band::Exact},
+        {kAutoLose, 2, 0, TargetRank::Good, 0.55f, Band::Exact},
+        {kAutoLose, 3, 0, TargetRank::Good, 0.55f, Band::Exact},
+        {kAutoLose, 4, 0, TargetRank::Great, 0.80f, Band::Exact},
+        {kAutoLose, 5, 0, TargetRank::Great, 0.80f, Band::Exact},
+        {kAutoLose, 6, 0, TargetRank::Excellent, 1.05f, Band::Exact},
+        {kAutoLose, 9, 3, TargetRank::Excellent, 1.05f, Band::Exact},
+        {kAutoLose, 4, 3, TargetRank::Good, 0.30f, Band::Exact},
+        {kAutoLose, 3, 9, TargetRank::Good, 0.30f, Band::Exact},
+        // Easy: Good zones only; a player behind gets a second spoil of the distance.
+        {kEasy, 2, 3, TargetRank::Good, 0.55f, Band::EasyTwoSpoils},
+        {kEasy, 3, 3, TargetRank::Good, 0.55f, Band::EasyOneSpoil},
+        {kEasy, 9, 3, TargetRank::Good, 0.55f, Band::EasyOneSpoil},
+        // Normal: a gap of at least 1, 3 or 5 aims at Good, Great or Excellent; otherwise Great first.
+        {kNormal, 0, 0, TargetRank::Great, 0.30f, Band::Near},
+        {kNormal, 1, 0, TargetRank::Good, 0.55f, Band::Near},
+        {kNormal, 2, 0, TargetRank::Good, 0.55f, Band::Near},
+        {kNormal, 3, 0, TargetRank::Great, 0.80f, Band::Near},
+        {kNormal, 4, 0, TargetRank::Great, 0.80f, Band::Near},
+        {kNormal, 5, 0, TargetRank::Excellent, 1.05f, Band::Near},
+        {kNormal, 8, 3, TargetRank::Excellent, 1.05f, Band::Near},
+        {kNormal, 4, 3, TargetRank::Good, 0.55f, Band::Near},
+        {kNormal, 3, 8, TargetRank::Great, 0.30f, Band::Near},
+        // Hard: Excellent first whatever the score, and the long end of the drag range on a slope.
+        {kHard, 0, 0, TargetRank::Excellent, 0.80f, Band::NearNoExtra},
+        {kHard, 0, 9, TargetRank::Excellent, 0.80f, Band::NearNoExtra},
+        {kHard, 9, 0, TargetRank::Excellent, 0.80f, Band::NearNoExtra},
+    };
+
+    AIScene scene;
+    // One zone of each rank on its own heading, each in reach of the sweep; the closest is Good, so a
+    // second easy spoil shows beyond what one spoil can reach.
+    struct Zone
+    {
+        TargetRank rank;
+        float heading, distance;
+    };
+    constexpr Zone kZones[] = {{TargetRank::Excellent, -50.0f, 11.0f},
+                               {TargetRank::Great, 0.0f, 8.0f},
+                               {TargetRank::Good, 50.0f, 5.0f}};
+    const GameObject* zones[3] = {};
+    for (const Zone& zone : kZones)
+    {
+        zones[static_cast<int>(zone.rank)] =
+            &scene.TargetAt(zone.distance * Heading(zone.heading), 1.0f, zone.rank);
+    }
+    scene.match.world().Step();
+
+    Level& level = scene.match.level();
+    const float board = level.GetLevelBoardSize();
+    const float maximum = scene.match.assets()
+                              .themes[static_cast<std::size_t>(scene.match.config().theme.selectedTheme)]
+                              .maximumShootDistance;
+    GameDatas& datas = ApplicationManager::datas();
+    Random::SeedShared(5);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "difficulty " << row.difficulty.expected << ", player "
+                                        << row.player << ", opponent " << row.opponent);
+        datas.SetTotalLevelDoneCount(row.difficulty.levelDone);
+        AI::ResetRetries();
+        for (int i = 0; i < row.difficulty.replays; ++i)
+        {
+            LosePopup::onRetryLevel.Raise();
+        }
+        const float z = kZones[static_cast<int>(row.first)].distance;
+
+        level.levelHasSlope = false;
+        // One flat plan shows its band (overshoots included); a second easy spoil shows only on the
+        // plans whose two spoils add up beyond what one can reach (about one plan in three).
+        const int plans = row.flat == Band::EasyTwoSpoils ? 16 : row.flat == Band::EasyOneSpoil ? 4 : 1;
+        float longest = 0.0f;
+        for (int plan = 0; plan < plans; ++plan)
+        {
+            scene.ai->GetShootInfo(*scene.disc, row.player, row.opponent);
+            ASSERT_EQ(scene.ai->difficulty(), row.difficulty.expected);
+            const AI::ShootInfo& shot = scene.ai->idealShot();
+            ASSERT_EQ(shot.target.get(), zones[static_cast<int>(row.first)])
+                << "aimed at " << (shot.target ? shot.target->transform().position().x : 0.0f);
+            EXPECT_TRUE(InBand(row.flat, shot.targetDistance, z, board, maximum))
+                << shot.targetDistance << " is not " << BandName(row.flat) << " of " << z;
+            longest = std::max(longest, shot.targetDistance);
+        }
+        if (row.flat == Band::EasyTwoSpoils)
+        {
+            EXPECT_GT(longest, 3 * z + 3 * board) << "no plan went beyond one spoil of an overshoot";
+        }
+
+        level.levelHasSlope = true;
+        level.optimalDragForce = {30.0f, 80.0f};
+        level.slopeForceMultiplier = 2.0f;
+        scene.ai->GetShootInfo(*scene.disc, row.player, row.opponent);
+        EXPECT_EQ(scene.ai->idealShot().target.get(), zones[static_cast<int>(row.first)]);
+        EXPECT_NEAR(scene.ai->idealShot().targetDistance, row.slope, 1e-5f);
+    }
+    level.levelHasSlope = false;
+}
+
+TEST(AIPlan, TheOpponentsTurnPlansWithThePlayersTotalFirst)
+{
+    // The first classic level with a real turn manager: the player's one throw rests in the nearest
+    // zone (7.86 from the spawn point), so the opponent plans with the player ahead.
+    GameWorld::Setup setup;
+    setup.editContent = [](GameConfig& config, GameAssets&) { config.game.throwCount = 1; };
+    setup.prepareData = [](const std::filesystem::path& folder)
+    { Testing::WriteSave(folder, [](GameDatas& datas) { datas.SetTotalLevelDoneCount(10); }); };
+    GameWorld game(setup);
+    Random::SeedShared(11);
+    AI::ResetRetries();
+    ASSERT_TRUE(game.StepUntilLevelLoaded());
+    Level* level = GameManager::Instance()->level();
+    game.world().StepSeconds(Level::kOpponentSearchSeconds + 0.05);
+    for (const char* shipped : {"Turns", "Shooter"})
+    {
+        if (GameObject* object = level->gameObject().Find(shipped))
+        {
+            game.world().runtime().Destroy(*object);
+        }
+    }
+    game.world().Step();
+    GameObject& turns = game.world().runtime().CreateObject("Turns", &level->gameObject());
+    auto* launcher = turns.AddComponent<Testing::TestDiscLauncher>();
+    AI* ai = turns.AddComponent<AI>();
+    auto* turnManager = turns.AddComponent<TurnManager>();
+    launcher->playerThrows.push_back({7.86f + 0.3f});
+
+    std::optional<std::pair<float, float>> planned;
+    std::pair<float, float> totals;
+    Subscription shot = ControlDragShoot::onDiscShot.Subscribe(
+        [&]
+        {
+            if (!GameManager::Instance()->playerTurn)
+            {
+                planned = {ai->playerScore(), ai->opponentScore()};
+                totals = {turnManager->playerTurnState()->totalScore,
+                          turnManager->opponentTurnState()->totalScore};
+            }
+        });
+    GameManager::Instance()->StartGame();
+    ASSERT_TRUE(game.world().StepUntil([&] { return planned.has_value(); }, 60 * 60));
+    ASSERT_GT(totals.first, 0.0f) << "the player's throw scored";
+    EXPECT_FLOAT_EQ(totals.second, 0.0f);
+    EXPECT_FLOAT_EQ(planned->first, totals.first) << "the player's total";
+    EXPECT_FLOAT_EQ(planned->second, totals.second) << "the opponent's total";
+    AI::ResetRetries();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Math.h"
 #include "engine/platform/Haptics.h"
 #include "game/app/GameDatas.h"
@@ -74,7 +76,8 @@ TEST(GameManagerLevelChoice, FirstPassThenTheCycleWithoutOnboarding)
         {20, 20, 0, 3, 3},  {20, 20, 16, 3, 19}, {20, 20, 17, 3, 3}, // the cycle 3..19
         {10, 10, 9, 2, 3},                                           // 2 + (9 mod 8)
         {10, 10, 4, 10, 4}, {10, 10, 13, 12, 3},                     // skip >= L: the whole list
-        {1, 5, 7, 0, 0},
+        {1, 5, 7, 0, 0},    {10, 10, -3, 2, 7},                      // a negative count stays in the cycle
+        {10, -1, 0, 2, 0},  {10, -40, 6, 2, 0}, // a negative progression: the first level
     };
     for (const auto& c : cases)
     {
@@ -91,7 +94,8 @@ TEST(GameManagerBoot, LoadsTheLevelTheSaveSelects)
         int progression, postGame, skip, expectedIndex;
     };
     // The shipped themes have 12 levels.
-    const Case cases[] = {{4, 0, -1, 4}, {12, 0, 2, 2}, {12, 11, 2, 3}, {30, 25, 0, 1}};
+    const Case cases[] = {{4, 0, -1, 4},  {12, 0, 2, 2}, {12, 11, 2, 3},
+                          {30, 25, 0, 1}, {-1, 0, 2, 0}, {-9, 4, 2, 0}};
     for (const auto& c : cases)
     {
         GameWorld game(Progress(c.progression, c.postGame, 0, c.skip));
@@ -202,6 +206,50 @@ TEST(GameManagerMatch, LossesRetriesSkipsAndTheNumberedEventsCutOff)
     EXPECT_EQ(game.datas().levelProgression(), 4);
     EXPECT_EQ(game.datas().totalLevelDoneCount(), 100);
     EXPECT_EQ(game.datas().currentLevelAttemps(), 2);
+}
+
+TEST(GameManagerMatch, AWinFromANegativeProgressionMovesTheFirstPassOn)
+{
+    GameWorld game(Progress(-5, 0, 3));
+    ASSERT_TRUE(game.StepUntilLevelLoaded());
+    GameManager* manager = GameManager::Instance();
+    ASSERT_EQ(manager->currentLevelIndex(), 0);
+    manager->StartGame();
+    manager->LevelWon();
+    EXPECT_EQ(game.datas().levelProgression(), 1) << "the next win plays level 1, not level 0 again";
+    EXPECT_EQ(game.datas().postGameLevelDoneCount(), 0);
+    EXPECT_EQ(game.datas().totalLevelDoneCount(), 4);
+}
+
+TEST(GameManagerMatch, EveryLevelEndReachesTheSaveFileOneSecondLater)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(GameManager&)> end;
+        int progression, total, attempts;
+    };
+    const Case cases[] = {
+        {"won", [](GameManager& m) { m.LevelWon(); }, 4, 8, 0},
+        {"failed", [](GameManager& m) { m.LevelFailed(); }, 3, 7, 1},
+        {"skipped", [](GameManager& m) { m.IncreaseLevelDoneCount(); }, 4, 8, 1},
+    };
+    for (const Case& c : cases)
+    {
+        GameWorld game(Progress(3, 0, 7));
+        ASSERT_TRUE(game.StepUntilLevelLoaded()) << c.name;
+        GameManager* manager = GameManager::Instance();
+        manager->StartGame();
+        c.end(*manager);
+        game.world().StepSeconds(0.9);
+        EXPECT_EQ(game.ReadSave().totalLevelDoneCount, 7) << c.name << ": the save waits a second";
+        game.world().StepSeconds(0.2);
+        const SavedDatas saved = game.ReadSave();
+        EXPECT_EQ(saved.levelProgression, c.progression) << c.name;
+        EXPECT_EQ(saved.totalLevelDoneCount, c.total) << c.name;
+        EXPECT_EQ(saved.currentLevelAttemps, c.attempts) << c.name;
+        EXPECT_FALSE(game.datas().dirty) << c.name;
+    }
 }
 
 TEST(GameManagerState, ChangesRaiseExitThenEnterAndTurnTheLight)
