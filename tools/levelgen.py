@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the board, walls, kill zone, target zones and props into the level templates.
-Keeps every other child of each template (cameras, characters, showcase rig, markers)."""
+Keeps every other child of each template (cameras, characters, showcase rig, markers); of those it
+only moves the board markers to the board's ends and the end camera to frame the characters."""
 import json, glob, os, sys, math
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
