@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the board, walls, kill zone, target zones and props into the level templates.
-Keeps every other child of each template (cameras, characters, showcase rig, markers)."""
+Keeps every other child of each template (cameras, characters, showcase rig, markers); of those it
+only moves the board markers to the board's ends and the end camera to frame the characters."""
 import json, glob, os, sys, math
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
@@ -543,6 +544,33 @@ def build(theme, i, design):
     children.append(turns())
     return children
 
+# End camera -----------------------------------------------------------------------------------
+# The end of a match shows both characters playing their win and lose animations: the kept
+# "Cameras/EndCamera" is placed in front of them (they face the player's side, -z), a little
+# above their heads and tipped down, far enough back that both fit across a portrait screen.
+END_CAMERA_FOV = 60.0            # degrees, vertical: the virtual camera's default
+END_CAMERA_ASPECT = 9.0 / 16.0   # the portrait screen the game is laid out for
+END_CAMERA_PITCH = 12.0          # degrees, looking down at the characters
+END_CAMERA_LOOK_HEIGHT = 0.95    # above the characters' feet: the middle of their bodies
+END_CAMERA_SIDE_MARGIN = 0.75    # beyond each character's centre: its arms and a little air
+
+def frame_end_camera(kept):
+    by_name = {c.get('name'): c for c in kept}
+    cameras = {c.get('name'): c for c in by_name.get('Cameras', {}).get('children', [])}
+    end = cameras.get('EndCamera')
+    sides = [by_name[n].get('position', [0, 0, 0]) for n in ('Player', 'Opponent') if n in by_name]
+    if end is None or len(sides) != 2:
+        return
+    (px, py, pz), (ox, oy, oz) = sides
+    half_width = abs(px - ox) / 2 + END_CAMERA_SIDE_MARGIN
+    half_hfov = math.atan(END_CAMERA_ASPECT * math.tan(math.radians(END_CAMERA_FOV / 2)))
+    distance = half_width / math.tan(half_hfov)
+    pitch = math.radians(END_CAMERA_PITCH)
+    look = [(px + ox) / 2, (py + oy) / 2 + END_CAMERA_LOOK_HEIGHT, (pz + oz) / 2]
+    end['position'] = [round(look[0], 3), round(look[1] + distance * math.sin(pitch), 3),
+                       round(look[2] - distance * math.cos(pitch), 3)]
+    end['rotation'] = [END_CAMERA_PITCH, 0, 0]
+
 def main():
     designs = {"Classic": classic_designs(), "Frost": frost_designs(), "Marble": marble_designs()}
     for theme, ds in designs.items():
@@ -556,6 +584,7 @@ def main():
                     c['position'] = [0, 0, 1]
                 if c.get('name') == 'End':
                     c['position'] = [0, 0, design['L']]
+            frame_end_camera(kept)
             level['children'] = kept + build(theme, i, design)
             open(path, 'w').write(dump(level) + '\n')
     write_materials()

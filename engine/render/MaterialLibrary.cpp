@@ -15,7 +15,7 @@ std::map<std::string, MaterialPtr, std::less<>>& Library()
     return library;
 }
 
-constexpr std::array<std::string_view, 13> kShaderNames{"Lit",
+constexpr std::array<std::string_view, 14> kShaderNames{"Lit",
                                                         "Unlit",
                                                         "Transparent",
                                                         "Additive",
@@ -27,7 +27,8 @@ constexpr std::array<std::string_view, 13> kShaderNames{"Lit",
                                                         "Water",
                                                         "Hidden/OutlineDepth",
                                                         "Hidden/ContrastDebugger",
-                                                        "Hidden/GrayscaleDebugger"};
+                                                        "Hidden/GrayscaleDebugger",
+                                                        "Hidden/PostProcessGrade"};
 } // namespace
 
 void MaterialLibrary::Register(MaterialPtr material)

@@ -85,6 +85,8 @@
 #include "game/presentation/MatchHudOverlay.h"
 #include "game/presentation/OnDestroyEvent.h"
 #include "game/presentation/OutlineEffect.h"
+#include "game/presentation/PostProcessLayer.h"
+#include "game/presentation/PostProcessVolume.h"
 #include "game/presentation/Ragdoll.h"
 #include "game/presentation/RawImgScroll.h"
 #include "game/presentation/ScreenShakeHelper.h"
@@ -115,6 +117,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<OutlineEffect>();
     ComponentRegistry::Register<Camera_ContrastDebug>();
     ComponentRegistry::Register<Camera_GrayscaleDebug>();
+    ComponentRegistry::Register<PostProcessVolume>();
+    ComponentRegistry::Register<PostProcessLayer>();
     ComponentRegistry::Register<MeshFilter>();
     ComponentRegistry::Register<MeshRenderer>();
     ComponentRegistry::Register<ProceduralMesh>();

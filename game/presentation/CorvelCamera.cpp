@@ -49,12 +49,13 @@ void CorvelCamera::Start()
 {
     const bool enable =
         ApplicationManager::isInitialized() && ApplicationManager::config().application.enablePostProcessing;
-    for (const Ref<Component>& effect : {m_postProcessingVolume, m_postProcessingLayer})
+    if (PostProcessVolume* volume = m_postProcessingVolume.get())
     {
-        if (Component* component = effect.get())
-        {
-            component->SetEnabled(enable);
-        }
+        volume->SetEnabled(enable);
+    }
+    if (PostProcessLayer* layer = m_postProcessingLayer.get())
+    {
+        layer->SetEnabled(enable);
     }
 }
 

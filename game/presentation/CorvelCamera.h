@@ -7,6 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "game/app/ThemeProfile.h"
+#include "game/presentation/PostProcessLayer.h"
+#include "game/presentation/PostProcessVolume.h"
 
 namespace Corvel
 {
@@ -19,9 +21,10 @@ class CorvelCamera : public Component
 {
     CORVEL_COMPONENT(CorvelCamera)
 public:
-    /// The first component of each object; enabled exactly when application.enablePostProcessing.
-    Ref<Component> m_postProcessingVolume;
-    Ref<Component> m_postProcessingLayer;
+    /// The grade and the effect that draws it; both enabled exactly when
+    /// application.enablePostProcessing.
+    Ref<PostProcessVolume> m_postProcessingVolume;
+    Ref<PostProcessLayer> m_postProcessingLayer;
     bool m_renderDepth = true;          ///< ask the camera for a depth texture
     bool m_offsetSkyboxTexture = false; ///< scroll the sky's pattern with the camera
     bool m_waterfall = false;           ///< also scroll the pattern's pre-offset over time

@@ -333,6 +333,35 @@ void main()
 }
 )";
 
+// The camera's colour grade and vignette, in display values: exposure (stops) and a colour filter
+// scale the picture, contrast pushes it away from mid grey, saturation away from its own grey; the
+// vignette then mixes towards its colour with the distance from the centre, reaching _Intensity
+// in the corners and fading in over the outer _Smoothness of the way (1 at a corner).
+constexpr const char* kPostProcessGradeFragment = R"(
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D _MainTex;
+uniform float _Exposure;
+uniform vec4 _ColorFilter;
+uniform float _Contrast;
+uniform float _Saturation;
+uniform vec4 _VignetteColor;
+uniform float _VignetteIntensity;
+uniform float _VignetteSmoothness;
+void main()
+{
+    vec4 source = texture(_MainTex, v_uv);
+    vec3 c = source.rgb * exp2(_Exposure) * _ColorFilter.rgb;
+    c = (c - 0.5) * _Contrast + 0.5;
+    float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = clamp(mix(vec3(grey), c, _Saturation), 0.0, 1.0);
+    float d = length((v_uv - 0.5) * 2.0) * 0.70710678;
+    float soft = clamp(_VignetteSmoothness, 0.001, 1.0);
+    float v = clamp(_VignetteIntensity, 0.0, 1.0) * smoothstep(1.0 - soft, 1.0, d);
+    o_color = vec4(mix(c, _VignetteColor.rgb, v), source.a);
+}
+)";
+
 constexpr const char* kLineVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 3) in vec4 a_color;
@@ -396,6 +425,8 @@ std::optional<GlShaderSource> FindShaderSource(std::string_view name)
         return FullScreen(kContrastFragment);
     if (name == "Hidden/GrayscaleDebugger")
         return FullScreen(kGrayscaleFragment);
+    if (name == "Hidden/PostProcessGrade")
+        return FullScreen(kPostProcessGradeFragment);
     if (name == kLineShader)
         return GlShaderSource{kLineVertex, kLineFragment, ShaderBlend::Alpha, false};
     return std::nullopt;

@@ -75,7 +75,12 @@ TEST(LevelPixels, ZonesShowTheirRankColourAndTheSkyItsThemeGradient)
         Testing::GameWorld::Setup setup;
         setup.renderWidth = 108; // the phone's portrait shape
         setup.renderHeight = 192;
-        setup.editContent = [theme](GameConfig& config, GameAssets&) { config.theme.selectedTheme = theme; };
+        // The colours checked are the scene's own, before the camera's grade and vignette.
+        setup.editContent = [theme](GameConfig& config, GameAssets&)
+        {
+            config.theme.selectedTheme = theme;
+            config.application.enablePostProcessing = false;
+        };
         Testing::GameWorld game(setup);
         ASSERT_NE(game.render(), nullptr);
         ASSERT_TRUE(game.StepUntilLevelLoaded());

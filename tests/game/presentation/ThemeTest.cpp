@@ -29,12 +29,6 @@ MaterialPtr MakeSky(const std::string& name, glm::vec2 tiling)
     return sky;
 }
 
-/// Stands in for a post-processing component.
-class Effect : public Component
-{
-    CORVEL_COMPONENT(Effect)
-};
-
 struct ThemeFixture : ::testing::Test
 {
     ~ThemeFixture() override
@@ -173,13 +167,13 @@ TEST_F(ThemeFixture, PostProcessingFollowsTheConfiguration)
         game.world().Step();
         GameObject& object = game.world().runtime().CreateObject("PostCamera");
         object.AddComponent<Camera>();
-        auto* volume = object.AddComponent<Effect>();
-        auto* layer = object.AddComponent<Effect>();
+        auto* volume = object.AddComponent<PostProcessVolume>();
+        auto* layer = object.AddComponent<PostProcessLayer>();
         volume->SetEnabled(!enabled);
         layer->SetEnabled(!enabled);
         auto* corvel = object.AddComponent<CorvelCamera>();
-        corvel->m_postProcessingVolume = volume->ref<Component>();
-        corvel->m_postProcessingLayer = layer->ref<Component>();
+        corvel->m_postProcessingVolume = volume->ref<PostProcessVolume>();
+        corvel->m_postProcessingLayer = layer->ref<PostProcessLayer>();
         game.world().Step();
         EXPECT_EQ(volume->enabled(), enabled);
         EXPECT_EQ(layer->enabled(), enabled);
