@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameConfig.h"
 #include "game/match/Disc.h"
