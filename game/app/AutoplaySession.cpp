@@ -3,13 +3,11 @@
 #include <chrono>
 #include <optional>
 
-#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/AutoplayBot.h"
 #include "game/app/GameConfig.h"
@@ -29,7 +27,6 @@ namespace Corvel
 namespace
 {
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kStuckSeconds = 30.0;
 constexpr double kMatchLimitSeconds = 900.0; ///< a match that still runs after this is abandoned
 constexpr double kPanelSeconds = 1.0;        ///< the pause a result panel would take
 
@@ -62,11 +59,6 @@ void StepFor(Runtime& runtime, double seconds)
         runtime.Step(kFrame);
     }
 }
-
-std::string Vec(const glm::vec3& v)
-{
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-}
 } // namespace
 
 int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int matches, std::uint32_t seed,
@@ -97,13 +89,12 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
 
         std::optional<bool> outcome;
         std::vector<int> difficulties;
-        double lastProgress = Time::time;
         Subscription ended = GameManager::onLevelEnd.Subscribe([&](bool isWin) { outcome = isWin; });
-        Subscription turnEnded = ActorState::onEndTurn.Subscribe([&] { lastProgress = Time::time; });
+        // The turn engine ends a stuck turn itself and says so; the session counts them.
+        Subscription stuckTurn = ActorState::onStuckTurn.Subscribe([&] { ++stuck; });
         Subscription shot = ControlDragShoot::onDiscShot.Subscribe(
             [&]
             {
-                lastProgress = Time::time;
                 if (!GameManager::Instance()->playerTurn)
                 {
                     AI* ai = level->gameObject().GetComponentInChildren<AI>();
@@ -116,28 +107,6 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
         while (!outcome && Time::time - matchStart < kMatchLimitSeconds)
         {
             runtime.Step(kFrame);
-            if (!outcome && Time::time - lastProgress > kStuckSeconds)
-            {
-                ++stuck;
-                ControlDragShoot* control = level->gameObject().GetComponentInChildren<ControlDragShoot>();
-                Disc* disc = control != nullptr ? control->activeDisc() : nullptr;
-                if (disc != nullptr)
-                {
-                    const glm::vec3 velocity = disc->rb ? disc->rb->velocity() : glm::vec3(0.0f);
-                    Log::Error("AutoplaySession", "stuck turn in match " + std::to_string(match) +
-                                                      ": disc state " + std::string(ToString(disc->State())) +
-                                                      ", position " + Vec(disc->transform().position()) +
-                                                      ", velocity " + Vec(velocity));
-                    // End the turn: the disc leaves play the way a kill volume takes it.
-                    disc->LeavePlay();
-                }
-                else
-                {
-                    Log::Error("AutoplaySession",
-                               "stuck turn in match " + std::to_string(match) + " with no disc");
-                }
-                lastProgress = Time::time;
-            }
         }
 
         const int throwCount = ApplicationManager::config().game.throwCount;

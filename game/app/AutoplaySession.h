@@ -11,9 +11,9 @@ class ScriptedTouchSource;
 
 /// Plays `matches` matches in a row on the saved progression with the autoplay bot on the player's
 /// side: start, turns, outcome, then the next level (after a win) or the same one (after a loss),
-/// as the result panels do. Prints one JSON line per match and a summary line. A turn still running
-/// after 30 s of game time is logged with its disc's state, position and velocity, counted as stuck,
-/// and ended by removing that disc. Returns the number of matches played.
+/// as the result panels do. Prints one JSON line per match and a summary line, whose "stuck_turns"
+/// counts the turns the turn engine had to end by force (ActorState::onStuckTurn). Returns the
+/// number of matches played.
 int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int matches, std::uint32_t seed,
                        std::ostream& out);
 

@@ -1,5 +1,12 @@
 #include "game/match/ActorState.h"
 
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameConfig.h"
 #include "game/match/Disc.h"
@@ -11,6 +18,14 @@
 
 namespace Corvel
 {
+
+namespace
+{
+std::string Vec(const glm::vec3& v)
+{
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+} // namespace
 
 ActorState::ActorState(StateMachine& stateMachine, TurnManager& turnManager)
     : State(stateMachine), m_turnManager(&turnManager)
@@ -54,6 +69,34 @@ bool ActorState::CheckForEndTurnCondition() const
     return disc->State() == DiscState::Dead || !disc->IsMoving();
 }
 
+bool ActorState::CheckForStuckTurn()
+{
+    m_thrownTime += Time::deltaTime;
+    if (m_thrownTime <= kStuckTurnSeconds)
+    {
+        return false;
+    }
+    const std::string turn = std::string(isPlayer() ? "player" : "opponent") + " turn " +
+                             std::to_string(m_throwIndex - 1) + " still running " +
+                             std::to_string(static_cast<int>(kStuckTurnSeconds)) + " s after its throw";
+    IDiscLauncher* launcher = m_turnManager->launcher();
+    Disc* disc = launcher != nullptr ? launcher->activeDisc() : nullptr;
+    if (disc != nullptr)
+    {
+        const glm::vec3 velocity = disc->rb ? disc->rb->velocity() : glm::vec3(0.0f);
+        Log::Error("ActorState", turn + ": disc state " + std::string(ToString(disc->State())) +
+                                     ", position " + Vec(disc->transform().position()) + ", velocity " +
+                                     Vec(velocity) + "; the disc leaves play and the turn ends");
+        disc->LeavePlay();
+    }
+    else
+    {
+        Log::Error("ActorState", turn + " with no disc; the turn ends");
+    }
+    onStuckTurn.Raise();
+    return true;
+}
+
 void ActorState::EndTurn(ActorState& next)
 {
     m_turnManager->StartCoroutine(EndTurnCR(&next));
@@ -63,6 +106,7 @@ void ActorState::Enter()
 {
     m_canShoot = true;
     m_hasShoot = false;
+    m_thrownTime = 0.0f;
     ++m_throwIndex;
 }
 

@@ -23,9 +23,16 @@ public:
     static inline Event<bool, int> onTotalScoreUpdated;
     /// A turn has ended (raised once per throw).
     static inline Event<> onEndTurn;
+    /// A turn was still running kStuckTurnSeconds after its throw and was ended by force (raised
+    /// before that turn's onEndTurn).
+    static inline Event<> onStuckTurn;
 
     /// Seconds between the end of a throw and the next turn.
     static constexpr float kEndTurnDelay = 1.0f;
+    /// Seconds of game time, counted from the player's launch or the opponent's planned shot,
+    /// after which a turn whose disc has neither settled nor died is ended: its disc leaves play.
+    /// Far beyond any real throw, including a disc that falls to the world floor.
+    static constexpr float kStuckTurnSeconds = 60.0f;
 
     ActorState(StateMachine& stateMachine, TurnManager& turnManager);
 
@@ -46,6 +53,10 @@ public:
     bool CheckIfCanPlay() const;
     /// The disc of the throw has settled or died.
     bool CheckForEndTurnCondition() const;
+    /// Counts the frame's game time towards the stuck-turn limit; once past it, logs the disc,
+    /// takes it out of play, raises onStuckTurn and returns true (the turn is to end now). Called
+    /// each frame after the throw while the end test fails.
+    bool CheckForStuckTurn();
     /// Runs the end of the turn on the turn manager, then enters `next` or ends the match.
     void EndTurn(ActorState& next);
 
@@ -60,6 +71,7 @@ protected:
     int m_throwIndex = 0;
     bool m_canShoot = false;
     bool m_hasShoot = false;
+    float m_thrownTime = 0.0f; ///< s of game time since the throw, towards the stuck-turn limit
 
 private:
     Coroutine EndTurnCR(ActorState* next);

@@ -114,9 +114,10 @@ void Disc::Update()
     const float speedSqr = glm::dot(velocity, velocity);
 
     // The rest timer also runs while the disc is invalid, so that a greyed-out disc of the
-    // current throw settles like any other instead of holding its turn until it dies.
+    // current throw settles like any other instead of holding its turn until it dies, and while
+    // it is out, so that an out disc that comes to rest leaves play (below).
     const bool timedState = m_state == DiscState::Shot || m_state == DiscState::Invalid ||
-                            m_state == DiscState::TemporarilyInvalid;
+                            m_state == DiscState::TemporarilyInvalid || m_state == DiscState::Out;
     if (speedSqr <= kRestSpeedSqr && glm::dot(angular, angular) <= kRestSpeedSqr && timedState)
     {
         m_slopeTimer += dt;
@@ -145,6 +146,14 @@ void Disc::Update()
             euler.y += velocity.z * kSpinDegreesPerSpeed * dt;
             t.SetLocalEulerAngles(euler);
         }
+    }
+
+    // Out never settles, and a disc that dips below the board at a hole's rim may climb back and
+    // rest on the board still out; one that misses every kill volume falls on for ever. Either
+    // way it leaves play, as a kill volume would take it, so its turn ends.
+    if ((m_state == DiscState::Out && m_slopeTimer > kSettleSeconds) || position.y < kWorldFloorHeight)
+    {
+        LeavePlay();
     }
 
     if (m_state == DiscState::Shot)

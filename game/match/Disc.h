@@ -62,6 +62,9 @@ public:
     /// World height below which the disc has fallen off the board: a resting body sinks into
     /// the board by a hair (the solver's contact tolerance), so a board at height 0 keeps it.
     static constexpr float kOutHeight = -0.01f;
+    /// World height of the floor under every level, well below the kill volumes (about y = -8):
+    /// a disc that falls past it without meeting one leaves play there instead of falling for ever.
+    static constexpr float kWorldFloorHeight = -20.0f;
     static constexpr float kSpinDegreesPerSpeed = 32.0f;
     static constexpr float kReferenceDistance = 75.0f; ///< world units, sets the impact strengths
     static constexpr float kAimFriction = 0.2f;
@@ -87,7 +90,8 @@ public:
     DiscState State() const { return m_state; }
     /// Ignored when unchanged or when the disc is Invalid (final); see the state side effects.
     void SetState(DiscState state);
-    /// The disc dies whatever its state, Invalid included (a kill volume caught it).
+    /// The disc dies whatever its state, Invalid included (a kill volume caught it, it lay still
+    /// while out of play, or it fell to the world floor).
     void LeavePlay();
     float Score() const { return m_score; }
     /// A different value is stored and raises onUpdateDiscScore with ceil(new - old).

@@ -66,8 +66,9 @@ void OpponentTurnState::LogicUpdate()
             m_turnManager->StartCoroutine(AIDrag(kDragTime, disc->ref<Disc>(), impulse));
         }
     }
-    // The disc counts as moving until it has been launched and has settled, so this cannot hold early.
-    if (CheckForEndTurnCondition())
+    // The disc counts as moving until it has been launched and has settled, so this cannot hold
+    // early; the stuck-turn clock counts from the planned shot, which launches within 2 s.
+    if (CheckForEndTurnCondition() || CheckForStuckTurn())
     {
         EndTurn(*m_turnManager->playerTurnState());
     }

@@ -56,7 +56,7 @@ void PlayerTurnState::LogicUpdate()
         }
         return;
     }
-    if (CheckForEndTurnCondition())
+    if (CheckForEndTurnCondition() || CheckForStuckTurn())
     {
         EndTurn(*m_turnManager->opponentTurnState());
     }

@@ -121,11 +121,11 @@ void TurnManager::EndGame()
     }
     if (m_playerTurnState->totalScore >= m_opponentTurnState->totalScore)
     {
+        // Levels with a finisher are won directly: winning the match wins the level, with no duel.
         Level* level = manager->level();
         if (level != nullptr && level->finisher.get() != nullptr)
         {
-            // The finisher duel is not part of the game yet; its win stands for the duel's.
-            Log::Warning("TurnManager", "the level's finisher cannot start yet; the level is won");
+            Log::Warning("TurnManager", "the level's finisher is won directly with the match");
         }
         manager->LevelWon();
     }

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/app/GameApp.h"
+#include "game/match/ActorState.h"
+#include "game/match/OpponentTurnState.h"
 #include "support/TempFolder.h"
 
 using namespace Corvel;
@@ -68,4 +70,23 @@ TEST(AutoplaySession, PlaysWholeMatchesDeterministicallyThroughTheBot)
     EXPECT_EQ(summary["stuck_turns"], 0);
 
     EXPECT_EQ(Session(2, 3), first) << "the same seed plays the same matches";
+}
+
+TEST(AutoplaySession, CountsTheTurnsTheTurnEngineEndsByForce)
+{
+    // The turn engine's notice, as it raises it for a stuck turn, during the first opponent turn.
+    int raised = 0;
+    Subscription opponentTurn = OpponentTurnState::onOpponentTurnStart.Subscribe(
+        [&](int index)
+        {
+            if (index == 0 && raised == 0)
+            {
+                ++raised;
+                ActorState::onStuckTurn.Raise();
+            }
+        });
+    const auto lines = Session(1, 3);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(lines[1]["stuck_turns"], 1);
 }

@@ -20,6 +20,7 @@
 #include "game/match/Target.h"
 #include "game/presentation/DiscSkin.h"
 #include "game/presentation/TextLabel.h"
+#include "support/PhysicsScene.h"
 #include "tests/game/match/MatchWorld.h"
 
 using namespace Corvel;
@@ -34,10 +35,13 @@ constexpr float kFriction = Disc::kAimFriction;
 class PhysicsMatch
 {
 public:
-    PhysicsMatch() : match(20.0f), physics(match.runtime())
+    explicit PhysicsMatch(bool board = true) : match(20.0f), physics(match.runtime())
     {
         match.runtime().AddSystem(physics);
-        Box("Board", {0.0f, -0.5f, 10.0f}, {6.0f, 1.0f, 24.0f}, "Ground");
+        if (board)
+        {
+            Box("Board", {0.0f, -0.5f, 10.0f}, {6.0f, 1.0f, 24.0f}, "Ground");
+        }
     }
     GameObject& Box(const std::string& name, const glm::vec3& center, const glm::vec3& size,
                     const std::string& tag = "Untagged", bool trigger = false)
@@ -50,6 +54,28 @@ public:
         box->isTrigger = trigger;
         box->material.dynamicFriction = box->material.staticFriction = kFriction;
         return object;
+    }
+
+    /// A board mesh like the flat board, with a hollow across it from z = `from` to `from` + 2 *
+    /// `halfLength` whose floor sinks `depth` below the board at its middle: a disc crossing it
+    /// dips below the board as it does at a hole's rim, and comes back up onto the board after it.
+    void HollowBoard(float from, float halfLength, float depth)
+    {
+        MeshPtr mesh = Testing::GridMesh(glm::vec3(-3.0f, 0.0f, -2.0f), 6.0f, 24.0f, 6, 240);
+        for (glm::vec3& vertex : mesh->vertices)
+        {
+            const float offset = std::abs(vertex.z - (from + halfLength));
+            if (offset < halfLength)
+            {
+                vertex.y = -depth * (1.0f - offset / halfLength);
+            }
+        }
+        mesh->RecalculateNormals();
+        GameObject& board = match.runtime().CreateObject("Board", &match.level().gameObject());
+        board.SetTag("Ground");
+        auto* collider = board.AddComponent<MeshCollider>();
+        collider->sharedMesh = std::move(mesh);
+        collider->material.dynamicFriction = collider->material.staticFriction = kFriction;
     }
 
     /// A zone as level templates lay it out: a kinematic body with the Target, its trigger
@@ -405,4 +431,70 @@ TEST(MarblePhysics, AMarbleScoresByHowFarItRolled)
     const auto labels = scene.Labels();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0]->container()->scoreText->text, "+" + std::to_string(expected));
+}
+
+TEST(DiscPhysics, AnOutDiscThatClimbsBackOntoTheBoardLeavesPlayOnceAtRest)
+{
+    // The marble dips below the board in the hollow (z = 8..9), goes out, and its speed carries
+    // it back up onto the board beyond, where it comes to rest still out.
+    PhysicsMatch scene(false);
+    scene.HollowBoard(8.0f, 0.5f, 0.03f);
+    Marble& marble = scene.Spawn<Marble>("PlayerMarble", {0.0f, 0.02f, 5.0f}, true);
+    marble.index = 2;
+    scene.match.world().Step(5);
+    std::vector<int> deaths;
+    glm::vec3 diedAt{0.0f};
+    auto sub = Disc::onDiscDeath.Subscribe(
+        [&](int index)
+        {
+            deaths.push_back(index);
+            diedAt = marble.transform().position();
+        });
+    PhysicsMatch::Launch(marble, {0.0f, 0.0f, 9.0f});
+
+    ASSERT_TRUE(scene.match.world().StepUntil([&] { return marble.State() == DiscState::Out; }, 120));
+    EXPECT_LT(marble.transform().position().z, 9.0f) << "out in the hollow";
+    EXPECT_EQ(scene.match.CountChildren("WaterSplash"), 1) << "it splashes as any out disc does";
+    double restedAt = -1.0;
+    ASSERT_TRUE(scene.match.world().StepUntil(
+        [&]
+        {
+            if (restedAt < 0.0 && SpeedSqr(marble) <= Disc::kRestSpeedSqr)
+            {
+                restedAt = Time::time;
+            }
+            return marble.State() == DiscState::Dead;
+        },
+        600))
+        << "an out disc at rest holds its turn for ever";
+    EXPECT_EQ(deaths, std::vector<int>{2});
+    EXPECT_GT(diedAt.z, 9.0f) << "beyond the hollow";
+    EXPECT_GT(diedAt.y, Disc::kOutHeight) << "back on the board";
+    EXPECT_NEAR(Time::time - restedAt, Disc::kSettleSeconds, 2.5 / 60.0) << "it leaves play once settled";
+    EXPECT_FLOAT_EQ(marble.Score(), 0.0f);
+}
+
+TEST(DiscPhysics, ADiscThatFallsOutsideEveryKillZoneLeavesPlayAtTheWorldFloor)
+{
+    PhysicsMatch scene;
+    Disc& disc = scene.Spawn("PlayerDisc", {0.0f, 0.02f, 19.0f}, true);
+    scene.match.world().Step(5);
+    float diedAtHeight = 0.0f;
+    int deaths = 0;
+    auto sub = Disc::onDiscDeath.Subscribe(
+        [&](int)
+        {
+            ++deaths;
+            diedAtHeight = disc.transform().position().y;
+        });
+    PhysicsMatch::Launch(disc, {0.0f, 0.0f, 5.0f});
+    ASSERT_TRUE(
+        scene.match.world().StepUntil([&] { return disc.transform().position().y < -10.0f; }, 60 * 20));
+    EXPECT_EQ(disc.State(), DiscState::Out) << "it falls out, past where a kill zone would be";
+
+    // With the out drag it falls at under a metre a second: the floor is some 15 s further down.
+    ASSERT_TRUE(scene.match.world().StepUntil([&] { return disc.State() == DiscState::Dead; }, 60 * 30));
+    EXPECT_EQ(deaths, 1);
+    EXPECT_LT(diedAtHeight, Disc::kWorldFloorHeight);
+    EXPECT_GT(diedAtHeight, Disc::kWorldFloorHeight - 0.1f);
 }

@@ -6,9 +6,13 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/app/GameDatas.h"
+#include "game/board/MovingObject.h"
 #include "game/match/AI.h"
 #include "game/match/ActorState.h"
+#include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
@@ -20,6 +24,7 @@
 
 using namespace Corvel;
 using Corvel::Testing::GameWorld;
+using Corvel::Testing::LogCapture;
 using Corvel::Testing::TestDiscLauncher;
 
 namespace
@@ -27,6 +32,8 @@ namespace
 constexpr float kFade = 0.2f;
 /// From the spawn point (z = 1.5) of the first classic level to its nearest zone (z = 9.36).
 constexpr float kFirstZone = 7.86f;
+/// From the same spawn point to the level's farthest zone (z = 15.48).
+constexpr float kFarZone = 13.98f;
 
 GameWorld::Setup MatchSetup(int levelDone, int throwCount, bool zonesScore)
 {
@@ -181,10 +188,11 @@ TEST(TurnManager, ThreeThrowsEachAlternateFromThePlayerAndTheTotalsDecideTheLeve
 TEST(TurnManager, AWholeMatchAgainstTheAutoLoseOpponentIsWonAndAdvancesTheProgress)
 {
     MatchFixture match(10, 2);
-    match.launcher->playerThrows = {{kFirstZone + 0.3f}, {kFirstZone + 0.6f, 2.0f}};
+    match.launcher->playerThrows = {{kFirstZone + 0.3f}, {kFarZone}};
     match.Start();
     ASSERT_TRUE(match.PlayToTheEnd());
     ASSERT_TRUE(match.outcome.has_value());
+    EXPECT_GT(match.player().totalScore, match.opponent().totalScore) << "a real win, not a tie";
     EXPECT_TRUE(*match.outcome);
     EXPECT_EQ(match.manager->gameState(), GameState::EndGame);
     EXPECT_EQ(match.game.datas().totalLevelDoneCount(), 11);
@@ -269,4 +277,67 @@ TEST(TurnManager, AReleaseWithoutALaunchLeavesThePlayerToDragAgainAndTheOpponent
     EXPECT_EQ(spawnedAtOpponentStart, 2);
     EXPECT_EQ(opponentDiscAtStart, DiscState::None) << "the opponent's disc waits for its planned shot";
     EXPECT_EQ(match.launcher->shots, 2);
+}
+
+TEST(TurnManager, ATurnWhoseDiscNeverSettlesIsEndedAMinuteAfterTheThrowButAnIdlePlayerIsNeverHurried)
+{
+    MatchFixture match(10, 1);
+    LogCapture log;
+    // A platform sliding to and fro under the throw line carries the disc: it never comes to rest.
+    GameObject& platform = match.game.world().runtime().CreateObject("Platform", &match.level->gameObject());
+    platform.transform().SetPosition({0.0f, -0.09f, 1.5f});
+    auto* body = platform.AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    auto* box = platform.AddComponent<BoxCollider>();
+    box->size = {3.0f, 0.2f, 2.0f};
+    box->material.dynamicFriction = box->material.staticFriction = Disc::kAimFriction;
+    auto* mover = platform.AddComponent<MovingObject>();
+    mover->m_rigidbody = Ref<Rigidbody>(body);
+    mover->m_finalPos = {1.0f, 0.0f, 0.0f};
+    mover->m_movingSpeed = 1.0f;
+    int stuck = 0;
+    int endTurnsAtStuck = -1;
+    Subscription stuckTurn = ActorState::onStuckTurn.Subscribe(
+        [&]
+        {
+            ++stuck;
+            endTurnsAtStuck = static_cast<int>(match.endTurnTimes.size());
+        });
+    double shotAt = -1.0;
+    Subscription shot = ControlDragShoot::onDiscShot.Subscribe(
+        [&]
+        {
+            if (shotAt < 0.0)
+            {
+                shotAt = Time::time;
+            }
+        });
+    match.Start();
+
+    // A player who does not throw keeps the turn, however long.
+    match.game.world().StepSeconds(ActorState::kStuckTurnSeconds + 10.0);
+    EXPECT_EQ(stuck, 0);
+    EXPECT_TRUE(match.player().canShoot());
+    EXPECT_TRUE(match.endTurnTimes.empty());
+
+    // Thrown without a pull, the disc stays on the platform in play.
+    match.launcher->playerThrows.push_back({0.0f});
+    ASSERT_TRUE(match.game.world().StepUntil([&] { return !match.endTurnTimes.empty(); },
+                                             static_cast<int>(ActorState::kStuckTurnSeconds * 60.0f) + 120));
+    EXPECT_EQ(stuck, 1);
+    EXPECT_EQ(endTurnsAtStuck, 0) << "the notice comes before the turn ends";
+    EXPECT_NEAR(match.endTurnTimes.front() - shotAt, ActorState::kStuckTurnSeconds, 2.0 / 60.0);
+    Disc* disc = match.player().allDisc.front().get();
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(disc->State(), DiscState::Dead) << "the disc leaves play";
+    EXPECT_TRUE(
+        log.Contains("ActorState - player turn 0 still running 60 s after its throw: disc state Shot, "
+                     "position ("))
+        << "the log names the disc's state, position and velocity";
+    EXPECT_TRUE(log.Contains(", velocity ("));
+
+    // The match goes on: the opponent throws and the level ends.
+    ASSERT_TRUE(match.PlayToTheEnd());
+    EXPECT_EQ(match.turns, (std::vector<std::string>{"P0", "O0"}));
+    EXPECT_EQ(stuck, 1);
 }
