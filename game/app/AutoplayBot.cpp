@@ -11,6 +11,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
 #include "game/app/GameConfig.h"
+#include "game/match/AI.h"
 #include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"
 #include "game/match/GameManager.h"
@@ -34,10 +35,14 @@ glm::vec2 AutoplayBot::PlanPull(ControlDragShoot& control)
     const glm::vec3 from = disc->transform().position();
     const float board = level->GetLevelBoardSize();
 
-    // A person aims at the best zone when confident, else at an easier one; marbles go far.
+    // A person aims at the best zone when confident, else at an easier one; marbles go far (a
+    // marble board's zones are the opponent's unseen aim markers).
     glm::vec3 aim = from + glm::vec3(0.0f, 0.0f, board * 0.85f);
     std::vector<Target*> zones;
-    level->gameObject().GetComponentsInChildren<Target>(zones);
+    if (ApplicationManager::config().theme.selectedTheme != AI::kMarbleTheme)
+    {
+        level->gameObject().GetComponentsInChildren<Target>(zones);
+    }
     if (!zones.empty())
     {
         std::sort(zones.begin(), zones.end(), [](Target* a, Target* b) { return a->score() > b->score(); });

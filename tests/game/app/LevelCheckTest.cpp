@@ -21,9 +21,21 @@ std::string Join(const std::vector<std::string>& lines)
     return text;
 }
 
+/// No throws: the checks of a level's make-up alone.
+LevelCheckOptions NoThrows()
+{
+    LevelCheckOptions options;
+    options.throwAngles.clear();
+    options.throwPowers.clear();
+    return options;
+}
+
 /// Runs the level check on a copy of the shipped content after `edit` changed one level file.
+/// With `onlyLevels`, every theme lists just the named level (the first of each theme).
 std::vector<std::string> CheckEditedLevel(const std::string& relative,
-                                          const std::function<void(nlohmann::json&)>& edit)
+                                          const std::function<void(nlohmann::json&)>& edit,
+                                          const LevelCheckOptions& options = NoThrows(),
+                                          bool onlyFirstLevels = false)
 {
     TempFolder folder;
     const auto source = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
@@ -32,12 +44,22 @@ std::vector<std::string> CheckEditedLevel(const std::string& relative,
     nlohmann::json level = nlohmann::json::parse(std::ifstream(file));
     edit(level);
     std::ofstream(file) << level.dump(2);
+    if (onlyFirstLevels)
+    {
+        for (const char* theme : {"Classic", "Frost", "Marble"})
+        {
+            const auto themeFile = folder.path() / "themes" / (std::string(theme) + ".json");
+            nlohmann::json record = nlohmann::json::parse(std::ifstream(themeFile));
+            record["levels"] = nlohmann::json::array({record["levels"][0]});
+            std::ofstream(themeFile) << record.dump(2);
+        }
+    }
     auto content = GameContent::Load(folder.path());
     auto templates = TemplateLibrary::LoadFolder(folder.path() / "templates");
     EXPECT_TRUE(content.ok() && templates.ok());
     content.value().RegisterMaterials();
     RegisterGameComponents();
-    return CheckLevels(content.value(), templates.value());
+    return CheckLevels(content.value(), templates.value(), options);
 }
 
 nlohmann::json* Child(nlohmann::json& node, const std::string& name)
@@ -51,9 +73,74 @@ nlohmann::json* Child(nlohmann::json& node, const std::string& name)
 
 TEST(LevelCheck, EveryShippedLevelPasses)
 {
+    // The whole fan of throws runs in --check-content; here a sparser one keeps the suite quick.
+    LevelCheckOptions options;
+    options.throwAngles = {0.0f, -20.0f, 45.0f};
+    options.throwPowers = {0.5f, 1.2f};
     Testing::ShippedContent().RegisterMaterials();
-    const auto problems = CheckLevels(Testing::ShippedContent(), Testing::ShippedTemplates());
+    const auto problems = CheckLevels(Testing::ShippedContent(), Testing::ShippedTemplates(), options);
     EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+TEST(LevelCheck, ThrowsThatNoKillZoneCatchesOrThatNeverEndAreNamed)
+{
+    LevelCheckOptions options;
+    options.throwAngles = {0.0f, 30.0f};
+    options.throwPowers = {0.3f, 1.2f};
+    struct Case
+    {
+        const char* what;
+        std::function<void(nlohmann::json&)> edit;
+        std::vector<std::string> expected;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"a kill zone that stops 4 units short of the board's end",
+         [](nlohmann::json& l)
+         {
+             auto& kill = (*Child(l, "Killzone"));
+             kill["position"][2] = 7.0f;
+             kill["components"][0]["size"][2] = 14.0f;
+         },
+         {"Classic_Level_01.json: the throw straight ahead at 120 % power falls below the board outside "
+          "every "
+          "\"Killzone\" trigger, at ("},
+         {"the throw straight ahead at 30 % power", "the throw 30 degrees right at 30 % power"}},
+        {"a kill zone so deep that a falling disc drifts down for longer than a throw may take",
+         [](nlohmann::json& l) { (*Child(l, "Killzone"))["position"][1] = -30.0f; },
+         {"Classic_Level_01.json: the throw straight ahead at 120 % power does not end within 12 s: the disc "
+          "is Out "
+          "at ("},
+         {"the throw straight ahead at 30 % power"}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string text =
+            Join(CheckEditedLevel("templates/levels/classic/Classic_Level_01.json", c.edit, options, true));
+        for (const auto& expected : c.expected)
+            EXPECT_NE(text.find(expected), std::string::npos) << c.what << "\n" << text;
+        for (const auto& absent : c.absent)
+            EXPECT_EQ(text.find(absent), std::string::npos) << c.what << "\n" << text;
+        EXPECT_EQ(text.find("Frost_Level_01"), std::string::npos) << text;
+    }
+}
+
+TEST(LevelCheck, ALevelWhoseOpponentSweepMissesARankIsNamed)
+{
+    // Marble_Level_01's Great marker moved behind the thrower: no ray of the sweep reaches it.
+    const auto problems = CheckEditedLevel("templates/levels/marble/Marble_Level_01.json",
+                                           [](nlohmann::json& l)
+                                           {
+                                               for (auto& marker : (*Child(l, "Zones"))["children"])
+                                                   if (marker["components"][1]["targetRank"] == "Great")
+                                                       marker["position"] = {0.0, 0.0, -3.0};
+                                           });
+    const std::string text = Join(problems);
+    EXPECT_NE(
+        text.find("Marble_Level_01.json: the opponent's sweep from the spawn point reaches no GREAT zone"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("reaches no EXCELLENT zone"), std::string::npos) << text;
 }
 
 TEST(LevelCheck, BrokenLevelsAreNamedWithTheirFault)
