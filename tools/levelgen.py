@@ -4,7 +4,7 @@ Keeps every other child of each template (cameras, characters, showcase rig, mar
 import json, glob, os, sys, math
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
-GEN = {"Board", "Walls", "Killzone", "Zones", "Props", "Shooter", "Turns", "Scenery", "Markings"}
+GEN = {"Board", "Walls", "Killzone", "HoleKillzones", "Zones", "Props", "Shooter", "Turns", "Scenery", "Markings"}
 
 def dump(o, ind=0):
     sp = '  ' * ind
@@ -94,6 +94,15 @@ def killzone(W, L):
     # drifting down through metres of high drag before its turn can end. It spreads far around the
     # board: a disc flung hard by a prop or an overshooting opponent still lands over it.
     return box("Killzone", "Killzone", [0, WATER_HEIGHT - 2.2, L / 2], [W + 400, 4, L + 400], trigger=True)
+
+def hole_killzones(W, L, C, R, holes):
+    """A kill volume in the lower half of every hole: two marbles side by side can jam between the
+    walls of a narrow hole, and a disc wedged there must still leave play."""
+    cw, rl = W / C, L / R
+    return {"name": "HoleKillzones",
+            "children": [box(f"Hole_{r}_{c}", "Killzone", [cw * c - W / 2 + cw / 2, -0.75, rl * r + rl / 2],
+                             [cw, 0.5, rl], trigger=True)
+                         for r, cols in sorted(holes.items()) for c in cols]}
 
 RANKS = ["Excellent", "Great", "Good"]
 
@@ -644,7 +653,8 @@ def build(theme, i, design):
     W, L = design['W'], design['L']
     children = [board(theme, W, L, design['C'], design['holes'], design['R']),
                 walls(theme, W, L, design['sides'], design['dead'], design.get('marble', False)),
-                killzone(W, L), scenery(theme, W, L)]
+                killzone(W, L), hole_killzones(W, L, design['C'], design['R'], design['holes']),
+                scenery(theme, W, L)]
     if design['zones']:
         children.append({"name": "Zones", "children": [zone(*z) for z in design['zones']]})
     elif markers:

@@ -335,9 +335,15 @@ void CheckOpponentReach(Runtime& runtime, GameObject& root, const ThemeProfile& 
                          {TargetRank::Good, ai->layerGood, false}};
     for (int sample = 0; sample < kReachSamples; ++sample)
     {
+        bool all = true;
         for (Search& search : searches)
         {
             search.found = search.found || !ai->FindShots(*disc, "Target", search.mask).empty();
+            all = all && search.found;
+        }
+        if (all)
+        {
+            break;
         }
         for (int frame = 0; frame < kReachSampleFrames; ++frame)
         {

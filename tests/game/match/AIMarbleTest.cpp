@@ -63,13 +63,15 @@ int ScoreEventsThroughAZone(const std::string& name, bool& listed)
     int events = 0;
     Subscription counted = Disc::onUpdateDiscScore.Subscribe([&](bool, int, int) { ++events; });
     disc.SetState(DiscState::Shot);
-    disc.rb->SetVelocity({0.0f, 0.0f, 4.0f});
+    disc.rb->isKinematic = false;
+    disc.rb->SetVelocity({0.0f, 0.0f, 8.0f});
     listed = false;
-    for (int frame = 0; frame < 120; ++frame)
+    for (int frame = 0; frame < 180; ++frame)
     {
         match.world().Step();
         listed = listed || !disc.targetList.empty();
     }
+    EXPECT_GT(disc.transform().position().z, 7.0f) << name << " slid through the zone";
     return events;
 }
 } // namespace
