@@ -5,7 +5,7 @@ only moves the board markers to the board's ends and the end camera to frame the
 import json, glob, os, sys, math
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
-GEN = {"Board", "Walls", "Killzone", "Zones", "Props", "Shooter", "Turns", "Scenery", "Markings"}
+GEN = {"Board", "Walls", "Killzone", "HoleKillzones", "Zones", "Props", "Shooter", "Turns", "Scenery", "Markings"}
 
 def dump(o, ind=0):
     sp = '  ' * ind
@@ -57,21 +57,20 @@ def walls(theme, W, L, sides, deadBack, marbleEnd):
     ws = []
     if sides:
         for s, name in ((-1, "WallLeft"), (1, "WallRight")):
-            w = box(name, "Wall", [s * (W / 2 + 0.25), 0.4, L / 2], [0.5, 0.8, L], material=WALL)
-            # The rail reaches down to the board's underside so it reads as fixed to the board.
-            w["children"] = [model("Model", shape("RoundedBox", size=[0.5, 1.8, L], bevel=0.2), f"Wall_{theme}",
-                                   pos=[0, -0.5, 0])]
+            # The rail reaches down to the board's underside so it reads as fixed to the board, and
+            # so does its collider: a box whose bottom edge lay on the board's top would catch a
+            # disc sliding along it and press it into the board.
+            w = box(name, "Wall", [s * (W / 2 + 0.25), -0.1, L / 2], [0.5, 1.8, L], material=WALL)
+            w["children"] = [model("Model", shape("RoundedBox", size=[0.5, 1.8, L], bevel=0.2), f"Wall_{theme}")]
             ws.append(w)
     if deadBack:
-        w = box("DeadWall", "DeadWall", [0, 0.4, L + 0.25], [W + 1.0, 0.8, 0.5])
-        w["children"] = [model("Model", shape("RoundedBox", size=[W + 1.0, 1.8, 0.5], bevel=0.2), "DeadWall",
-                               pos=[0, -0.5, 0])]
+        w = box("DeadWall", "DeadWall", [0, -0.1, L + 0.25], [W + 1.0, 1.8, 0.5])
+        w["children"] = [model("Model", shape("RoundedBox", size=[W + 1.0, 1.8, 0.5], bevel=0.2), "DeadWall")]
         ws.append(w)
     if marbleEnd:
-        w = box("EndWall", "Wall", [0, 0.5, L + 0.25], [W + 1.0, 1.0, 0.5], material=WALL,
+        w = box("EndWall", "Wall", [0, 0.0, L + 0.25], [W + 1.0, 2.0, 0.5], material=WALL,
                 extra=[{"type": "EndWallMarble"}])
-        w["children"] = [model("Model", shape("RoundedBox", size=[W + 1.0, 2.0, 0.5], bevel=0.2), f"Wall_{theme}",
-                               pos=[0, -0.5, 0])]
+        w["children"] = [model("Model", shape("RoundedBox", size=[W + 1.0, 2.0, 0.5], bevel=0.2), f"Wall_{theme}")]
         ws.append(w)
     return {"name": "Walls", "children": ws}
 
@@ -92,7 +91,19 @@ def turns():
     return {"name": "Turns", "components": [{"type": "AI"}, {"type": "TurnManager", "m_opponentAI": "."}]}
 
 def killzone(W, L):
-    return box("Killzone", "Killzone", [0, -8, L / 2], [W + 60, 4, L + 60], trigger=True)
+    # Just under the lake's surface: a disc that falls off sinks into it and dies there, instead of
+    # drifting down through metres of high drag before its turn can end. It spreads far around the
+    # board: a disc flung hard by a prop or an overshooting opponent still lands over it.
+    return box("Killzone", "Killzone", [0, WATER_HEIGHT - 2.2, L / 2], [W + 400, 4, L + 400], trigger=True)
+
+def hole_killzones(W, L, C, R, holes):
+    """A kill volume in the lower half of every hole: two marbles side by side can jam between the
+    walls of a narrow hole, and a disc wedged there must still leave play."""
+    cw, rl = W / C, L / R
+    return {"name": "HoleKillzones",
+            "children": [box(f"Hole_{r}_{c}", "Killzone", [cw * c - W / 2 + cw / 2, -0.75, rl * r + rl / 2],
+                             [cw, 0.5, rl], trigger=True)
+                         for r, cols in sorted(holes.items()) for c in cols]}
 
 RANKS = ["Excellent", "Great", "Good"]
 
@@ -431,7 +442,7 @@ def classic_designs():
                   props=[bumper(1.8, 11), coin(-1.5, 7), dust(0, 5.5, 3.0, 2.4)]))
     d.append(dict(W=6, L=24, C=3, R=8, holes={4: [2]}, zones=zones3(24, spread=-0.8), sides=False, dead=True,
                   props=[portal(0, 8), key(1.5, 13)]))
-    d.append(dict(W=7, L=26, C=5, R=10, holes={4: [0, 4], 7: [2]}, zones=zones3(26, spread=1.2, ex=-1.6),
+    d.append(dict(W=7, L=26, C=5, R=10, holes={4: [0, 4], 7: [2]}, zones=zones3(26, spread=1.2, ex=1.6),
                   sides=True, dead=False, props=[rotating_bar(-3.0, 11.5, length=3.2), coin(1.2, 9)]))
     d.append(dict(W=6, L=26, C=3, R=10, holes={5: [0]}, zones=zones3(26), sides=True, dead=True,
                   props=[moving_block(-1.6, 14, 3.2), coin(0.5, 6), coin(-0.5, 6)]))
@@ -499,6 +510,114 @@ def marble_designs():
         d.append(dict(W=W, L=L, C=C, R=R, holes=holes, zones=[], sides=True, dead=False, marble=True, props=props))
     return d
 
+# Marble aim markers --------------------------------------------------------------------------
+# Marbles score by distance, but the opponent aims by sweeping rays for "Target" volumes of each
+# rank and plans a marble throw of 2.5 times the distance to the volume it hits. Marble boards
+# therefore carry one invisible marker per rank: a bare Target volume at 1 / 2.5 of the way to
+# where that rank's throw should stop, on a line over solid board clear of holes and props. The
+# marker draws nothing and marbles ignore it (their score is the distance).
+MARBLE_AIM_FACTOR = 2.5
+MARBLE_SPAWN = (0.0, 1.3)     # the shooter at z = 1, plus the marble's radius
+MARKER_HEIGHT = 0.2           # the marker volume's centre; the rays run along the board at height 0
+# Narrow, so every ray that finds it heads within about 1 degree of its centre: the planned
+# throw then lands within about half a unit of its line.
+MARKER_SIZE = [0.4, 0.6, 0.6]
+# Where each rank's planned throw should stop, as a share t of the board (distance score
+# ceil(10 e^(1.5 (t - 1))): 10, 9, 8), short enough that the opponent's +-5 % spread stays off
+# the end wall.
+MARBLE_LANDINGS = (("Excellent", 0.925), ("Great", 0.86), ("Good", 0.78))
+
+def marker(rank, x, z):
+    return {
+        "name": "Target", "position": [x, 0.0, z],
+        "components": [
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+            {"type": "Target", "targetRank": rank, "m_opacity": 0.0, "size": MARKER_SIZE, "m_collider": "Volume"},
+        ],
+        "children": [{"name": "Volume", "tag": "Target", "position": [0, MARKER_HEIGHT, 0],
+                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]}]}],
+    }
+
+def keep_outs(props):
+    """Circles (x, z, r) a marble's line must keep off: bumpers, the hubs of rotating bars and the
+    pools. A bar's arm and a moving block cross the lane now and then: timing them is the game."""
+    out = []
+    for p in props:
+        name, (x, _, z) = p["name"], p["position"]
+        comps = {c["type"]: c for c in p.get("components", [])}
+        if name == "Bumper":
+            out.append((x, z, 1.0))
+        elif name == "RotatingBar":
+            out.append((x, z, 0.9))
+        elif name == "Deadzone":
+            w, d = comps["Deadzone"]["m_size"]
+            out.append((x, z, math.hypot(w, d) / 2 + 0.5))
+    return out
+
+def cell_at(design, x, z):
+    """The (row, column) under a point of the board, or None off the board."""
+    W, L, C, R = design['W'], design['L'], design['C'], design['R']
+    if abs(x) > W / 2 or z < 0 or z > L:
+        return None
+    return min(int(z / (L / R)), R - 1), min(int((x + W / 2) / (W / C)), C - 1)
+
+def lane_cells(design, blocked, x0, z0, x1, z1, spread):
+    """The cells a marble (radius 0.3) thrown from (x0, z0) to (x1, z1), off its line by up to
+    `spread` at the far end, passes over; None when it would touch a prop."""
+    length = math.hypot(x1 - x0, z1 - z0)
+    ux, uz = (x1 - x0) / length, (z1 - z0) / length
+    n = int(length / 0.1) + 1
+    cells = set()
+    for k in range(n + 1):
+        px, pz = x0 + ux * length * k / n, z0 + uz * length * k / n
+        lateral = 0.3 + spread * k / n
+        for off in (-lateral, 0.0, lateral):
+            qx, qz = px - uz * off, pz + ux * off
+            if any(math.hypot(qx - bx, qz - bz) < br for bx, bz, br in blocked):
+                return None
+            cell = cell_at(design, max(-design['W'] / 2, min(design['W'] / 2, qx)), qz)
+            if cell:
+                cells.add(cell)
+    return cells
+
+def marble_markers(design):
+    """Chooses the lane the markers lie on (clear of props, dropping the fewest holes, nearest the
+    middle), drops the holes on it and returns one marker per rank."""
+    W, L = design['W'], design['L']
+    sx, sz = MARBLE_SPAWN
+    blocked = keep_outs(design['props'])
+    spread = MARKER_SIZE[0] / 2 * MARBLE_AIM_FACTOR
+    best = None
+    for step in range(-int(W / 2 / 0.25), int(W / 2 / 0.25) + 1):
+        xe = step * 0.25
+        lines, cells = [], set()
+        for rank, t in MARBLE_LANDINGS:
+            ze = 1.0 + t * (L - 1.0)
+            travel = math.hypot(xe - sx, ze - sz)
+            ux, uz = (xe - sx) / travel, (ze - sz) / travel
+            # The opponent's planned distance varies by 5 % of the board either way.
+            reach = min(travel + 0.05 * L, (L - 0.4 - sz) / uz)
+            covered = lane_cells(design, blocked, sx, sz, sx + ux * reach, sz + uz * reach, spread)
+            if covered is None:
+                break
+            cells |= covered
+            lines.append((rank, ux, uz, travel))
+        else:
+            holes = {(r, c) for r, cs in design['holes'].items() for c in cs}
+            key = (len(cells & holes), abs(xe))
+            if best is None or key < best[0]:
+                best = (key, lines, cells & holes)
+    if best is None:
+        raise SystemExit(f"no lane clear of props for the aim markers of a marble board {W} x {L}")
+    _, lines, dropped = best
+    design['holes'] = {r: [c for c in cs if (r, c) not in dropped] for r, cs in design['holes'].items()}
+    design['holes'] = {r: cs for r, cs in design['holes'].items() if cs}
+    markers = []
+    for rank, ux, uz, travel in lines:
+        flat = math.sqrt((travel / MARBLE_AIM_FACTOR) ** 2 - MARKER_HEIGHT ** 2)
+        markers.append(marker(rank, round(sx + ux * flat, 3), round(sz + uz * flat, 3)))
+    return markers
+
 def clear_paths(design, margin=0.6):
     """Drops the holes that lie on (or within a disc's reach of) a straight line from the start to a
     zone centre, so that every zone can be reached directly; the other holes stay."""
@@ -531,12 +650,16 @@ def clear_paths(design, margin=0.6):
 
 def build(theme, i, design):
     clear_paths(design)
+    markers = marble_markers(design) if design.get('marble') else []
     W, L = design['W'], design['L']
     children = [board(theme, W, L, design['C'], design['holes'], design['R']),
                 walls(theme, W, L, design['sides'], design['dead'], design.get('marble', False)),
-                killzone(W, L), scenery(theme, W, L)]
+                killzone(W, L), hole_killzones(W, L, design['C'], design['R'], design['holes']),
+                scenery(theme, W, L)]
     if design['zones']:
         children.append({"name": "Zones", "children": [zone(*z) for z in design['zones']]})
+    elif markers:
+        children.append({"name": "Zones", "children": markers})
     children.append(markings(design))
     props = list(design['props']) + [back_line(W)]
     children.append({"name": "Props", "children": props})

@@ -11,6 +11,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
 #include "game/app/GameConfig.h"
+#include "game/match/AI.h"
 #include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"
 #include "game/match/GameManager.h"
@@ -34,10 +35,13 @@ glm::vec2 AutoplayBot::PlanPull(ControlDragShoot& control)
     const glm::vec3 from = disc->transform().position();
     const float board = level->GetLevelBoardSize();
 
-    // A person aims at the best zone when confident, else at an easier one; marbles go far.
+    // A person aims at the best zone when confident, else at an easier one. On a marble board a
+    // person reads the lane clear of holes that the opponent's unseen aim markers lie on, and
+    // throws along it as far as the opponent would (2.5 times the marker's distance).
     glm::vec3 aim = from + glm::vec3(0.0f, 0.0f, board * 0.85f);
     std::vector<Target*> zones;
     level->gameObject().GetComponentsInChildren<Target>(zones);
+    const bool marble = ApplicationManager::config().theme.selectedTheme == AI::kMarbleTheme;
     if (!zones.empty())
     {
         std::sort(zones.begin(), zones.end(), [](Target* a, Target* b) { return a->score() > b->score(); });
@@ -46,6 +50,10 @@ glm::vec2 AutoplayBot::PlanPull(ControlDragShoot& control)
                 ? 0
                 : static_cast<std::size_t>(m_random.Range(0, static_cast<int>(zones.size())));
         aim = zones[pick]->transform().position();
+        if (marble)
+        {
+            aim = from + AI::kMarbleDistanceFactor * (aim - from);
+        }
     }
     const float spread = 1.0f - std::clamp(skill, 0.0f, 1.0f);
     const glm::vec2 flat(aim.x - from.x, aim.z - from.z);

@@ -75,6 +75,8 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
     int lost = 0;
     int stuck = 0;
     int played = 0;
+    int fallbackThrows = 0;
+    Subscription fallback = AI::onFallbackShot.Subscribe([&] { ++fallbackThrows; });
     for (int match = 0; match < matches; ++match)
     {
         if (!StepUntil(runtime, LevelReady, 30.0))
@@ -157,6 +159,7 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
     summary["won"] = won;
     summary["lost"] = lost;
     summary["stuck_turns"] = stuck;
+    summary["ai_fallback_throws"] = fallbackThrows;
     summary["simulated_seconds"] = Time::time - simulatedStart;
     summary["wall_seconds"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

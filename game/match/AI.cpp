@@ -138,6 +138,16 @@ void AI::GetShoot(Disc& disc, const std::string& tag, LayerMask mask)
     }
 }
 
+std::vector<AI::ShootInfo> AI::FindShots(Disc& disc, const std::string& tag, LayerMask mask)
+{
+    m_level = Ref<Level>(disc.level());
+    std::vector<ShootInfo> planned;
+    planned.swap(m_shootPossibilities);
+    ScanAIAmplitude(disc, tag, mask);
+    planned.swap(m_shootPossibilities);
+    return planned;
+}
+
 void AI::ScanAIAmplitude(Disc& disc, const std::string& tag, LayerMask mask)
 {
     Transform& aim = transform();
@@ -155,7 +165,7 @@ void AI::TryToFindTarget(Disc& disc, const std::string& tag, LayerMask mask)
 {
     const glm::vec3 sweepDirection = m_direction;
     const float factor =
-        ApplicationManager::config().theme.selectedTheme == kFrostTheme ? kFrostDistanceFactor : 1.0f;
+        ApplicationManager::config().theme.selectedTheme == kMarbleTheme ? kMarbleDistanceFactor : 1.0f;
     int rebound = 0;
     // The ray is not advanced after a hit on the wanted tag, so a target keeps being recorded for
     // the remaining steps: a direct hit counts ten times, one after a bounce nine.
@@ -214,6 +224,7 @@ void AI::ParseShootPossibilities(int difficulty)
     {
         Log::Plain("No shot has been found, current shot has been set to default", LogLevel::Error);
         m_idealShot = ShootInfo({0.0f, 0.0f, 1.0f}, BoardLength() / 1.5f, kTargetTag, {}, 0);
+        onFallbackShot.Raise();
         return;
     }
     m_idealShot = kept[static_cast<std::size_t>(random.Range(0, static_cast<int>(kept.size())))];

@@ -50,8 +50,10 @@ public:
     static constexpr float kRayLength = 100.0f;
     static constexpr float kRayNudge = 0.01f; ///< a ray starts this far from its surface
     static constexpr int kStartReboundLimit = 50;
-    static constexpr float kFrostDistanceFactor = 2.5f; ///< the frost theme's boards slide further
-    static constexpr int kFrostTheme = 2;
+    /// On the marble theme a zone's distance is multiplied by this to plan the throw: marble
+    /// levels place their aim zones at 1 / 2.5 of the distance a throw should travel.
+    static constexpr float kMarbleDistanceFactor = 2.5f;
+    static constexpr int kMarbleTheme = 2;
     static constexpr float kAimFriction = 0.2f;
     static constexpr float kSlopeForceBoost = 1.4f;
 
@@ -76,8 +78,14 @@ public:
     /// The difficulty for a level count and a retry weakening: 0 auto-lose .. 3 hard.
     static int AIBalance(int totalLevelDoneCount, int decrease);
 
+    /// A plan found no shot and throws straight ahead for two thirds of the board.
+    static inline Event<> onFallbackShot;
+
     /// Appends the shots a sweep finds unless an earlier search of this plan found some.
     void GetShoot(Disc& disc, const std::string& tag, LayerMask mask);
+    /// The shots one sweep from `disc` finds for `tag` through `mask`, outside any plan (the
+    /// plan's found shots are left as they are).
+    std::vector<ShootInfo> FindShots(Disc& disc, const std::string& tag, LayerMask mask);
     /// Picks the shot of this plan for `difficulty` and empties the found shots.
     void ParseShootPossibilities(int difficulty);
     /// The impulse of the chosen shot for `disc`.

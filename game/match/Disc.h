@@ -59,11 +59,12 @@ public:
     static constexpr float kDeathDuration = 1.5f;      ///< s of shrinking before deactivation
     static constexpr float kCameraTargetHeight = 0.52f;
     static constexpr float kOutDrag = 10.0f; ///< 1/s, a disc falling off the board
-    /// World height below which the disc has fallen off the board: a resting body sinks into
-    /// the board by a hair (the solver's contact tolerance), so a board at height 0 keeps it.
-    static constexpr float kOutHeight = -0.01f;
-    /// World height of the floor under every level, well below the kill volumes (about y = -8):
-    /// a disc that falls past it without meeting one leaves play there instead of falling for ever.
+    /// World height below which the disc has fallen off the board. A resting body sinks into the
+    /// board by a hair (the solver's contact tolerance), and a fast disc that jumps a hole dips a
+    /// few centimetres before it lands on the far edge: neither has fallen.
+    static constexpr float kOutHeight = -0.2f;
+    /// World height of the floor under every level, well below the kill volumes: a disc that falls
+    /// past it without meeting one leaves play there instead of falling for ever.
     static constexpr float kWorldFloorHeight = -20.0f;
     static constexpr float kSpinDegreesPerSpeed = 32.0f;
     static constexpr float kReferenceDistance = 75.0f; ///< world units, sets the impact strengths

@@ -1,5 +1,7 @@
 #include "game/match/Marble.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "game/match/ScoreFeedback.h"
 
 namespace Corvel
@@ -41,6 +43,22 @@ void Marble::UpdateScore(bool feedback, bool indirect, Target*)
         {
             label->ShowDistanceFeedback(Score(), side(), dead, false);
         }
+    }
+}
+
+void Marble::OnTriggerEnter(Collider& other)
+{
+    if (!other.gameObject().CompareTag("Target"))
+    {
+        Disc::OnTriggerEnter(other);
+    }
+}
+
+void Marble::OnTriggerExit(Collider& other)
+{
+    if (!other.gameObject().CompareTag("Target"))
+    {
+        Disc::OnTriggerExit(other);
     }
 }
 

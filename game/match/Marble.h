@@ -16,6 +16,11 @@ public:
     void UpdateScore(bool feedback, bool indirect, Target* specificTarget = nullptr) override;
 
     float previewScore() const { return m_previewScore; }
+
+    /// "Target" volumes on a marble board are the opponent's aim markers: a marble scores by its
+    /// distance, so passing one neither re-scores it nor lists it. Other volumes act as on a disc.
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
 };
 
 } // namespace Corvel

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "game/app/GameApp.h"
 #include "game/match/ActorState.h"
 #include "game/match/OpponentTurnState.h"
@@ -15,7 +17,9 @@ using Corvel::Testing::TempFolder;
 namespace
 {
 /// The JSON lines of one autoplay session in a fresh data folder, wall times removed.
-std::vector<nlohmann::json> Session(int matches, std::uint32_t seed)
+std::vector<nlohmann::json>
+Session(int matches, std::uint32_t seed,
+        std::filesystem::path content = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content")
 {
     TempFolder data;
     GameOptions options;
@@ -25,7 +29,7 @@ std::vector<nlohmann::json> Session(int matches, std::uint32_t seed)
     options.seed = seed;
     options.utcNow = 1767225600;
     options.dataDir = data.path();
-    options.contentDir = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+    options.contentDir = std::move(content);
     testing::internal::CaptureStdout();
     const int code = RunGame(options);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -89,4 +93,40 @@ TEST(AutoplaySession, CountsTheTurnsTheTurnEngineEndsByForce)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(lines[1]["stuck_turns"], 1);
+}
+
+TEST(AutoplaySession, CountsTheOpponentThrowsThatFoundNoShot)
+{
+    // The first level without zones, and an opponent whose rays see no disc: every plan falls
+    // back to the straight default throw.
+    TempFolder content;
+    std::filesystem::copy(std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content", content.path(),
+                          std::filesystem::copy_options::recursive);
+    const auto file = content.path() / "templates/levels/classic/Classic_Level_01.json";
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(file));
+    auto& children = level["children"];
+    for (auto it = children.begin(); it != children.end();)
+    {
+        if ((*it)["name"] == "Zones")
+            it = children.erase(it);
+        else
+        {
+            if ((*it)["name"] == "Turns")
+                (*it)["components"][0]["layerDisc"] = 0;
+            ++it;
+        }
+    }
+    std::ofstream(file) << level.dump(2);
+
+    int logged = 0;
+    const Log::Sink previous =
+        Log::SetSink([&](LogLevel, const std::string& line)
+                     { logged += line.find("No shot has been found") != std::string::npos ? 1 : 0; });
+    const auto lines = Session(1, 5, content.path());
+    Log::SetSink(previous);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["ai_fallback_throws"], 3) << "the opponent's three throws";
+    EXPECT_EQ(logged, 3);
+
+    EXPECT_EQ(Session(1, 5)[1]["ai_fallback_throws"], 0) << "the shipped first level has zones in reach";
 }

@@ -224,8 +224,19 @@ TEST(GameApp, BadArgumentsAndBadContentHaveTheirExitCodes)
               std::string::npos)
         << err;
 
+    // The shipped content with one level per theme: each level's fan of throws takes a while under
+    // the sanitizers, and LevelCheck's own tests cover every level.
+    TempFolder shipped;
+    std::filesystem::copy(kContent, shipped.path(), std::filesystem::copy_options::recursive);
+    for (const char* theme : {"Classic", "Frost", "Marble"})
+    {
+        const auto file = shipped.path() / "themes" / (std::string(theme) + ".json");
+        nlohmann::json record = nlohmann::json::parse(std::ifstream(file));
+        record["levels"] = nlohmann::json::array({record["levels"][0]});
+        std::ofstream(file) << record.dump(2);
+    }
     std::string out;
-    EXPECT_EQ(RunDiscDuel({"--check-content", "--content", kContent.string()}, &out), kExitOk);
+    EXPECT_EQ(RunDiscDuel({"--check-content", "--content", shipped.path().string()}, &out), kExitOk);
     EXPECT_NE(out.find("content OK"), std::string::npos);
 }
 

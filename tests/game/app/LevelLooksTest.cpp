@@ -17,6 +17,7 @@
 #include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"
 #include "game/board/BoardDressing.h"
+#include "game/match/Target.h"
 #include "game/presentation/ThemeTextures.h"
 #include "support/GameWorld.h"
 #include "support/TempFolder.h"
@@ -256,6 +257,16 @@ TEST(LevelLooks, BoardsPropsWallsAndZonesAreDrawnAndTheirLooksCarryNoColliders)
                     if (child->name() == "BackLine")
                     {
                         continue; // an invisible volume behind the thrower
+                    }
+                    const Target* marker = child->GetComponent<Target>();
+                    if (marker != nullptr && marker->m_plane.get() == nullptr)
+                    {
+                        // The opponent's aim marker on a marble board: it paints nothing at all.
+                        EXPECT_EQ(theme.name, "Marble") << child->name();
+                        std::vector<MeshRenderer*> renderers;
+                        child->GetComponentsInChildren<MeshRenderer>(renderers, true);
+                        EXPECT_TRUE(renderers.empty()) << child->name();
+                        continue;
                     }
                     EXPECT_TRUE(IsDrawn(*child, why)) << why;
                 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/SingleShot.h"
+#include "game/match/Disc.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
 #include "support/GameWorld.h"
@@ -38,11 +39,13 @@ TEST(SingleShot, ThrowsOnShippedLevelsLandScoreAndFall)
     EXPECT_EQ(straight["state"], "Scored");
     EXPECT_EQ(straight["score"], 5.0) << "the Great zone of Classic_Level_01";
 
-    // Level 2 has a hole in row 3, column 0 (x -3..-1, z 7.5..10): a throw into it falls through and
-    // the kill zone under the board ends it.
+    // Level 2 has a hole in row 3, column 0 (x -3..-1, z 7.5..10): a throw into it falls in and the
+    // kill volume in the hole's lower half ends it.
     const auto hole = Throw(0, 1, 9.0f, -15.0f);
     EXPECT_EQ(hole["state"], "Dead");
-    EXPECT_LT(hole["position"][1].get<float>(), -1.0f);
+    EXPECT_LT(hole["position"][1].get<float>(), Disc::kOutHeight);
+    EXPECT_LT(hole["position"][0].get<float>(), -1.0f) << "in the hole, not off the board's side";
+    EXPECT_GT(hole["position"][0].get<float>(), -3.0f);
 
     // Marbles score by how far they went.
     const auto marble = Throw(2, 0, 15.0f, 0.0f);

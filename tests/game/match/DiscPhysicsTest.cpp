@@ -58,7 +58,7 @@ public:
 
     /// A board mesh like the flat board, with a hollow across it from z = `from` to `from` + 2 *
     /// `halfLength` whose floor sinks `depth` below the board at its middle: a disc crossing it
-    /// dips below the board as it does at a hole's rim, and comes back up onto the board after it.
+    /// dips below the board as it does at a hole's rim.
     void HollowBoard(float from, float halfLength, float depth)
     {
         MeshPtr mesh = Testing::GridMesh(glm::vec3(-3.0f, 0.0f, -2.0f), 6.0f, 24.0f, 6, 240);
@@ -433,45 +433,70 @@ TEST(MarblePhysics, AMarbleScoresByHowFarItRolled)
     EXPECT_EQ(labels[0]->container()->scoreText->text, "+" + std::to_string(expected));
 }
 
-TEST(DiscPhysics, AnOutDiscThatClimbsBackOntoTheBoardLeavesPlayOnceAtRest)
+TEST(DiscPhysics, AMarbleThatDipsAtARimPlaysOnAndOneThatRestsBelowTheBoardLeavesPlay)
 {
-    // The marble dips below the board in the hollow (z = 8..9), goes out, and its speed carries
-    // it back up onto the board beyond, where it comes to rest still out.
-    PhysicsMatch scene(false);
-    scene.HollowBoard(8.0f, 0.5f, 0.03f);
-    Marble& marble = scene.Spawn<Marble>("PlayerMarble", {0.0f, 0.02f, 5.0f}, true);
-    marble.index = 2;
-    scene.match.world().Step(5);
-    std::vector<int> deaths;
-    glm::vec3 diedAt{0.0f};
-    auto sub = Disc::onDiscDeath.Subscribe(
-        [&](int index)
-        {
-            deaths.push_back(index);
-            diedAt = marble.transform().position();
-        });
-    PhysicsMatch::Launch(marble, {0.0f, 0.0f, 9.0f});
-
-    ASSERT_TRUE(scene.match.world().StepUntil([&] { return marble.State() == DiscState::Out; }, 120));
-    EXPECT_LT(marble.transform().position().z, 9.0f) << "out in the hollow";
-    EXPECT_EQ(scene.match.CountChildren("WaterSplash"), 1) << "it splashes as any out disc does";
-    double restedAt = -1.0;
-    ASSERT_TRUE(scene.match.world().StepUntil(
-        [&]
-        {
-            if (restedAt < 0.0 && SpeedSqr(marble) <= Disc::kRestSpeedSqr)
+    // A marble rolls across a hollow in the board that starts at z = 8. A dip of a few centimetres, as a
+    // fast marble makes at a hole's rim, is not a fall: it rolls on and settles in play. In a dip
+    // deeper than the out height it goes out and comes to rest below the board; an out disc never
+    // settles, so it leaves play once at rest, or its turn would wait for ever.
+    struct Case
+    {
+        float halfLength;
+        float depth;
+        float speed;
+        bool goesOut;
+    };
+    for (const Case& c : {Case{0.5f, 0.03f, 6.0f, false}, Case{2.0f, 0.35f, 5.0f, true}})
+    {
+        SCOPED_TRACE("hollow " + std::to_string(c.depth) + " deep");
+        PhysicsMatch scene(false);
+        scene.HollowBoard(8.0f, c.halfLength, c.depth);
+        Marble& marble = scene.Spawn<Marble>("PlayerMarble", {0.0f, 0.02f, 5.0f}, true);
+        marble.index = 2;
+        scene.match.world().Step(5);
+        std::vector<int> deaths;
+        glm::vec3 diedAt{0.0f};
+        auto sub = Disc::onDiscDeath.Subscribe(
+            [&](int index)
             {
-                restedAt = Time::time;
-            }
-            return marble.State() == DiscState::Dead;
-        },
-        600))
-        << "an out disc at rest holds its turn for ever";
-    EXPECT_EQ(deaths, std::vector<int>{2});
-    EXPECT_GT(diedAt.z, 9.0f) << "beyond the hollow";
-    EXPECT_GT(diedAt.y, Disc::kOutHeight) << "back on the board";
-    EXPECT_NEAR(Time::time - restedAt, Disc::kSettleSeconds, 2.5 / 60.0) << "it leaves play once settled";
-    EXPECT_FLOAT_EQ(marble.Score(), 0.0f);
+                deaths.push_back(index);
+                diedAt = marble.transform().position();
+            });
+        PhysicsMatch::Launch(marble, {0.0f, 0.0f, c.speed});
+
+        bool wentOut = false;
+        double restedAt = -1.0;
+        const bool ended = scene.match.world().StepUntil(
+            [&]
+            {
+                wentOut = wentOut || marble.State() == DiscState::Out;
+                if (restedAt < 0.0 && SpeedSqr(marble) <= Disc::kRestSpeedSqr)
+                {
+                    restedAt = Time::time;
+                }
+                return marble.State() == DiscState::Dead || !marble.IsMoving();
+            },
+            900);
+        ASSERT_TRUE(ended) << "the marble's throw never ends";
+        EXPECT_EQ(wentOut, c.goesOut);
+        if (c.goesOut)
+        {
+            EXPECT_EQ(marble.State(), DiscState::Dead);
+            EXPECT_EQ(deaths, std::vector<int>{2});
+            EXPECT_LT(diedAt.y, Disc::kOutHeight) << "at rest in the hollow";
+            EXPECT_NEAR(Time::time - restedAt, Disc::kSettleSeconds, 2.5 / 60.0)
+                << "it leaves play once settled";
+            EXPECT_EQ(scene.match.CountChildren("WaterSplash"), 1) << "it splashes as any out disc does";
+            EXPECT_FLOAT_EQ(marble.Score(), 0.0f);
+        }
+        else
+        {
+            EXPECT_EQ(marble.State(), DiscState::Shot) << "settled in play";
+            EXPECT_TRUE(deaths.empty());
+            EXPECT_GT(marble.transform().position().z, 8.0f + 2.0f * c.halfLength)
+                << "it rolled on beyond the hollow";
+        }
+    }
 }
 
 TEST(DiscPhysics, ADiscThatFallsOutsideEveryKillZoneLeavesPlayAtTheWorldFloor)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,9 +92,14 @@ TEST(LevelPixels, ZonesShowTheirRankColourAndTheSkyItsThemeGradient)
         RenderSystem& render = *game.render();
 
         const std::vector<TargetInfo>& ranks = game.assets().targetsInfo;
-        // Marble levels score by distance and paint no zones.
+        // Marble levels score by distance and paint no zones: their Targets are the opponent's
+        // unpainted aim markers.
+        std::vector<Target*> targets;
+        level->gameObject().GetComponentsInChildren<Target>(targets);
+        EXPECT_FALSE(targets.empty());
         std::vector<Target*> zones;
-        level->gameObject().GetComponentsInChildren<Target>(zones);
+        std::copy_if(targets.begin(), targets.end(), std::back_inserter(zones),
+                     [](const Target* t) { return t->m_plane.get() != nullptr; });
         EXPECT_EQ(zones.empty(), game.assets().themes[std::size_t(theme)].name == "Marble");
         for (const Target* zone : zones)
         {
