@@ -14,9 +14,10 @@ struct LevelCheckOptions
 {
     /// Degrees off straight ahead (positive to the right), from straight to steep, on alternate
     /// sides: the boards are near mirror images, and each side still meets its own props.
-    std::vector<float> throwAngles{0.0f, -10.0f, 20.0f, -35.0f, 55.0f};
-    /// Shares of the impulse of a full pull: a middling throw to beyond the player's longest.
-    std::vector<float> throwPowers{0.6f, 1.0f, 1.2f};
+    std::vector<float> throwAngles{0.0f, -10.0f, 20.0f, -35.0f, 55.0f, -75.0f};
+    /// Shares of the impulse of a full pull: a weak throw, a middling one, a full one and one
+    /// beyond the player's longest.
+    std::vector<float> throwPowers{0.25f, 0.6f, 1.0f, 1.2f};
     /// s of game time a throw may take to settle or die: the longest clean slide (120 % on the
     /// longest board) takes about 9 s, and a marble that ends up on its edge rolls a while longer.
     float throwSeconds = 16.0f;
