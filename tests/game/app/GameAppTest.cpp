@@ -194,17 +194,48 @@ TEST(GameApp, HeadlessBootLoadsTheSavedLevelAndSavesOnExit)
 TEST(GameApp, BadArgumentsAndBadContentHaveTheirExitCodes)
 {
     TempFolder data;
+    const std::string shot = (data / "shot.png").string();
+    const std::string notSeconds = "--screenshot-at: expected a finite number of seconds of at least 0";
+    const std::string drawnNothing = "--screenshot: needs a drawn run (a window or --offscreen); ";
+    // Each bad command line and what its message says. Every line also names the content and a data
+    // folder, and the short headless runs in it would boot and succeed if the bad part were ignored.
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string message;
+    } badArguments[] = {
+        {{"--headless", "--frames", "-3"}, "--frames: expected a whole number of at least 1, got \"-3\""},
+        {{"--headless", "--frames", "1.5"}, "--frames: expected a whole number of at least 1, got \"1.5\""},
+        {{"--headless", "--frames", "5", "--no-such-option"}, "--no-such-option"},
+        {{"--headless", "--theme", "9"}, "--theme 9"},
+        {{"--set-save", "nope=1"}, "unknown save member"},
+        {{"--headless", "--frames", "5", "--seed", ""},
+         "--seed: expected a whole number from 0 to 4294967295, got an empty value"},
+        {{"--headless", "--frames", "5", "--seed", "4294967296"},
+         "--seed: expected a whole number from 0 to 4294967295"},
+        {{"--headless", "--frames", "5", "--screenshot-at", "nan"}, notSeconds + ", got \"nan\""},
+        {{"--headless", "--frames", "5", "--screenshot-at", "inf"}, notSeconds + ", got \"inf\""},
+        {{"--headless", "--frames", "5", "--screenshot-at=-0.5"}, notSeconds + ", got \"-0.5\""},
+        {{"--headless", "--frames", "5", "--screenshot", shot}, drawnNothing + "--headless draws nothing"},
+        {{"--shoot", "3,0", "--screenshot", shot}, drawnNothing + "--shoot runs headless and draws nothing"},
+        {{"--headless", "--frames", "5", "--matches", "3"}, "--matches: needs --autoplay"},
+        {{"--headless", "--autoplay", "--matches", "abc"},
+         "--matches: expected a whole number of at least 1, got \"abc\""},
+        {{"--headless", "--autoplay", "--matches", "0"}, "--matches: expected a whole number of at least 1"},
+    };
     std::string err;
-    EXPECT_EQ(RunDiscDuel({"--frames", "-3"}, nullptr, &err), kExitBadArguments);
-    EXPECT_EQ(RunDiscDuel({"--no-such-option"}), kExitBadArguments);
-    EXPECT_EQ(RunDiscDuel({"--headless", "--content", kContent.string(), "--data-dir", data.path().string(),
-                           "--theme", "9"},
-                          nullptr, &err),
-              kExitBadArguments);
-    EXPECT_NE(err.find("--theme 9"), std::string::npos);
-    EXPECT_EQ(RunDiscDuel({"--content", kContent.string(), "--data-dir", data.path().string(), "--set-save",
-                           "nope=1"}),
-              kExitBadArguments);
+    for (const auto& bad : badArguments)
+    {
+        std::vector<std::string> args = bad.args;
+        args.insert(args.end(), {"--content", kContent.string(), "--data-dir", data.path().string()});
+        std::string line;
+        for (const auto& arg : args)
+        {
+            line += " '" + arg + "'";
+        }
+        EXPECT_EQ(RunDiscDuel(args, nullptr, &err), kExitBadArguments) << line << ": " << err;
+        EXPECT_NE(err.find(bad.message), std::string::npos) << line << ": " << err;
+    }
 
     TempFolder content;
     std::filesystem::copy(kContent, content.path(), std::filesystem::copy_options::recursive);
