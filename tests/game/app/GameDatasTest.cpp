@@ -4,6 +4,8 @@
 #include <functional>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include "game/app/PlayerPrefKey.h"
 #include "tests/game/app/GameDatasFixture.h"
 
@@ -331,6 +333,56 @@ TEST_F(GameDatasTest, ADamagedSaveIsMovedAsideAndTheBackupRecoversTheProgress)
         EXPECT_EQ(ReadBytes(own / "product.sav.bak"), goodFrame) << c.name;
         EXPECT_NE(logged.find("GameDatas - LoadDatas() - "), std::string::npos) << c.name;
     }
+}
+
+TEST_F(GameDatasTest, ASpecialFileInPlaceOfTheSaveOrTheSettingsIsSkippedAndKept)
+{
+    SavedDatas good;
+    good.softCurrency = 300;
+    good.unlockableContentDataList = Defaults(3);
+    const std::string goodFrame = SavedDatas::ToFileBytes(good);
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder own;
+        c.make(own / "product.sav");
+        // The settings are read from the fixture's folder.
+        const std::filesystem::path settings = folder / PreferenceStore::kFileName;
+        std::filesystem::remove(settings);
+        c.make(settings);
+        WriteBytes(own / "product.sav.bak", goodFrame);
+        logged.clear();
+
+        GameDatas& d = Loaded(own.path());
+        EXPECT_EQ(d.savedDatas(), good);
+        EXPECT_NE(logged.find("is not a regular file"), std::string::npos) << logged;
+        EXPECT_EQ(ReadBytes(own / "product.sav"), goodFrame);
+        // Neither special file is deleted: each is kept aside under its own name.
+        const std::vector<std::string> aside = own.Entries("product.sav.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(own / aside[0])));
+        const std::vector<std::string> keptSettings =
+            folder.Entries(std::string(PreferenceStore::kFileName) + ".damaged-");
+        ASSERT_EQ(keptSettings.size(), 1u);
+        EXPECT_FALSE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / keptSettings[0])));
+        std::filesystem::remove(folder / keptSettings[0]);
+    }
+
+    // With only the special file and no backup, the game starts from the defaults.
+    TempFolder alone;
+    ASSERT_EQ(::mkfifo((alone / "product.sav").c_str(), 0600), 0);
+    EXPECT_EQ(Loaded(alone.path()).savedDatas().softCurrency, 0u);
 }
 
 TEST_F(GameDatasTest, AFlippedLetterInsideAStringKeepsTheJsonValidAndOnlyTheChecksumRejectsIt)
