@@ -26,6 +26,15 @@ SaveEditorResult Refused(std::string error)
 SaveEditorResult SaveEditor::Dump(const std::filesystem::path& dataFolder)
 {
     const std::filesystem::path main = SavedDatas::Path(dataFolder);
+    const SavedDatasRead interrupted = SavedDatas::ReadInterruptedSave(dataFolder);
+    if (interrupted.ok)
+    {
+        SaveEditorResult result;
+        result.ok = true;
+        result.json = interrupted.json;
+        result.source = AtomicFile::TemporaryPath(main);
+        return result;
+    }
     std::string problems;
     for (const std::filesystem::path& file : {main, AtomicFile::BackupPath(main)})
     {

@@ -146,6 +146,35 @@ SavedDatasRead SavedDatas::ReadFile(const std::filesystem::path& file)
     return FromFileBytes(read.bytes, file.filename().string());
 }
 
+SavedDatasRead SavedDatas::ReadInterruptedSave(const std::filesystem::path& folder)
+{
+    SavedDatasRead none;
+    none.missing = true;
+    const std::filesystem::path main = Path(folder);
+    const std::filesystem::path temporary = AtomicFile::TemporaryPath(main);
+    const std::filesystem::path backup = AtomicFile::BackupPath(main);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(main, ec)) ||
+        !std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, ec)))
+    {
+        return none;
+    }
+    const auto temporaryTime = std::filesystem::last_write_time(temporary, ec);
+    if (ec)
+    {
+        return none;
+    }
+    if (std::filesystem::exists(std::filesystem::symlink_status(backup, ec)))
+    {
+        const auto backupTime = std::filesystem::last_write_time(backup, ec);
+        if (ec || temporaryTime < backupTime)
+        {
+            return none;
+        }
+    }
+    return ReadFile(temporary);
+}
+
 std::filesystem::path SavedDatas::Path(const std::filesystem::path& folder)
 {
     return folder / FILENAME;

@@ -93,6 +93,12 @@ struct SavedDatas
     /// Reads and validates a save file; reports a missing file as such. Never changes the disk.
     static SavedDatasRead ReadFile(const std::filesystem::path& file);
 
+    /// The record of a save interrupted after the current file became the backup and before the new
+    /// one was renamed into place: the save file is missing, and "product.sav.tmp" is complete,
+    /// verifies and is not older than the backup. Otherwise a failed read (`missing` when there is
+    /// no such file). Never changes the disk.
+    static SavedDatasRead ReadInterruptedSave(const std::filesystem::path& folder);
+
     /// "<folder>/product.sav".
     static std::filesystem::path Path(const std::filesystem::path& folder);
     /// Writes the record atomically to the save file in `folder`, keeping the current file as the

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
 #include "game/app/PlayerPrefKey.h"
+#include "game/app/SaveEditor.h"
 #include "tests/game/app/GameDatasFixture.h"
 
 using namespace Corvel;
@@ -452,6 +454,55 @@ TEST_F(GameDatasTest, BothFilesDamagedMeansDefaultsAndBothKeptAside)
     ASSERT_TRUE(d.SaveDatas());
     EXPECT_EQ(Loaded().softCurrency(), 1u);
     EXPECT_EQ(folder.Entries("product.sav.damaged-").size(), 1u);
+}
+
+TEST_F(GameDatasTest, ASaveCutOffBeforeItsRenameIsRecoveredFromTheTemporaryFile)
+{
+    SavedDatas older;
+    older.softCurrency = 100;
+    older.unlockableContentDataList = Defaults(3);
+    SavedDatas newer = older;
+    newer.softCurrency = 250;
+    newer.totalLevelDoneCount = 7;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    struct Case
+    {
+        const char* name;
+        bool mainPresent;
+        std::string temporaryBytes;
+        std::filesystem::file_time_type temporaryTime;
+        const SavedDatas& expected;
+    };
+    const Case cases[] = {
+        {"the exact state of the cut", false, SavedDatas::ToFileBytes(newer), now, newer},
+        {"a temporary file older than the backup", false, SavedDatas::ToFileBytes(newer),
+         now - std::chrono::hours(2), older},
+        {"a torn temporary file", false, SavedDatas::ToFileBytes(newer).substr(0, 40), now, older},
+        {"the rename already done", true, SavedDatas::ToFileBytes(newer), now, older},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder own;
+        WriteBytes(own / "product.sav.bak", SavedDatas::ToFileBytes(older));
+        std::filesystem::last_write_time(own / "product.sav.bak", now - std::chrono::hours(1));
+        if (c.mainPresent)
+        {
+            WriteBytes(own / "product.sav", SavedDatas::ToFileBytes(older));
+        }
+        WriteBytes(own / "product.sav.tmp", c.temporaryBytes);
+        std::filesystem::last_write_time(own / "product.sav.tmp", c.temporaryTime);
+
+        const SaveEditorResult dump = SaveEditor::Dump(own.path());
+        ASSERT_TRUE(dump.ok) << dump.error;
+        EXPECT_EQ(dump.json, SavedDatas::ToJsonText(c.expected));
+
+        EXPECT_EQ(Loaded(own.path()).savedDatas(), c.expected);
+        EXPECT_EQ(ReadBytes(own / "product.sav"), SavedDatas::ToFileBytes(c.expected));
+        // The older progress stays as the backup.
+        EXPECT_EQ(ReadBytes(own / "product.sav.bak"), SavedDatas::ToFileBytes(older));
+        EXPECT_TRUE(own.Entries("product.sav.damaged").empty());
+    }
 }
 
 TEST_F(GameDatasTest, AMissingSaveWithABackupLoadsTheBackup)
