@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <system_error>
 
@@ -135,7 +136,9 @@ void AtomicFile::SetWriteHook(WriteHook hook)
 FileReadResult AtomicFile::ReadAll(const std::filesystem::path& path)
 {
     FileReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a FIFO put in the file's place returns at once instead of waiting
+    // for a writer; the descriptor is then checked to be a regular file before anything is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
     {
         const int error = errno;
@@ -143,9 +146,33 @@ FileReadResult AtomicFile::ReadAll(const std::filesystem::path& path)
         result.error = "cannot open " + Quoted(path) + ": " + Reason(error);
         return result;
     }
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0)
+    {
+        result.error = "cannot inspect " + Quoted(path) + ": " + Reason(errno);
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(status.st_mode))
+    {
+        result.error = Quoted(path) + " is not a regular file";
+        ::close(fd);
+        return result;
+    }
+    const std::size_t limit = kMaxReadSize;
+    if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) > limit)
+    {
+        result.error = Quoted(path) + " is larger than " + std::to_string(limit) + " bytes";
+        ::close(fd);
+        return result;
+    }
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[16384];
     int error = 0;
+    bool tooLarge = false;
     for (;;)
     {
         const ssize_t count = ::read(fd, buffer, sizeof(buffer));
@@ -162,9 +189,20 @@ FileReadResult AtomicFile::ReadAll(const std::filesystem::path& path)
         {
             break;
         }
+        if (bytes.size() + static_cast<std::size_t>(count) > limit)
+        {
+            // The file grew past the limit while it was read.
+            tooLarge = true;
+            break;
+        }
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(fd);
+    if (tooLarge)
+    {
+        result.error = Quoted(path) + " is larger than " + std::to_string(limit) + " bytes";
+        return result;
+    }
     if (error != 0)
     {
         result.error = "cannot read " + Quoted(path) + ": " + Reason(error);

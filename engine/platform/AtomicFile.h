@@ -55,7 +55,11 @@ public:
     static FileResult WriteAtomically(const std::filesystem::path& target, std::string_view bytes,
                                       const Verifier& keepCurrentAsBackup = {});
 
-    /// Reads a whole file.
+    /// The largest file ReadAll accepts, far above any real save or preference file.
+    static constexpr std::size_t kMaxReadSize = 16u * 1024u * 1024u;
+
+    /// Reads a whole regular file (links followed) of at most kMaxReadSize bytes. Anything else (a
+    /// FIFO, a device, a folder, a larger file) fails with a message and is never waited on.
     static FileReadResult ReadAll(const std::filesystem::path& path);
 
     /// Moves a damaged file to "<name>.damaged-<UTC yyyymmddThhmmssZ>" (with "-2", "-3", ... when that

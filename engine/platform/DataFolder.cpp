@@ -1,5 +1,6 @@
 #include "engine/platform/DataFolder.h"
 
+#include <csignal>
 #include <system_error>
 
 #include <SDL.h>
@@ -25,6 +26,10 @@ std::filesystem::path Failed(std::string message, std::string* error)
 std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::path>& explicitDir,
                                           std::string* error)
 {
+    // Under a file-size limit the system raises SIGXFSZ on a write past it, which by default ends the
+    // process in the middle of a save. Ignored, the write fails with EFBIG instead and is handled
+    // like a full disk: the old files stay and the save is tried again later.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (explicitDir.has_value())
     {
         if (explicitDir->empty())

@@ -237,7 +237,7 @@ Coroutine ApplicationManager::LoadCR()
             }
         }
     }
-    datas().SetSessionCount(datas().sessionCount() + 1);
+    datas().SetSessionCount(SaturatingAdd(datas().sessionCount(), 1u));
     datas().LoadSettings();
     const int frameRate =
         config().application.targetFrameRate > 0 ? config().application.targetFrameRate : 60;
@@ -319,7 +319,7 @@ void ApplicationManager::CheckAppLaunchTimes()
     const int dayDelta = Clock::DayOfYear(now) - Clock::DayOfYear(d.lastApplicationLaunchTime());
     if (dayDelta == 1)
     {
-        d.SetConsecutiveDaysLaunches(d.consecutiveDaysLaunches() + 1);
+        d.SetConsecutiveDaysLaunches(SaturatingAdd(d.consecutiveDaysLaunches(), 1u));
     }
     else if (dayDelta >= 2)
     {
@@ -397,28 +397,28 @@ void ApplicationManager::OnApplicationQuit()
 
 void ApplicationManager::AddSoftCurrency(std::uint64_t value)
 {
-    datas().SetSoftCurrency(datas().softCurrency() + value);
+    datas().SetSoftCurrency(SaturatingAdd(datas().softCurrency(), value));
     SaveGameDatas();
     onSoftChange.Raise(datas().softCurrency());
 }
 
 void ApplicationManager::RemoveSoftCurrency(std::uint64_t value)
 {
-    datas().SetSoftCurrency(datas().softCurrency() - value);
+    datas().SetSoftCurrency(SaturatingSubtract(datas().softCurrency(), value));
     SaveGameDatas();
     onSoftChange.Raise(datas().softCurrency());
 }
 
 void ApplicationManager::AddHardCurrency(std::uint64_t value)
 {
-    datas().SetHardCurrency(datas().hardCurrency() + value);
+    datas().SetHardCurrency(SaturatingAdd(datas().hardCurrency(), value));
     SaveGameDatas();
     onHardChange.Raise(datas().hardCurrency());
 }
 
 void ApplicationManager::RemoveHardCurrency(std::uint64_t value)
 {
-    datas().SetHardCurrency(datas().hardCurrency() - value);
+    datas().SetHardCurrency(SaturatingSubtract(datas().hardCurrency(), value));
     SaveGameDatas();
     onHardChange.Raise(datas().hardCurrency());
 }

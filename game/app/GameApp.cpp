@@ -516,14 +516,12 @@ int RunGame(const GameOptions& options, const char* argv0)
         if (!options.setSave.empty())
         {
             datas.LoadDatas();
-            for (const auto& assignment : options.setSave)
+            const SaveEditorResult result = SaveEditor::Set(datas, options.setSave);
+            if (!result)
             {
-                SaveEditorResult result = SaveEditor::Set(datas, assignment);
-                if (!result)
-                {
-                    std::cerr << "discduel: --set-save " << assignment << ": " << result.error << "\n";
-                    return kExitBadArguments;
-                }
+                std::cerr << "discduel: --set-save " << result.assignment
+                          << (result.assignment.empty() ? "" : ": ") << result.error << "\n";
+                return kExitBadArguments;
             }
         }
         if (options.dumpSave)

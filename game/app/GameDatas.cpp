@@ -129,6 +129,17 @@ void GameDatas::LoadSavedDatasFromFile()
     }
     const std::filesystem::path main = savePath();
     const std::filesystem::path backup = AtomicFile::BackupPath(main);
+    // A save cut off between keeping the old file as the backup and renaming the new one into place
+    // leaves the newest progress, complete and flushed, in the temporary file.
+    SavedDatasRead interrupted = SavedDatas::ReadInterruptedSave(m_dataFolder);
+    if (interrupted.ok)
+    {
+        m_savedDatas = std::move(interrupted.record);
+        Log::Warning("GameDatas", "LoadDatas() - recovered the progress of an interrupted save from \"" +
+                                      AtomicFile::TemporaryPath(main).string() + "\"");
+        WriteBack("the save recovered from the interrupted save");
+        return;
+    }
     bool anyDamaged = false;
     for (const std::filesystem::path& file : {main, backup})
     {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Corvel
 {
@@ -17,6 +18,8 @@ struct SaveEditorResult
     /// Dump: the file the text came from (the save file, or its backup when the save is damaged).
     std::filesystem::path source;
     std::string error;
+    /// Set: the assignment that was refused, when one was.
+    std::string assignment;
 
     explicit operator bool() const { return ok; }
 };
@@ -35,6 +38,10 @@ public:
     /// unlockableContentDataList, a JSON array. Unknown keys and values of the wrong type or out of
     /// range are refused with a message, and nothing is changed.
     static SaveEditorResult Set(GameDatas& datas, std::string_view assignment);
+    /// Sets several members at once: every assignment is checked first (counts refuse negative
+    /// values), and the save is written once, only when all of them are accepted. A refused one
+    /// is named in `assignment`.
+    static SaveEditorResult Set(GameDatas& datas, const std::vector<std::string>& assignments);
 };
 
 } // namespace Corvel

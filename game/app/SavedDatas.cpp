@@ -1,6 +1,9 @@
 #include "game/app/SavedDatas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/JsonFields.h"
@@ -51,12 +54,36 @@ std::string SavedDatas::ToJsonText(const SavedDatas& record)
     return ToJson(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+void SavedDatas::ClampCounts(SavedDatas& record)
+{
+    for (std::int32_t* count : {&record.ratingPromptShown, &record.keyCount, &record.totalLevelDoneCount,
+                                &record.currentLevelAttemps})
+    {
+        *count = std::max(*count, 0);
+    }
+}
+
 SavedDatasRead SavedDatas::FromJson(const nlohmann::json& json, const std::string& origin)
 {
     SavedDatasRead result;
+    nlohmann::json held = json;
+    if (held.is_object())
+    {
+        for (const char* coins : {"softCurrency", "hardCurrency"})
+        {
+            // A whole number past 2^64 - 1 only parses as a floating-point value.
+            const auto member = held.find(coins);
+            if (member != held.end() && member->is_number_float() &&
+                member->get<double>() >= std::ldexp(1.0, std::numeric_limits<std::uint64_t>::digits))
+            {
+                *member = std::numeric_limits<std::uint64_t>::max();
+            }
+        }
+    }
     try
     {
-        ReadFields(json, origin, result.record);
+        ReadFields(held, origin, result.record);
+        ClampCounts(result.record);
         result.ok = true;
     }
     catch (const ContentError& error)
@@ -117,6 +144,35 @@ SavedDatasRead SavedDatas::ReadFile(const std::filesystem::path& file)
         return result;
     }
     return FromFileBytes(read.bytes, file.filename().string());
+}
+
+SavedDatasRead SavedDatas::ReadInterruptedSave(const std::filesystem::path& folder)
+{
+    SavedDatasRead none;
+    none.missing = true;
+    const std::filesystem::path main = Path(folder);
+    const std::filesystem::path temporary = AtomicFile::TemporaryPath(main);
+    const std::filesystem::path backup = AtomicFile::BackupPath(main);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(main, ec)) ||
+        !std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, ec)))
+    {
+        return none;
+    }
+    const auto temporaryTime = std::filesystem::last_write_time(temporary, ec);
+    if (ec)
+    {
+        return none;
+    }
+    if (std::filesystem::exists(std::filesystem::symlink_status(backup, ec)))
+    {
+        const auto backupTime = std::filesystem::last_write_time(backup, ec);
+        if (ec || temporaryTime < backupTime)
+        {
+            return none;
+        }
+    }
+    return ReadFile(temporary);
 }
 
 std::filesystem::path SavedDatas::Path(const std::filesystem::path& folder)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,22 @@ namespace Corvel
 {
 
 struct SavedDatasRead;
+
+/// a + b, held at the largest value of the type instead of wrapping (counters and coins that reach
+/// the top of their range stay there).
+template <class T> constexpr T SaturatingAdd(T a, T b)
+{
+    T sum{};
+    return __builtin_add_overflow(a, b, &sum)
+               ? (b < T{} ? std::numeric_limits<T>::lowest() : std::numeric_limits<T>::max())
+               : sum;
+}
+/// a - b for a balance that never goes below zero.
+template <class T> constexpr T SaturatingSubtract(T a, T b)
+{
+    T difference{};
+    return __builtin_sub_overflow(a, b, &difference) || difference < T{} ? T{} : difference;
+}
 
 /// The player's progress, written to the save file. The fields are in declaration order, which is
 /// also the member order of the JSON text in the file.
@@ -60,16 +77,27 @@ struct SavedDatas
     /// Compact JSON text (no line breaks or indentation).
     static std::string ToJsonText(const SavedDatas& record);
     /// Reads a record from JSON. Missing members keep their defaults; anything else that is not a
-    /// member of the right type (bad JSON, a string for a number, a negative count) fails, since
-    /// loading around it would silently lose the player's data.
+    /// member of the right type (bad JSON, a string for a number, a negative unsigned count) fails,
+    /// since loading around it would silently lose the player's data. Coins above the largest amount
+    /// are held at that amount, and negative signed counts (attempts, levels done, keys, rating
+    /// prompts) count as 0; a negative level progression is read as it is and treated as the start.
     static SavedDatasRead FromJson(const nlohmann::json& json, const std::string& origin);
     static SavedDatasRead FromJsonText(std::string_view text, const std::string& origin);
+
+    /// Brings the signed counts into their range of 0 and up.
+    static void ClampCounts(SavedDatas& record);
 
     /// The framed file contents of a record, and back.
     static std::string ToFileBytes(const SavedDatas& record);
     static SavedDatasRead FromFileBytes(std::string_view bytes, const std::string& origin);
     /// Reads and validates a save file; reports a missing file as such. Never changes the disk.
     static SavedDatasRead ReadFile(const std::filesystem::path& file);
+
+    /// The record of a save interrupted after the current file became the backup and before the new
+    /// one was renamed into place: the save file is missing, and "product.sav.tmp" is complete,
+    /// verifies and is not older than the backup. Otherwise a failed read (`missing` when there is
+    /// no such file). Never changes the disk.
+    static SavedDatasRead ReadInterruptedSave(const std::filesystem::path& folder);
 
     /// "<folder>/product.sav".
     static std::filesystem::path Path(const std::filesystem::path& folder);

@@ -154,7 +154,7 @@ Coroutine GameManager::LoadLevelCR(int index)
 void GameManager::StartGame()
 {
     GameDatas& datas = ApplicationManager::datas();
-    datas.SetCurrentLevelAttemps(datas.currentLevelAttemps() + 1);
+    datas.SetCurrentLevelAttemps(SaturatingAdd(datas.currentLevelAttemps(), 1));
     const int levelId = datas.totalLevelDoneCount();
     AnalyticsManager::SendEvent("level_start",
                                 {{"level_id", levelId}, {"attempt", datas.currentLevelAttemps()}});
@@ -220,14 +220,14 @@ void GameManager::ApplyProgressionStep()
     const int progression = std::max(datas.levelProgression(), 0);
     if (progression == m_currentLevelIndex)
     {
-        datas.SetLevelProgression(progression + 1);
+        datas.SetLevelProgression(SaturatingAdd(progression, 1));
         datas.SetPostGameLevelDoneCount(0);
     }
     else
     {
-        datas.SetPostGameLevelDoneCount(datas.postGameLevelDoneCount() + 1);
+        datas.SetPostGameLevelDoneCount(SaturatingAdd(datas.postGameLevelDoneCount(), 1));
     }
-    datas.SetTotalLevelDoneCount(datas.totalLevelDoneCount() + 1);
+    datas.SetTotalLevelDoneCount(SaturatingAdd(datas.totalLevelDoneCount(), 1));
 }
 
 void GameManager::SetCurrentVirtualCamera(VirtualCamera* camera)

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <vector>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -162,6 +166,65 @@ TEST_F(AtomicFileTest, ReadAllTellsAMissingFileFromAnUnreadableOne)
     const FileReadResult read = AtomicFile::ReadAll(file);
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.bytes, bytes);
+}
+
+TEST_F(AtomicFileTest, ReadAllRefusesSpecialAndOversizedFilesWithoutWaiting)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const std::filesystem::path fifo = folder / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to a FIFO",
+         [&](const std::filesystem::path& p) { std::filesystem::create_symlink(fifo, p); },
+         "not a regular file"},
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a file over the limit",
+         [](const std::filesystem::path& p)
+         {
+             WriteBytes(p, "x");
+             std::filesystem::resize_file(p, AtomicFile::kMaxReadSize + 1);
+         },
+         "larger than"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = folder / "special";
+        c.make(path);
+        const FileReadResult read = AtomicFile::ReadAll(path);
+        EXPECT_FALSE(read.ok);
+        EXPECT_FALSE(read.missing);
+        EXPECT_TRUE(read.bytes.empty());
+        EXPECT_NE(read.error.find(c.reason), std::string::npos) << read.error;
+        std::filesystem::remove(path);
+    }
+
+    // A file exactly at the limit is still read.
+    WriteBytes(file, "x");
+    std::filesystem::resize_file(file, AtomicFile::kMaxReadSize);
+    const FileReadResult atLimit = AtomicFile::ReadAll(file);
+    ASSERT_TRUE(atLimit.ok) << atLimit.error;
+    EXPECT_EQ(atLimit.bytes.size(), AtomicFile::kMaxReadSize);
+}
+
+TEST_F(AtomicFileTest, AFifoInPlaceOfTheCurrentFileIsMovedAsideNotReadOrDeleted)
+{
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const FileResult result = AtomicFile::WriteAtomically(file, "new", acceptAll);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_FALSE(std::filesystem::exists(AtomicFile::BackupPath(file)));
+    ASSERT_FALSE(result.movedAside.empty());
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(result.movedAside)));
 }
 
 TEST_F(AtomicFileTest, MoveAsideKeepsEveryDamagedCopyUnderItsOwnName)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Scene.h"
 #include "engine/platform/Clock.h"
 #include "game/ads/AAdsAgent.h"
@@ -306,4 +308,43 @@ TEST(ApplicationServices, NetworkPollMuteAndTheClockConversion)
     EXPECT_EQ(std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(
                   ApplicationManager::ConvertTimeStampToDateTime(Clock::FromUtc(2027, 1, 1, 5)))},
               std::chrono::year{2027} / 1 / 1);
+}
+
+TEST(ApplicationCounters, CountsAtTheTopOfTheirRangeStayThereInsteadOfWrapping)
+{
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    constexpr std::uint64_t kCoinsTop = std::numeric_limits<std::uint64_t>::max();
+    GameWorld::Setup setup;
+    setup.prepareData = [](const std::filesystem::path& folder)
+    {
+        Testing::WriteSave(folder,
+                           [](GameDatas& datas)
+                           {
+                               datas.SetSessionCount(std::numeric_limits<std::uint32_t>::max());
+                               datas.SetCurrentLevelAttemps(kTop);
+                               datas.SetTotalLevelDoneCount(kTop);
+                               datas.SetLevelProgression(kTop);
+                               datas.SetPostGameLevelDoneCount(kTop);
+                               datas.SetSoftCurrency(kCoinsTop - 5);
+                               datas.SetHardCurrency(2);
+                           });
+    };
+    GameWorld game(setup);
+    ASSERT_TRUE(game.StepUntilLevelLoaded());
+    GameManager* manager = GameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+
+    manager->StartGame();
+    manager->IncreaseLevelDoneCount();
+    ApplicationManager::AddSoftCurrency(100);
+    ApplicationManager::RemoveHardCurrency(3);
+
+    const GameDatas& d = game.datas();
+    EXPECT_EQ(d.sessionCount(), std::numeric_limits<std::uint32_t>::max());
+    EXPECT_EQ(d.currentLevelAttemps(), kTop);
+    EXPECT_EQ(d.totalLevelDoneCount(), kTop);
+    EXPECT_EQ(d.postGameLevelDoneCount(), kTop);
+    EXPECT_EQ(d.levelProgression(), kTop);
+    EXPECT_EQ(d.softCurrency(), kCoinsTop);
+    EXPECT_EQ(d.hardCurrency(), 0u);
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include "game/app/PlayerPrefKey.h"
+#include "game/app/SaveEditor.h"
 #include "tests/game/app/GameDatasFixture.h"
 
 using namespace Corvel;
@@ -333,6 +337,56 @@ TEST_F(GameDatasTest, ADamagedSaveIsMovedAsideAndTheBackupRecoversTheProgress)
     }
 }
 
+TEST_F(GameDatasTest, ASpecialFileInPlaceOfTheSaveOrTheSettingsIsSkippedAndKept)
+{
+    SavedDatas good;
+    good.softCurrency = 300;
+    good.unlockableContentDataList = Defaults(3);
+    const std::string goodFrame = SavedDatas::ToFileBytes(good);
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder own;
+        c.make(own / "product.sav");
+        // The settings are read from the fixture's folder.
+        const std::filesystem::path settings = folder / PreferenceStore::kFileName;
+        std::filesystem::remove(settings);
+        c.make(settings);
+        WriteBytes(own / "product.sav.bak", goodFrame);
+        logged.clear();
+
+        GameDatas& d = Loaded(own.path());
+        EXPECT_EQ(d.savedDatas(), good);
+        EXPECT_NE(logged.find("is not a regular file"), std::string::npos) << logged;
+        EXPECT_EQ(ReadBytes(own / "product.sav"), goodFrame);
+        // Neither special file is deleted: each is kept aside under its own name.
+        const std::vector<std::string> aside = own.Entries("product.sav.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(own / aside[0])));
+        const std::vector<std::string> keptSettings =
+            folder.Entries(std::string(PreferenceStore::kFileName) + ".damaged-");
+        ASSERT_EQ(keptSettings.size(), 1u);
+        EXPECT_FALSE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / keptSettings[0])));
+        std::filesystem::remove(folder / keptSettings[0]);
+    }
+
+    // With only the special file and no backup, the game starts from the defaults.
+    TempFolder alone;
+    ASSERT_EQ(::mkfifo((alone / "product.sav").c_str(), 0600), 0);
+    EXPECT_EQ(Loaded(alone.path()).savedDatas().softCurrency, 0u);
+}
+
 TEST_F(GameDatasTest, AFlippedLetterInsideAStringKeepsTheJsonValidAndOnlyTheChecksumRejectsIt)
 {
     struct Case
@@ -400,6 +454,55 @@ TEST_F(GameDatasTest, BothFilesDamagedMeansDefaultsAndBothKeptAside)
     ASSERT_TRUE(d.SaveDatas());
     EXPECT_EQ(Loaded().softCurrency(), 1u);
     EXPECT_EQ(folder.Entries("product.sav.damaged-").size(), 1u);
+}
+
+TEST_F(GameDatasTest, ASaveCutOffBeforeItsRenameIsRecoveredFromTheTemporaryFile)
+{
+    SavedDatas older;
+    older.softCurrency = 100;
+    older.unlockableContentDataList = Defaults(3);
+    SavedDatas newer = older;
+    newer.softCurrency = 250;
+    newer.totalLevelDoneCount = 7;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    struct Case
+    {
+        const char* name;
+        bool mainPresent;
+        std::string temporaryBytes;
+        std::filesystem::file_time_type temporaryTime;
+        const SavedDatas& expected;
+    };
+    const Case cases[] = {
+        {"the exact state of the cut", false, SavedDatas::ToFileBytes(newer), now, newer},
+        {"a temporary file older than the backup", false, SavedDatas::ToFileBytes(newer),
+         now - std::chrono::hours(2), older},
+        {"a torn temporary file", false, SavedDatas::ToFileBytes(newer).substr(0, 40), now, older},
+        {"the rename already done", true, SavedDatas::ToFileBytes(newer), now, older},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder own;
+        WriteBytes(own / "product.sav.bak", SavedDatas::ToFileBytes(older));
+        std::filesystem::last_write_time(own / "product.sav.bak", now - std::chrono::hours(1));
+        if (c.mainPresent)
+        {
+            WriteBytes(own / "product.sav", SavedDatas::ToFileBytes(older));
+        }
+        WriteBytes(own / "product.sav.tmp", c.temporaryBytes);
+        std::filesystem::last_write_time(own / "product.sav.tmp", c.temporaryTime);
+
+        const SaveEditorResult dump = SaveEditor::Dump(own.path());
+        ASSERT_TRUE(dump.ok) << dump.error;
+        EXPECT_EQ(dump.json, SavedDatas::ToJsonText(c.expected));
+
+        EXPECT_EQ(Loaded(own.path()).savedDatas(), c.expected);
+        EXPECT_EQ(ReadBytes(own / "product.sav"), SavedDatas::ToFileBytes(c.expected));
+        // The older progress stays as the backup.
+        EXPECT_EQ(ReadBytes(own / "product.sav.bak"), SavedDatas::ToFileBytes(older));
+        EXPECT_TRUE(own.Entries("product.sav.damaged").empty());
+    }
 }
 
 TEST_F(GameDatasTest, AMissingSaveWithABackupLoadsTheBackup)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "game/app/SaveEditor.h"
 #include "tests/game/app/GameDatasFixture.h"
 
@@ -45,6 +47,24 @@ TEST_F(SaveEditorTest, DumpFallsBackToTheBackupWithoutTouchingTheDamagedFile)
     EXPECT_NE(none.error.find("product.sav.bak"), std::string::npos) << none.error;
 }
 
+TEST_F(SaveEditorTest, DumpSkipsAFifoInPlaceOfTheSaveWithoutWaiting)
+{
+    SavedDatas backup;
+    backup.keyCount = 5;
+    WriteBytes(BackupPath(), SavedDatas::ToFileBytes(backup));
+    ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0);
+
+    const SaveEditorResult dump = SaveEditor::Dump(folder.path());
+    ASSERT_TRUE(dump.ok) << dump.error;
+    EXPECT_EQ(dump.source, BackupPath());
+    EXPECT_TRUE(std::filesystem::is_fifo(SavePath()));
+
+    std::filesystem::remove(BackupPath());
+    const SaveEditorResult none = SaveEditor::Dump(folder.path());
+    EXPECT_FALSE(none.ok);
+    EXPECT_NE(none.error.find("not a regular file"), std::string::npos) << none.error;
+}
+
 TEST_F(SaveEditorTest, SetParsesTheValueAsTheMembersTypeAndSaves)
 {
     struct Case
@@ -55,7 +75,7 @@ TEST_F(SaveEditorTest, SetParsesTheValueAsTheMembersTypeAndSaves)
     const Case cases[] = {
         {"softCurrency=18446744073709551615",
          [](const SavedDatas& r) { return r.softCurrency == 18446744073709551615ull; }},
-        {"keyCount=-2", [](const SavedDatas& r) { return r.keyCount == -2; }},
+        {"keyCount=2147483647", [](const SavedDatas& r) { return r.keyCount == 2147483647; }},
         {"levelProgression=3.0", [](const SavedDatas& r) { return r.levelProgression == 3; }},
         {"levelGiftProgression=0.25", [](const SavedDatas& r) { return r.levelGiftProgression == 0.25f; }},
         {"fakeRVRetryUsed=true", [](const SavedDatas& r) { return r.fakeRVRetryUsed; }},
@@ -105,6 +125,13 @@ TEST_F(SaveEditorTest, SetRefusesUnknownKeysAndBadValuesAndChangesNothing)
         {"softCurrency=", "softCurrency"},
         {"sessionCount=4294967296", "32-bit"},
         {"keyCount=1.5", "keyCount"},
+        {"keyCount=-1", "bad value \"-1\" for keyCount: expected a whole number >= 0"},
+        {"totalLevelDoneCount=-2147483648", "totalLevelDoneCount: expected a whole number >= 0"},
+        {"currentLevelAttemps=-3", "currentLevelAttemps: expected a whole number >= 0"},
+        {"levelProgression=-1", "levelProgression: expected a whole number >= 0"},
+        {"postGameLevelDoneCount=-1", "postGameLevelDoneCount: expected a whole number >= 0"},
+        {"ratingPromptShown=-1", "ratingPromptShown: expected a whole number >= 0"},
+        {"softCurrency=1e30", "softCurrency: out of range"},
         {"fakeRVRetryUsed=1", "bad value \"1\" for fakeRVRetryUsed: expected true or false"},
         {"levelGiftProgression=half", "a number"},
         {"unlockableContentDataList=5", "an array"},
@@ -120,4 +147,37 @@ TEST_F(SaveEditorTest, SetRefusesUnknownKeysAndBadValuesAndChangesNothing)
         EXPECT_EQ(d.softCurrency(), 10u) << c.assignment;
     }
     EXPECT_EQ(ReadBytes(SavePath()), before);
+}
+
+TEST_F(SaveEditorTest, SeveralAssignmentsAreAllCheckedBeforeOneWrite)
+{
+    GameDatas& d = Loaded();
+    d.SetSoftCurrency(10);
+    ASSERT_TRUE(d.SaveDatas());
+    const std::string before = ReadBytes(SavePath());
+    ASSERT_FALSE(std::filesystem::exists(BackupPath()));
+
+    const SaveEditorResult refused =
+        SaveEditor::Set(d, std::vector<std::string>{"softCurrency=99", "keyCount=3", "sessionCount=-1"});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.assignment, "sessionCount=-1");
+    EXPECT_NE(refused.error.find("sessionCount"), std::string::npos) << refused.error;
+    EXPECT_EQ(ReadBytes(SavePath()), before) << "an earlier assignment was written";
+    EXPECT_FALSE(d.dirty);
+    EXPECT_EQ(d.softCurrency(), 10u);
+    EXPECT_EQ(Loaded().savedDatas().keyCount, 0);
+
+    GameDatas& again = Loaded();
+    const SaveEditorResult accepted =
+        SaveEditor::Set(again, std::vector<std::string>{"softCurrency=99", "keyCount=3", "playerName=Ann"});
+    ASSERT_TRUE(accepted.ok) << accepted.error;
+    // One write: the backup is the file from before the edits, not a half-edited one.
+    const SavedDatasRead backup = SavedDatas::ReadFile(BackupPath());
+    ASSERT_TRUE(backup.ok) << backup.error;
+    EXPECT_EQ(backup.record.softCurrency, 10u);
+    EXPECT_EQ(backup.record.keyCount, 0);
+    const SavedDatas saved = Loaded().savedDatas();
+    EXPECT_EQ(saved.softCurrency, 99u);
+    EXPECT_EQ(saved.keyCount, 3);
+    EXPECT_EQ(saved.playerName, "Ann");
 }

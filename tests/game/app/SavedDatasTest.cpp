@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SaveFraming.h"
 #include "game/app/SavedDatas.h"
 
 using namespace Corvel;
@@ -44,7 +47,7 @@ SavedDatas EveryFieldSet()
     r.firstApplicationLaunchTime = 1600000000;
     r.sessionCount = 17;
     r.lifeTimeCollect = 5;
-    r.ratingPromptShown = -1;
+    r.ratingPromptShown = 2147483647;
     r.fakeRVRetryUsed = true;
     r.fakeRVclaimMultiplierUsed = true;
     r.playerName = "Zo\xC3\xAB \xF0\x9F\xA5\x8F \"quoted\" \\ \xE6\x97\xA5\xE6\x9C\xAC";
@@ -187,4 +190,41 @@ TEST(SavedDatas, CloudHooksAnswerAtOnceWithNoRecord)
         });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(received, nullptr);
+}
+
+TEST(SavedDatas, HandEditedCountsAndCoinsAreBroughtIntoRange)
+{
+    constexpr std::uint64_t kCoinsTop = std::numeric_limits<std::uint64_t>::max();
+    struct Case
+    {
+        const char* json;
+        std::function<bool(const SavedDatas&)> holds;
+    };
+    const Case cases[] = {
+        {R"({"softCurrency":18446744073709551616})",
+         [](const SavedDatas& r) { return r.softCurrency == kCoinsTop; }},
+        {R"({"softCurrency":1e300})", [](const SavedDatas& r) { return r.softCurrency == kCoinsTop; }},
+        {R"({"hardCurrency":99999999999999999999999})",
+         [](const SavedDatas& r) { return r.hardCurrency == kCoinsTop; }},
+        {R"({"softCurrency":18446744073709551615})",
+         [](const SavedDatas& r) { return r.softCurrency == kCoinsTop; }},
+        {R"({"totalLevelDoneCount":-5})", [](const SavedDatas& r) { return r.totalLevelDoneCount == 0; }},
+        {R"({"currentLevelAttemps":-2147483648})",
+         [](const SavedDatas& r) { return r.currentLevelAttemps == 0; }},
+        {R"({"keyCount":-1,"ratingPromptShown":-7})",
+         [](const SavedDatas& r) { return r.keyCount == 0 && r.ratingPromptShown == 0; }},
+        {R"({"totalLevelDoneCount":2147483647,"currentLevelAttemps":2147483647})", [](const SavedDatas& r)
+         { return r.totalLevelDoneCount == 2147483647 && r.currentLevelAttemps == 2147483647; }},
+        // The level choice already treats these as the start of the list and a place in the cycle.
+        {R"({"levelProgression":-3,"postGameLevelDoneCount":-4})",
+         [](const SavedDatas& r) { return r.levelProgression == -3 && r.postGameLevelDoneCount == -4; }},
+    };
+    for (const Case& c : cases)
+    {
+        const SavedDatasRead read = SavedDatas::FromFileBytes(SaveFraming::Encode(c.json), "product.sav");
+        ASSERT_TRUE(read.ok) << c.json << " -> " << read.error;
+        EXPECT_TRUE(c.holds(read.record)) << c.json << " -> " << SavedDatas::ToJsonText(read.record);
+    }
+    // Coins past the top still refuse a negative amount, which no edit can mean.
+    EXPECT_FALSE(SavedDatas::FromJsonText(R"({"softCurrency":-1e300})", "product.sav").ok);
 }
