@@ -24,6 +24,11 @@ const TemplateLibrary*& CurrentLibrary()
 }
 
 constexpr int kMaxNesting = 16;
+/// Objects inside objects, counted through nested templates; deeper trees are refused rather than
+/// built by recursion.
+constexpr int kMaxObjectDepth = 64;
+constexpr std::size_t kMaxComponents = 256;
+constexpr std::size_t kMaxChildren = 4096;
 
 /// The designer-set members every object has.
 struct ObjectHeader
@@ -223,11 +228,17 @@ public:
 
     std::shared_ptr<GameObject> Build(const json& node, const std::string& defaultName,
                                       const std::string& file, const std::string& path, int depth,
-                                      GameObject* templateRoot = nullptr)
+                                      GameObject* templateRoot = nullptr, int objectDepth = 0)
     {
         if (!node.is_object())
         {
             throw ContentError(file, path, "an object");
+        }
+        if (objectDepth >= kMaxObjectDepth)
+        {
+            throw ContentError(file, path,
+                               "objects nested at most " + std::to_string(kMaxObjectDepth) +
+                                   " deep (children of children, through nested templates)");
         }
         std::shared_ptr<GameObject> object;
         if (auto it = node.find("template"); it != node.end())
@@ -247,7 +258,7 @@ public:
             {
                 throw ContentError(file, Join(path, "template"), "templates that do not contain themselves");
             }
-            object = Build(nested->root, nested->name, nested->file, "", depth + 1);
+            object = Build(nested->root, nested->name, nested->file, "", depth + 1, nullptr, objectDepth);
         }
         else
         {
@@ -286,6 +297,12 @@ public:
             {
                 throw ContentError(file, Join(path, "components"), "an array of components");
             }
+            if (components->size() > kMaxComponents)
+            {
+                throw ContentError(file, Join(path, "components"),
+                                   "at most " + std::to_string(kMaxComponents) + " components (found " +
+                                       std::to_string(components->size()) + ")");
+            }
             for (std::size_t i = 0; i < components->size(); ++i)
             {
                 const std::string componentPath = Join(path, "components") + "[" + std::to_string(i) + "]";
@@ -299,10 +316,17 @@ public:
             {
                 throw ContentError(file, Join(path, "children"), "an array of objects");
             }
+            if (children->size() > kMaxChildren)
+            {
+                throw ContentError(file, Join(path, "children"),
+                                   "at most " + std::to_string(kMaxChildren) + " children (found " +
+                                       std::to_string(children->size()) + ")");
+            }
             for (std::size_t i = 0; i < children->size(); ++i)
             {
                 const std::string childPath = Join(path, "children") + "[" + std::to_string(i) + "]";
-                auto child = Build((*children)[i], "GameObject", file, childPath, depth, fileRoot);
+                auto child =
+                    Build((*children)[i], "GameObject", file, childPath, depth, fileRoot, objectDepth + 1);
                 child->transform().SetParent(&object->transform(), false);
             }
         }
@@ -397,11 +421,11 @@ Result<TemplateLibrary> TemplateLibrary::LoadFolder(const std::filesystem::path&
         objectTemplate.file = file.string();
         try
         {
-            objectTemplate.root = json::parse(text.str());
+            objectTemplate.root = ParseJson(text.str(), objectTemplate.file);
         }
-        catch (const json::parse_error& e)
+        catch (const ContentError& e)
         {
-            return ContentError(file.string(), "", std::string("valid JSON (") + e.what() + ")");
+            return e;
         }
         if (const ObjectTemplate* existing = library.Find(objectTemplate.name))
         {

@@ -81,6 +81,16 @@ protected:
         std::ofstream(m_dir / file, std::ios::binary | std::ios::trunc) << text;
     }
     void Remove(const std::string& file) const { fs::remove(m_dir / file); }
+    /// Replaces the first `from` in the file's text, for values that a JSON document cannot hold.
+    void ReplaceText(const std::string& file, const std::string& from, const std::string& to) const
+    {
+        std::ifstream in(m_dir / file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+        text.replace(at, from.size(), to);
+        WriteText(file, text);
+    }
 
     const fs::path& dir() const { return m_dir; }
 
@@ -259,6 +269,103 @@ TEST_F(ContentCopy, BadContentNamesFileJsonPathAndExpectation)
          "materials/Sky_Test.json", "name", "Sky_Test"},
         {"material without a shader", [&] { WriteText("materials/Sky_Test.json", R"({"colors": []})"); },
          "materials/Sky_Test.json", "shader", "the name of a shader"},
+        // Numbers beyond what the game can hold.
+        {"a number no double holds",
+         [&]
+         { ReplaceText("config/GameConfig.json", "\"terrainLength\": 10.0", "\"terrainLength\": 1e400"); },
+         "config/GameConfig.json", "game.terrainLength", "number overflow parsing '1e400' at line"},
+        {"a number no float holds",
+         [&] { EditJson("config/GameConfig.json", [](json& j) { j["game"]["scoreExponantial"] = 1e300; }); },
+         "config/GameConfig.json", "game.scoreExponantial", "a number from -3.4e38 to 3.4e38"},
+        {"ground plane subdivision overflowing the grid",
+         [&] { EditJson("themes/Classic.json", [](json& j) { j["planeSubdivision"] = 100000; }); },
+         "themes/Classic.json", "planeSubdivision", "a value from 1 to 512 (found 100000)"},
+        {"ground plane a billion units wide",
+         [&] { EditJson("themes/Frost.json", [](json& j) { j["planeSize"] = 1000000000; }); },
+         "themes/Frost.json", "planeSize", "a value from 0 to 100000 (found 1000000000)"},
+        // Content that loads but cannot be played.
+        {"no throws",
+         [&] { EditJson("config/GameConfig.json", [](json& j) { j["game"]["throwCount"] = 0; }); },
+         "config/GameConfig.json", "game.throwCount", "from 1 to 100 (found 0)"},
+        {"negative throws",
+         [&] { EditJson("config/GameConfig.json", [](json& j) { j["game"]["throwCount"] = -3; }); },
+         "config/GameConfig.json", "game.throwCount", "(found -3)"},
+        {"no game group", [&] { EditJson("config/GameConfig.json", [](json& j) { j.erase("game"); }); },
+         "config/GameConfig.json", "game", "the match tuning group"},
+        {"pull minimum above the maximum",
+         [&] {
+             EditJson("config/GameConfig.json", [](json& j) { j["game"]["minMaxMagnitude"] = {1.0, 0.5}; });
+         },
+         "config/GameConfig.json", "game.minMaxMagnitude", "0 <= minimum < maximum"},
+        {"no screen to aim in",
+         [&] {
+             EditJson("config/GameConfig.json",
+                      [](json& j) { j["game"]["percentOfScreenHeightUseToAim"] = 0; });
+         },
+         "config/GameConfig.json", "game.percentOfScreenHeightUseToAim", "from 1 to 100 (found 0)"},
+        {"player disc that is no disc",
+         [&] { EditJson("themes/Classic.json", [](json& j) { j["playerDisc"] = "WaterSplash"; }); },
+         "themes/Classic.json", "playerDisc",
+         "a Disc component on its root object (\"WaterSplash\" has none)"},
+        {"enemy disc that is no disc",
+         [&] { EditJson("themes/Marble.json", [](json& j) { j["enemyDisc"] = "Classic_Level_02"; }); },
+         "themes/Marble.json", "enemyDisc", "a Disc component"},
+        {"theme without levels",
+         [&] { EditJson("themes/Frost.json", [](json& j) { j["levels"] = json::array(); }); },
+         "themes/Frost.json", "levels", "one or more level templates"},
+        {"no main scene", [&] { Remove("templates/scenes/MainScene.json"); },
+         "templates/scenes/MainScene.json", "", "the scene template MainScene"},
+        {"two Level components in one level",
+         [&]
+         {
+             EditJson("templates/levels/classic/Classic_Level_03.json",
+                      [](json& j) {
+                          j["children"][0]["components"].push_back({{"type", "Level"}});
+                      });
+         },
+         "templates/levels/classic/Classic_Level_03.json", "children[0].components[0]",
+         "no second Level component in a level (the level's own is "
+         "templates/levels/classic/Classic_Level_03.json: components[0])"},
+        {"level without a Level component",
+         [&] {
+             EditJson("templates/levels/frost/Frost_Level_05.json",
+                      [](json& j) { j["components"].erase(0); });
+         },
+         "templates/levels/frost/Frost_Level_05.json", "components",
+         "a Level component on the level's root object (it is levels[4] of themes/Frost.json)"},
+        // Names in records are names, never paths.
+        {"theme name leading out of the themes folder",
+         [&]
+         { EditJson("assets/GameAssets.json", [](json& j) { j["themes"][1] = "../config/GameConfig"; }); },
+         "assets/GameAssets.json", "themes[1]",
+         "without '/', '\\' or \"..\" (found \"../config/GameConfig\")"},
+        {"theme name with a backslash",
+         [&] { EditJson("assets/GameAssets.json", [](json& j) { j["themes"][0] = "..\\Classic"; }); },
+         "assets/GameAssets.json", "themes[0]", "without '/'"},
+        {"empty theme name",
+         [&] { EditJson("assets/GameAssets.json", [](json& j) { j["themes"][2] = ""; }); },
+         "assets/GameAssets.json", "themes[2]", "(found \"\")"},
+        {"skin category name as a path",
+         [&] {
+             EditJson("themes/Frost.json",
+                      [](json& j) { j["unlockableContentInfoArray"][1] = "/tmp/Discs"; });
+         },
+         "themes/Frost.json", "unlockableContentInfoArray[1]", "the name of a skin category record"},
+        // Lists long enough to make the check take minutes.
+        {"ten thousand themes",
+         [&]
+         {
+             EditJson("assets/GameAssets.json",
+                      [](json& j) { j["themes"] = json(std::vector<std::string>(10000, "Classic")); });
+         },
+         "assets/GameAssets.json", "themes", "at most 256 themes (found 10000)"},
+        {"two thousand levels",
+         [&]
+         {
+             EditJson("themes/Marble.json",
+                      [](json& j) { j["levels"] = json(std::vector<std::string>(2000, "Marble_Level_01")); });
+         },
+         "themes/Marble.json", "levels", "at most 1000 entries (found 2000)"},
     };
     const fs::path pristine = dir().string() + "_pristine";
     fs::remove_all(pristine);
@@ -291,7 +398,10 @@ TEST_F(ContentCopy, SyntaxErrorNamesTheLineAndNestedPath)
 
 TEST_F(ContentCopy, LoaderKeepsDefaultsTrimsNicknamesAndFixesItemTypes)
 {
-    WriteText("config/GameConfig.json", R"({"game": {"throwCount": 4}, "theme": {"selectedTheme": 1}})");
+    // The fields a match cannot be played without, and nothing else.
+    WriteText("config/GameConfig.json", R"({"game": {"throwCount": 4, "minMaxMagnitude": [0.1, 1],
+        "percentOfScreenWidthUseToAim": 40, "percentOfScreenHeightUseToAim": 30},
+        "theme": {"selectedTheme": 1}})");
     WriteText("text/nicknames.txt", "  Alpha \r\n\n\t\nBeta\nGamma Ray\n\n");
     EditJson("skins/Discs.json",
              [](json& j) { j["unlockableContentArray"][3]["unlockableContentType"] = "CHARACTER"; });
