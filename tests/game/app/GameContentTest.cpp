@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -13,7 +14,9 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TemplateLibrary.h"
 #include "engine/render/MaterialLibrary.h"
+#include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
 #include "support/GameWorld.h"
 
@@ -383,6 +386,132 @@ TEST_F(ContentCopy, BadContentNamesFileJsonPathAndExpectation)
         EXPECT_NE(loaded.error().expected().find(c.expected), std::string::npos) << loaded.error().what();
     }
     fs::remove_all(pristine);
+}
+
+/// The first component of type `type` in the object tree `node`; null when there is none.
+static json* FindComponent(json& node, const std::string& type)
+{
+    if (node.contains("components"))
+        for (auto& component : node["components"])
+            if (component.value("type", "") == type)
+                return &component;
+    if (node.contains("children"))
+        for (auto& child : node["children"])
+            if (json* found = FindComponent(child, type))
+                return found;
+    return nullptr;
+}
+
+TEST_F(ContentCopy, TemplatesWithValuesTheGameCannotHoldAreRefusedAtLoad)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> damage;
+        const char* file; ///< the end of the reported file
+        const char* path; ///< the end of the reported JSON path
+        const char* expected;
+    };
+    const auto editComponent =
+        [&](const std::string& file, const std::string& type, const std::function<void(json&)>& edit)
+    {
+        EditJson(file,
+                 [&](json& j)
+                 {
+                     json* component = FindComponent(j, type);
+                     ASSERT_NE(component, nullptr) << type << " not in " << file;
+                     edit(*component);
+                 });
+    };
+    const std::string level = "templates/levels/classic/Classic_Level_01.json";
+    const Case cases[] = {
+        {"a number no double holds",
+         [&]
+         { ReplaceText("templates/effects/WaterSplash.json", "\"duration\": 0.3", "\"duration\": -1e400"); },
+         "templates/effects/WaterSplash.json", "components[0].main.duration",
+         "number overflow parsing '-1e400'"},
+        {"a board a billion columns wide",
+         [&] { editComponent(level, "BoardGenerator", [](json& c) { c["m_Xsubdivisions"] = 1000000000; }); },
+         "Classic_Level_01.json", ".m_Xsubdivisions", "a value from 1 to 64 (found 1000000000)"},
+        {"a board of 200 000 rows",
+         [&]
+         {
+             editComponent(level, "BoardGenerator",
+                           [](json& c)
+                           { c["m_Zsubdivisions"] = json(std::vector<json>(200000, json::object())); });
+         },
+         "Classic_Level_01.json", ".m_Zsubdivisions", "a value from 1 to 512 (found 200000)"},
+        {"a board a million units wide",
+         [&] {
+             editComponent(level, "BoardGenerator", [](json& c) { c["m_size"] = {1e6, 20}; });
+         },
+         "Classic_Level_01.json", ".m_size", "a value from 0.1 to 1000 (found 1000000)"},
+        {"a board row listing more holes than any board has cells",
+         [&]
+         {
+             editComponent(level, "BoardGenerator",
+                           [](json& c)
+                           { c["m_Zsubdivisions"][0]["holesPosition"] = std::vector<int>(300, 1); });
+         },
+         "Classic_Level_01.json", ".m_Zsubdivisions[0].holesPosition", "at most 256 entries (found 300)"},
+        {"a ground plane subdivided 100 000 times",
+         [&]
+         {
+             editComponent("templates/scenes/MainScene.json", "PlaneGenerator",
+                           [](json& c) { c["m_subdivisions"] = 100000; });
+         },
+         "MainScene.json", ".m_subdivisions", "a value from 1 to 512 (found 100000)"},
+        {"objects nested 5 000 deep",
+         [&]
+         {
+             std::string text;
+             for (int i = 0; i < 5000; ++i)
+                 text += "{\"children\": [";
+             text += "{}";
+             for (int i = 0; i < 5000; ++i)
+                 text += "]}";
+             WriteText("templates/effects/Deep.json", text);
+         },
+         "templates/effects/Deep.json", "children[0]", "objects nested at most 64 deep"},
+        {"an object with 100 000 components",
+         [&]
+         {
+             WriteText("templates/effects/Crowded.json",
+                       json{{"components", std::vector<json>(100000, json{{"type", "Transform"}})}}.dump());
+         },
+         "templates/effects/Crowded.json", "components", "at most 256 components (found 100000)"},
+    };
+    const fs::path pristine = dir().string() + "_pristine";
+    fs::remove_all(pristine);
+    fs::copy(dir(), pristine, fs::copy_options::recursive);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir());
+        fs::copy(pristine, dir(), fs::copy_options::recursive);
+        c.damage();
+        // As the game loads content: the records, then every template built once.
+        std::optional<ContentError> error;
+        auto content = GameContent::Load(dir());
+        ASSERT_TRUE(content.ok()) << content.error().what();
+        auto templates = TemplateLibrary::LoadFolder(dir() / "templates");
+        if (!templates)
+        {
+            error = templates.error();
+        }
+        else
+        {
+            RegisterGameComponents();
+            content->RegisterMaterials();
+            error = templates->Validate();
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->file().ends_with(c.file)) << error->what();
+        EXPECT_TRUE(error->path().ends_with(c.path)) << error->what();
+        EXPECT_NE(error->expected().find(c.expected), std::string::npos) << error->what();
+    }
+    fs::remove_all(pristine);
+    Testing::ShippedContent().RegisterMaterials();
 }
 
 TEST_F(ContentCopy, SyntaxErrorNamesTheLineAndNestedPath)
