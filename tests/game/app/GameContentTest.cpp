@@ -480,6 +480,23 @@ TEST_F(ContentCopy, TemplatesWithValuesTheGameCannotHoldAreRefusedAtLoad)
                        json{{"components", std::vector<json>(100000, json{{"type", "Transform"}})}}.dump());
          },
          "templates/effects/Crowded.json", "components", "at most 256 components (found 100000)"},
+        {"100 000 components spread over the objects",
+         [&]
+         {
+             const json object{{"components", std::vector<json>(250, json{{"type", "MeshFilter"}})}};
+             WriteText("templates/effects/Spread.json",
+                       json{{"children", std::vector<json>(400, object)}}.dump());
+         },
+         "templates/effects/Spread.json", "components", "a tree of at most 50000 components"},
+        {"40 000 objects through a nested template",
+         [&]
+         {
+             WriteText("templates/effects/Leaf.json",
+                       json{{"children", std::vector<json>(200, json::object())}}.dump());
+             WriteText("templates/effects/Tree.json",
+                       json{{"children", std::vector<json>(200, json{{"template", "Leaf"}})}}.dump());
+         },
+         "templates/effects/Tree.json", "", "a tree of at most 20000 objects, nested templates included"},
     };
     const fs::path pristine = dir().string() + "_pristine";
     fs::remove_all(pristine);
