@@ -68,6 +68,12 @@ public:
     virtual bool EnterArray(std::string_view name, std::size_t& count) = 0;
     virtual void ExitArray() = 0;
 
+    /// Readers refuse a value read from the data (not a default the record kept) outside
+    /// [min, max]; writers ignore it. Called by Fields() after visiting the field.
+    virtual void Limit(std::string_view /*name*/, double /*value*/, double /*min*/, double /*max*/) {}
+    /// Readers refuse a list read from the data with more than `max` elements.
+    virtual void LimitCount(std::string_view /*name*/, std::size_t /*count*/, std::size_t /*max*/) {}
+
     template <class T> void operator()(std::string_view name, T& value)
     {
         if constexpr (HasCustomVisit<T>)

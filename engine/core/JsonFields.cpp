@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -14,6 +15,29 @@ using nlohmann::json;
 
 namespace
 {
+/// A JSON number that a float can hold (finite, within its range).
+bool ReadFloat(const json& node, float& out)
+{
+    if (!node.is_number())
+    {
+        return false;
+    }
+    const double d = node.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    {
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+std::string FormatNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.10g", value);
+    return text;
+}
+
 template <class Vec> bool ReadVector(const json& node, Vec& out, const char* const* objectNames)
 {
     constexpr int n = Vec::length();
@@ -25,11 +49,10 @@ template <class Vec> bool ReadVector(const json& node, Vec& out, const char* con
         }
         for (int i = 0; i < n; ++i)
         {
-            if (!node[i].is_number())
+            if (!ReadFloat(node[i], out[i]))
             {
                 return false;
             }
-            out[i] = node[i].get<float>();
         }
         return true;
     }
@@ -43,11 +66,10 @@ template <class Vec> bool ReadVector(const json& node, Vec& out, const char* con
             {
                 continue;
             }
-            if (!it->is_number())
+            if (!ReadFloat(*it, value[i]))
             {
                 return false;
             }
-            value[i] = it->template get<float>();
         }
         out = value;
         return true;
@@ -124,8 +146,10 @@ template <class Int> bool ReadInteger(const json& node, Int& out)
     {
         // A whole number written as 3.0 is still a whole number.
         const double d = node.get<double>();
-        if (std::floor(d) != d || d < static_cast<double>(std::numeric_limits<Int>::lowest()) ||
-            d > static_cast<double>(std::numeric_limits<Int>::max()))
+        // The largest 64-bit values round up to a power of two as doubles, hence >= for the top.
+        if (!std::isfinite(d) || std::floor(d) != d ||
+            d < static_cast<double>(std::numeric_limits<Int>::lowest()) ||
+            d >= static_cast<double>(std::numeric_limits<Int>::max()) + 1.0)
         {
             return false;
         }
@@ -135,9 +159,130 @@ template <class Int> bool ReadInteger(const json& node, Int& out)
     return false;
 }
 
+/// Follows the parser through the document so that a syntax error can be reported with the JSON
+/// path it was found at, not only its line and column.
+class SyntaxErrorLocator final : public nlohmann::json_sax<json>
+{
+public:
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Push(false); }
+    bool key(string_t& name) override
+    {
+        m_frames.back().key = name;
+        return true;
+    }
+    bool end_object() override { return Pop(); }
+    bool start_array(std::size_t) override { return Push(true); }
+    bool end_array() override { return Pop(); }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& error) override
+    {
+        m_position = position;
+        m_path = CurrentPath();
+        // Drop the "[json.exception.parse_error.101] " prefix: designers need the rest only.
+        std::string message = error.what();
+        if (const auto end = message.find("] ");
+            message.starts_with("[json.exception") && end != std::string::npos)
+        {
+            message.erase(0, end + 2);
+        }
+        m_message = std::move(message);
+        return false;
+    }
+
+    const std::string& path() const { return m_path; }
+    const std::string& message() const { return m_message; }
+    /// Characters read when the fault was found.
+    std::size_t position() const { return m_position; }
+
+private:
+    struct Frame
+    {
+        bool isArray = false;
+        std::size_t index = 0;
+        std::string key;
+    };
+
+    bool Value()
+    {
+        if (!m_frames.empty() && m_frames.back().isArray)
+        {
+            ++m_frames.back().index;
+        }
+        return true;
+    }
+    bool Push(bool isArray)
+    {
+        m_frames.push_back(Frame{isArray, 0, {}});
+        return true;
+    }
+    bool Pop()
+    {
+        m_frames.pop_back();
+        return Value();
+    }
+
+    std::string CurrentPath() const
+    {
+        std::string path;
+        for (const Frame& frame : m_frames)
+        {
+            if (frame.isArray)
+            {
+                path += '[';
+                path += std::to_string(frame.index);
+                path += ']';
+            }
+            else if (!frame.key.empty())
+            {
+                if (!path.empty())
+                {
+                    path += '.';
+                }
+                path += frame.key;
+            }
+        }
+        return path;
+    }
+
+    std::vector<Frame> m_frames;
+    std::string m_path;
+    std::string m_message;
+    std::size_t m_position = 0;
+};
+
 const char* const kXYZW[] = {"x", "y", "z", "w"};
 const char* const kRGBA[] = {"r", "g", "b", "a"};
 } // namespace
+
+json ParseJson(const std::string& text, const std::string& file)
+{
+    json document = json::parse(text, nullptr, false);
+    if (!document.is_discarded())
+    {
+        return document;
+    }
+    SyntaxErrorLocator locator;
+    json::sax_parse(text, &locator);
+    std::string message = locator.message();
+    // Number overflows are reported without a place: add the line and column.
+    if (message.find("line ") == std::string::npos)
+    {
+        const std::size_t at = std::min(locator.position(), text.size());
+        const auto end = text.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto line = 1 + std::count(text.begin(), end, '\n');
+        const auto lastBreak = std::find(std::make_reverse_iterator(end), text.rend(), '\n');
+        const auto column = std::distance(lastBreak.base(), end);
+        message += " at line " + std::to_string(line) + ", column " + std::to_string(column);
+    }
+    throw ContentError(file, locator.path(), "valid JSON (" + message + ")");
+}
 
 JsonFieldReader::JsonFieldReader(const json& root, std::string file, std::string rootPath)
     : m_file(std::move(file))
@@ -208,9 +353,13 @@ void JsonFieldReader::Value(std::string_view name, FieldRef field)
                 {
                     return ReadInteger(*node, *target);
                 }
+                else if constexpr (std::is_same_v<T, float>)
+                {
+                    return ReadFloat(*node, *target);
+                }
                 else if constexpr (std::is_floating_point_v<T>)
                 {
-                    if (!node->is_number())
+                    if (!node->is_number() || !std::isfinite(node->get<double>()))
                         return false;
                     *target = node->get<T>();
                     return true;
@@ -247,7 +396,7 @@ void JsonFieldReader::Value(std::string_view name, FieldRef field)
         if (!ok)
         {
             const char* expected = std::visit(
-                [](auto* target) -> const char*
+                [&](auto* target) -> const char*
                 {
                     using T = std::remove_pointer_t<decltype(target)>;
                     if constexpr (std::is_same_v<T, bool>)
@@ -260,6 +409,8 @@ void JsonFieldReader::Value(std::string_view name, FieldRef field)
                         return "a whole number";
                     else if constexpr (std::is_same_v<T, std::uint64_t>)
                         return "a whole number >= 0";
+                    else if constexpr (std::is_same_v<T, float>)
+                        return node->is_number() ? "a number from -3.4e38 to 3.4e38" : "a number";
                     else if constexpr (std::is_floating_point_v<T>)
                         return "a number";
                     else if constexpr (std::is_same_v<T, std::string>)
@@ -380,6 +531,30 @@ void JsonFieldReader::ExitArray()
     if (m_stack.back().node->is_array())
     {
         ++m_stack.back().nextIndex;
+    }
+}
+
+bool JsonFieldReader::WasRead(std::string_view name) const
+{
+    const Frame& frame = m_stack.back();
+    return !frame.node->is_array() &&
+           std::find(frame.seen.begin(), frame.seen.end(), name) != frame.seen.end();
+}
+
+void JsonFieldReader::Limit(std::string_view name, double value, double min, double max)
+{
+    if (WasRead(name) && !(value >= min && value <= max))
+    {
+        Fail(name, "a value from " + FormatNumber(min) + " to " + FormatNumber(max) + " (found " +
+                       FormatNumber(value) + ")");
+    }
+}
+
+void JsonFieldReader::LimitCount(std::string_view name, std::size_t count, std::size_t max)
+{
+    if (WasRead(name) && count > max)
+    {
+        Fail(name, "at most " + std::to_string(max) + " entries (found " + std::to_string(count) + ")");
     }
 }
 

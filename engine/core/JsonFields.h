@@ -11,6 +11,10 @@
 namespace Corvel
 {
 
+/// Parses designer JSON; a syntax error or a number no double can hold throws ContentError naming
+/// `file`, the JSON path it was found at, and the line and column. Never throws anything else.
+nlohmann::json ParseJson(const std::string& text, const std::string& file);
+
 /// Loads fields from JSON. Members left out keep the values the record already has (its defaults).
 /// A member of the wrong type throws ContentError naming the file, the JSON path and what was
 /// expected. Members that no field reads are reported as warnings on leaving their object, so a
@@ -27,6 +31,8 @@ public:
     void ExitObject() override;
     bool EnterArray(std::string_view name, std::size_t& count) override;
     void ExitArray() override;
+    void Limit(std::string_view name, double value, double min, double max) override;
+    void LimitCount(std::string_view name, std::size_t count, std::size_t max) override;
 
     /// Reports the root object's unread members; call once the root record has been visited.
     void Finish();
@@ -48,6 +54,8 @@ private:
     };
 
     void ReportUnread(const Frame& frame) const;
+    /// Whether the current object has a member `name` that a field has read.
+    bool WasRead(std::string_view name) const;
 
     std::string m_file;
     std::vector<Frame> m_stack;

@@ -24,6 +24,14 @@ const TemplateLibrary*& CurrentLibrary()
 }
 
 constexpr int kMaxNesting = 16;
+/// Objects inside objects, counted through nested templates; deeper trees are refused rather than
+/// built by recursion.
+constexpr int kMaxObjectDepth = 64;
+constexpr std::size_t kMaxComponents = 256;
+constexpr std::size_t kMaxChildren = 4096;
+/// Over the whole tree, nested templates included: past these a load takes minutes.
+constexpr std::size_t kMaxTreeObjects = 20000;
+constexpr std::size_t kMaxTreeComponents = 50000;
 
 /// The designer-set members every object has.
 struct ObjectHeader
@@ -219,15 +227,30 @@ std::string Join(const std::string& path, const std::string& member)
 class TreeBuilder
 {
 public:
-    explicit TreeBuilder(const TemplateLibrary& library) : m_library(library) {}
+    TreeBuilder(const TemplateLibrary& library, std::string rootFile)
+        : m_library(library), m_rootFile(std::move(rootFile))
+    {
+    }
 
     std::shared_ptr<GameObject> Build(const json& node, const std::string& defaultName,
                                       const std::string& file, const std::string& path, int depth,
-                                      GameObject* templateRoot = nullptr)
+                                      GameObject* templateRoot = nullptr, int objectDepth = 0)
     {
         if (!node.is_object())
         {
             throw ContentError(file, path, "an object");
+        }
+        if (objectDepth >= kMaxObjectDepth)
+        {
+            throw ContentError(file, path,
+                               "objects nested at most " + std::to_string(kMaxObjectDepth) +
+                                   " deep (children of children, through nested templates)");
+        }
+        if (++m_objects > kMaxTreeObjects)
+        {
+            FailTreeSize(file, path,
+                         "a tree of at most " + std::to_string(kMaxTreeObjects) +
+                             " objects, nested templates included");
         }
         std::shared_ptr<GameObject> object;
         if (auto it = node.find("template"); it != node.end())
@@ -247,7 +270,7 @@ public:
             {
                 throw ContentError(file, Join(path, "template"), "templates that do not contain themselves");
             }
-            object = Build(nested->root, nested->name, nested->file, "", depth + 1);
+            object = Build(nested->root, nested->name, nested->file, "", depth + 1, nullptr, objectDepth);
         }
         else
         {
@@ -286,6 +309,19 @@ public:
             {
                 throw ContentError(file, Join(path, "components"), "an array of components");
             }
+            if (components->size() > kMaxComponents)
+            {
+                throw ContentError(file, Join(path, "components"),
+                                   "at most " + std::to_string(kMaxComponents) + " components (found " +
+                                       std::to_string(components->size()) + ")");
+            }
+            m_components += components->size();
+            if (m_components > kMaxTreeComponents)
+            {
+                FailTreeSize(file, Join(path, "components"),
+                             "a tree of at most " + std::to_string(kMaxTreeComponents) +
+                                 " components, nested templates included");
+            }
             for (std::size_t i = 0; i < components->size(); ++i)
             {
                 const std::string componentPath = Join(path, "components") + "[" + std::to_string(i) + "]";
@@ -299,10 +335,17 @@ public:
             {
                 throw ContentError(file, Join(path, "children"), "an array of objects");
             }
+            if (children->size() > kMaxChildren)
+            {
+                throw ContentError(file, Join(path, "children"),
+                                   "at most " + std::to_string(kMaxChildren) + " children (found " +
+                                       std::to_string(children->size()) + ")");
+            }
             for (std::size_t i = 0; i < children->size(); ++i)
             {
                 const std::string childPath = Join(path, "children") + "[" + std::to_string(i) + "]";
-                auto child = Build((*children)[i], "GameObject", file, childPath, depth, fileRoot);
+                auto child =
+                    Build((*children)[i], "GameObject", file, childPath, depth, fileRoot, objectDepth + 1);
                 child->transform().SetParent(&object->transform(), false);
             }
         }
@@ -336,6 +379,16 @@ private:
     }
 
     const TemplateLibrary& m_library;
+    /// Tree-size faults belong to the template being built; a path inside another file would mislead.
+    [[noreturn]] void FailTreeSize(const std::string& file, const std::string& path,
+                                   const std::string& expected) const
+    {
+        throw ContentError(m_rootFile, file == m_rootFile ? path : std::string(), expected);
+    }
+
+    std::string m_rootFile;
+    std::size_t m_objects = 0;
+    std::size_t m_components = 0;
 };
 
 json SerializeTree(const GameObject& object)
@@ -397,11 +450,11 @@ Result<TemplateLibrary> TemplateLibrary::LoadFolder(const std::filesystem::path&
         objectTemplate.file = file.string();
         try
         {
-            objectTemplate.root = json::parse(text.str());
+            objectTemplate.root = ParseJson(text.str(), objectTemplate.file);
         }
-        catch (const json::parse_error& e)
+        catch (const ContentError& e)
         {
-            return ContentError(file.string(), "", std::string("valid JSON (") + e.what() + ")");
+            return e;
         }
         if (const ObjectTemplate* existing = library.Find(objectTemplate.name))
         {
@@ -452,7 +505,7 @@ std::shared_ptr<GameObject> TemplateLibrary::BuildWith(const ObjectTemplate& obj
                                                        ReferenceContext& references) const
 {
     ScopedReferences scope(&references);
-    TreeBuilder builder(*this);
+    TreeBuilder builder(*this, objectTemplate.file);
     auto root = builder.Build(objectTemplate.root, objectTemplate.name, objectTemplate.file, "", 0);
     static_cast<TreeReferences&>(references).Resolve(*root, objectTemplate.file);
     return root;

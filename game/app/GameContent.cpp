@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/MaterialLibrary.h"
+#include "game/app/GameComponents.h"
+#include "game/match/Disc.h"
+#include "game/match/Level.h"
 #include "game/presentation/ThemeTextures.h"
 
 namespace Corvel
@@ -25,99 +31,6 @@ const char* const kConfigFile = "config/GameConfig.json";
 const char* const kShopFile = "config/ShopConfig.json";
 const char* const kAssetsFile = "assets/GameAssets.json";
 const char* const kNicknamesFile = "text/nicknames.txt";
-
-/// Follows the parser through the document so that a syntax error can be reported with the JSON
-/// path it was found at, not only its line and column.
-class SyntaxErrorLocator final : public nlohmann::json_sax<json>
-{
-public:
-    bool null() override { return Value(); }
-    bool boolean(bool) override { return Value(); }
-    bool number_integer(number_integer_t) override { return Value(); }
-    bool number_unsigned(number_unsigned_t) override { return Value(); }
-    bool number_float(number_float_t, const string_t&) override { return Value(); }
-    bool string(string_t&) override { return Value(); }
-    bool binary(binary_t&) override { return Value(); }
-    bool start_object(std::size_t) override { return Push(false); }
-    bool key(string_t& name) override
-    {
-        m_frames.back().key = name;
-        return true;
-    }
-    bool end_object() override { return Pop(); }
-    bool start_array(std::size_t) override { return Push(true); }
-    bool end_array() override { return Pop(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override
-    {
-        m_path = CurrentPath();
-        // Drop the "[json.exception.parse_error.101] " prefix: designers need the rest only.
-        std::string message = error.what();
-        if (const auto end = message.find("] ");
-            message.starts_with("[json.exception") && end != std::string::npos)
-        {
-            message.erase(0, end + 2);
-        }
-        m_message = std::move(message);
-        return false;
-    }
-
-    const std::string& path() const { return m_path; }
-    const std::string& message() const { return m_message; }
-
-private:
-    struct Frame
-    {
-        bool isArray = false;
-        std::size_t index = 0;
-        std::string key;
-    };
-
-    bool Value()
-    {
-        if (!m_frames.empty() && m_frames.back().isArray)
-        {
-            ++m_frames.back().index;
-        }
-        return true;
-    }
-    bool Push(bool isArray)
-    {
-        m_frames.push_back(Frame{isArray, 0, {}});
-        return true;
-    }
-    bool Pop()
-    {
-        m_frames.pop_back();
-        return Value();
-    }
-
-    std::string CurrentPath() const
-    {
-        std::string path;
-        for (const Frame& frame : m_frames)
-        {
-            if (frame.isArray)
-            {
-                path += '[';
-                path += std::to_string(frame.index);
-                path += ']';
-            }
-            else if (!frame.key.empty())
-            {
-                if (!path.empty())
-                {
-                    path += '.';
-                }
-                path += frame.key;
-            }
-        }
-        return path;
-    }
-
-    std::vector<Frame> m_frames;
-    std::string m_path;
-    std::string m_message;
-};
 
 /// The theme file: the profile's own fields plus its references to skin category records.
 struct ThemeRecord
@@ -158,6 +71,15 @@ struct GameAssetsRecord
     }
 };
 
+/// Generous caps on lists that the check walks in full: far above any shipped content, well below
+/// what would make loading take minutes.
+constexpr std::size_t kMaxThemes = 256;
+constexpr std::size_t kMaxSkinItems = 1000;
+/// Objects inside objects and templates inside templates, as the template builder allows.
+constexpr int kMaxObjectDepth = 64;
+constexpr int kMaxTemplateNesting = 16;
+constexpr int kMaxThrowCount = 100;
+
 std::string Indexed(const std::string& name, std::size_t index)
 {
     return name + "[" + std::to_string(index) + "]";
@@ -177,16 +99,21 @@ public:
 
     GameContent Load()
     {
+        // The disc and level checks ask the registry which component types are discs and levels.
+        RegisterGameComponents();
         GameContent content;
         content.directory = m_root;
         IndexTemplates(content.templates);
         content.materials = LoadMaterials();
         m_materials = &content.materials;
 
-        ReadFields(ReadJson(kConfigFile), kConfigFile, content.config);
+        const json configDocument = ReadJson(kConfigFile);
+        ReadFields(configDocument, kConfigFile, content.config);
+        CheckGameSettings(configDocument, content.config.game);
         ReadFields(ReadJson(kShopFile), kShopFile, content.shop);
         LoadAssets(content.assets);
         CheckConfig(content.config, content.assets);
+        CheckScenes();
         content.nicknames = LoadNicknames();
 
         Log::Info("GameContent", "loaded " + std::to_string(content.assets.themes.size()) + " themes, " +
@@ -229,18 +156,7 @@ private:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    json ReadJson(const std::string& file) const
-    {
-        const std::string text = ReadText(file);
-        json document = json::parse(text, nullptr, false);
-        if (document.is_discarded())
-        {
-            SyntaxErrorLocator locator;
-            json::sax_parse(text, &locator);
-            throw ContentError(file, locator.path(), "valid JSON (" + locator.message() + ")");
-        }
-        return document;
-    }
+    json ReadJson(const std::string& file) const { return ParseJson(ReadText(file), file); }
 
     void IndexTemplates(std::map<std::string, fs::path>& templates)
     {
@@ -326,8 +242,15 @@ private:
             throw ContentError(kAssetsFile, "themes",
                                "the names of one or more theme records (themes/NAME.json)");
         }
+        if (record.themes.size() > kMaxThemes)
+        {
+            throw ContentError(kAssetsFile, "themes",
+                               "at most " + std::to_string(kMaxThemes) + " themes (found " +
+                                   std::to_string(record.themes.size()) + ")");
+        }
         for (std::size_t i = 0; i < record.themes.size(); ++i)
         {
+            CheckRecordName(kAssetsFile, Indexed("themes", i), record.themes[i], "a theme record");
             const std::string file = "themes/" + record.themes[i] + ".json";
             if (!Exists(file))
             {
@@ -347,7 +270,17 @@ private:
 
         CheckTemplate(file, "playerDisc", profile.playerDisc);
         CheckTemplate(file, "enemyDisc", profile.enemyDisc);
+        CheckDiscTemplate(file, "playerDisc", profile.playerDisc);
+        CheckDiscTemplate(file, "enemyDisc", profile.enemyDisc);
         CheckTemplates(file, "levels", profile.levels);
+        if (profile.levels.empty())
+        {
+            throw ContentError(file, "levels", "one or more level templates");
+        }
+        for (std::size_t i = 0; i < profile.levels.size(); ++i)
+        {
+            CheckLevelTemplate(file, Indexed("levels", i), profile.levels[i]);
+        }
         CheckMaterial(file, "skybox", profile.skybox);
         CheckMaterial(file, "planeMaterial", profile.planeMaterial);
 
@@ -361,6 +294,7 @@ private:
         {
             const std::string& category = record.unlockableContentInfoArray[t];
             const std::string path = Indexed("unlockableContentInfoArray", t);
+            CheckRecordName(file, path, category, "a skin category record");
             const std::string categoryFile = "skins/" + category + ".json";
             if (!Exists(categoryFile))
             {
@@ -430,6 +364,12 @@ private:
             throw ContentError(file, "unlockableContentArray",
                                "one or more items (item 0 is owned from the start)");
         }
+        if (info.unlockableContentArray.size() > kMaxSkinItems)
+        {
+            throw ContentError(file, "unlockableContentArray",
+                               "at most " + std::to_string(kMaxSkinItems) + " items (found " +
+                                   std::to_string(info.unlockableContentArray.size()) + ")");
+        }
         for (std::size_t i = 0; i < info.unlockableContentArray.size(); ++i)
         {
             UnlockableContent& item = info.unlockableContentArray[i];
@@ -438,6 +378,184 @@ private:
             item.unlockableContentType = info.unlockableContentType;
         }
         return m_categories.emplace(name, std::move(info)).first->second;
+    }
+
+    /// Names in records are names: a record named "../config/GameConfig" would read a file from
+    /// outside its folder.
+    static void CheckRecordName(const std::string& file, const std::string& path, const std::string& name,
+                                const std::string& what)
+    {
+        if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+            name.find("..") != std::string::npos)
+        {
+            throw ContentError(
+                file, path, "the name of " + what + ", without '/', '\\' or \"..\" (found \"" + name + "\")");
+        }
+    }
+
+    /// A match needs throws to take, a pull range to take them with and a screen area to pull in.
+    static void CheckGameSettings(const json& document, const GameSettings& game)
+    {
+        if (!document.contains("game"))
+        {
+            throw ContentError(
+                kConfigFile, "game",
+                "the match tuning group (throwCount, minMaxMagnitude and the aim percentages)");
+        }
+        if (game.throwCount < 1 || game.throwCount > kMaxThrowCount)
+        {
+            throw ContentError(kConfigFile, "game.throwCount",
+                               "a number of throws from 1 to " + std::to_string(kMaxThrowCount) + " (found " +
+                                   std::to_string(game.throwCount) + ")");
+        }
+        const glm::vec2 range = game.minMaxMagnitude;
+        if (!(range.x >= 0.0f && range.x < range.y))
+        {
+            throw ContentError(kConfigFile, "game.minMaxMagnitude",
+                               "[minimum, maximum] pull strengths with 0 <= minimum < maximum (found [" +
+                                   std::to_string(range.x) + ", " + std::to_string(range.y) + "])");
+        }
+        const std::pair<const char*, int> percentages[] = {
+            {"game.percentOfScreenWidthUseToAim", game.percentOfScreenWidthUseToAim},
+            {"game.percentOfScreenHeightUseToAim", game.percentOfScreenHeightUseToAim}};
+        for (const auto& [path, percent] : percentages)
+        {
+            if (percent < 1 || percent > 100)
+            {
+                throw ContentError(kConfigFile, path,
+                                   "a percentage of the screen from 1 to 100 (found " +
+                                       std::to_string(percent) + ")");
+            }
+        }
+    }
+
+    /// The boot loads these two scenes by name.
+    void CheckScenes() const
+    {
+        for (const char* scene : {kInitScene, kMainScene})
+        {
+            if (m_templates == nullptr || !m_templates->contains(scene))
+            {
+                throw ContentError("templates/scenes/" + std::string(scene) + ".json", "",
+                                   "the scene template " + std::string(scene) + " (no templates/**/" + scene +
+                                       ".json)");
+            }
+        }
+    }
+
+    /// A parsed template, read once however many records name it.
+    const json& TemplateDocument(const std::string& name)
+    {
+        if (const auto it = m_templateDocuments.find(name); it != m_templateDocuments.end())
+        {
+            return it->second;
+        }
+        const std::string file = RelativeName(m_templates->at(name));
+        return m_templateDocuments.emplace(name, ReadJson(file)).first->second;
+    }
+
+    /// Whether the component type `type` is (or derives from) `Base`.
+    template <class Base> static bool IsComponentOf(const json& type)
+    {
+        if (!type.is_string())
+        {
+            return false;
+        }
+        return std::dynamic_pointer_cast<Base>(ComponentRegistry::Create(type.get<std::string>())) != nullptr;
+    }
+
+    struct Place
+    {
+        std::string file;
+        std::string path;
+    };
+
+    /// Collects where the components of type `Base` sit on the object `node` of `file` (and the
+    /// templates it copies), with `children` also on its descendants. Malformed templates are left
+    /// to the template check, which names their faults.
+    template <class Base>
+    void FindComponents(const json& node, const std::string& file, const std::string& path, bool children,
+                        int depth, int nesting, std::vector<Place>& found)
+    {
+        if (!node.is_object() || depth >= kMaxObjectDepth || nesting >= kMaxTemplateNesting)
+        {
+            return;
+        }
+        const auto join = [&](const std::string& member)
+        { return path.empty() ? member : path + "." + member; };
+        if (const auto it = node.find("template");
+            it != node.end() && it->is_string() && m_templates->contains(it->get<std::string>()))
+        {
+            const std::string& name = it->get<std::string>();
+            FindComponents<Base>(TemplateDocument(name), RelativeName(m_templates->at(name)), "", children,
+                                 depth, nesting + 1, found);
+        }
+        if (const auto it = node.find("components"); it != node.end() && it->is_array())
+        {
+            for (std::size_t i = 0; i < it->size(); ++i)
+            {
+                const json& component = (*it)[i];
+                if (component.is_object() && component.contains("type") &&
+                    IsComponentOf<Base>(component["type"]))
+                {
+                    found.push_back(Place{file, Indexed(join("components"), i)});
+                }
+            }
+        }
+        if (const auto it = node.find("children"); children && it != node.end() && it->is_array())
+        {
+            for (std::size_t i = 0; i < it->size(); ++i)
+            {
+                FindComponents<Base>((*it)[i], file, Indexed(join("children"), i), true, depth + 1, nesting,
+                                     found);
+            }
+        }
+    }
+
+    /// Each throw spawns this template and drives its Disc.
+    void CheckDiscTemplate(const std::string& file, const std::string& path, const TemplateRef& ref)
+    {
+        if (ref.empty())
+        {
+            throw ContentError(file, path, "the name of a disc template");
+        }
+        std::vector<Place> discs;
+        FindComponents<Disc>(TemplateDocument(ref.name), RelativeName(m_templates->at(ref.name)), "", false,
+                             0, 0, discs);
+        if (discs.empty())
+        {
+            throw ContentError(file, path,
+                               "the name of a template with a Disc component on its root object (\"" +
+                                   ref.name + "\" has none)");
+        }
+    }
+
+    /// The game manager drives the Level component on the level's root object; a second one
+    /// anywhere in the level would answer for it to the discs and controls below it.
+    void CheckLevelTemplate(const std::string& file, const std::string& path, const TemplateRef& ref)
+    {
+        if (!m_checkedLevels.insert(ref.name).second)
+        {
+            return;
+        }
+        const json& document = TemplateDocument(ref.name);
+        const std::string levelFile = RelativeName(m_templates->at(ref.name));
+        std::vector<Place> onRoot;
+        FindComponents<Level>(document, levelFile, "", false, 0, 0, onRoot);
+        if (onRoot.empty())
+        {
+            throw ContentError(levelFile, "components",
+                               "a Level component on the level's root object (it is " + path + " of " + file +
+                                   ")");
+        }
+        std::vector<Place> all;
+        FindComponents<Level>(document, levelFile, "", true, 0, 0, all);
+        if (all.size() > 1)
+        {
+            throw ContentError(all[1].file, all[1].path,
+                               "no second Level component in a level (the level's own is " + all[0].file +
+                                   ": " + all[0].path + ")");
+        }
     }
 
     void CheckConfig(const GameConfig& config, const GameAssets& assets) const
@@ -566,6 +684,8 @@ private:
     const std::map<std::string, fs::path>* m_templates = nullptr;
     const std::vector<MaterialPtr>* m_materials = nullptr;
     std::map<std::string, UnlockableContentInfo> m_categories;
+    std::map<std::string, json> m_templateDocuments;
+    std::set<std::string> m_checkedLevels;
 };
 
 } // namespace

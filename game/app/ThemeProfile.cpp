@@ -1,5 +1,7 @@
 #include "game/app/ThemeProfile.h"
 
+#include "game/board/PlaneGenerator.h"
+
 namespace Corvel
 {
 
@@ -33,6 +35,9 @@ void ThemeProfile::Fields(FieldVisitor& v)
     v("enemyDisc", enemyDisc);
     v("maximumShootDistance", maximumShootDistance);
     v("levels", levels);
+    v.Limit("planeSize", planeSize, 0, PlaneGenerator::kMaxSize);
+    v.Limit("planeSubdivision", planeSubdivision, 1, PlaneGenerator::kMaxSubdivisions);
+    v.LimitCount("levels", levels.size(), kMaxLevels);
 }
 
 } // namespace Corvel

@@ -34,6 +34,8 @@ struct ThemeProfile
     UnlockableContentRef enemyDiscModelRef;
     float maximumShootDistance = 0.0f; ///< percent of the board length a full-power throw travels
     std::vector<TemplateRef> levels;
+    /// The most levels a theme may list.
+    static constexpr std::size_t kMaxLevels = 1000;
     /// Indexed by UnlockableContentType: entry t is the category of type t.
     std::vector<UnlockableContentInfo> unlockableContentInfoArray;
 

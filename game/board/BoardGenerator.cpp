@@ -206,6 +206,12 @@ void BoardGenerator::Fields(FieldVisitor& v)
     v("m_size", m_size);
     v("m_Xsubdivisions", m_Xsubdivisions);
     v("m_Zsubdivisions", m_Zsubdivisions);
+    // The mesh, the collider's tree and the cell loops grow with these; far past any playable board
+    // they would exhaust memory or the physics engine's triangle indices.
+    v.Limit("m_size", m_size.x, kMinSize, kMaxSize);
+    v.Limit("m_size", m_size.y, kMinSize, kMaxSize);
+    v.Limit("m_Xsubdivisions", m_Xsubdivisions, 1, kMaxColumns);
+    v.Limit("m_Zsubdivisions", static_cast<double>(m_Zsubdivisions.size()), 1, kMaxRows);
 }
 
 void BoardGenerator::Awake()

@@ -59,6 +59,12 @@ public:
     std::int32_t m_Xsubdivisions = 0; ///< column count, at least 1
     std::vector<BoardLine> m_Zsubdivisions; ///< one entry per row, nearest first; at least 1
 
+    /// The ranges a template may set (width and length in units, column and row counts).
+    static constexpr double kMinSize = 0.1;
+    static constexpr double kMaxSize = 1000.0;
+    static constexpr int kMaxColumns = 64;
+    static constexpr int kMaxRows = 512;
+
     void Fields(FieldVisitor& v) override;
 
 protected:

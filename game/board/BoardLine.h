@@ -14,7 +14,14 @@ struct BoardLine
 {
     std::vector<std::int32_t> holesPosition;
 
-    void Fields(FieldVisitor& v) { v("holesPosition", holesPosition); }
+    /// More holes than a board has columns can only repeat or miss cells.
+    static constexpr std::size_t kMaxHoles = 256;
+
+    void Fields(FieldVisitor& v)
+    {
+        v("holesPosition", holesPosition);
+        v.LimitCount("holesPosition", holesPosition.size(), kMaxHoles);
+    }
 };
 
 } // namespace Corvel

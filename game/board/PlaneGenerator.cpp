@@ -21,6 +21,8 @@ void PlaneGenerator::Fields(FieldVisitor& v)
     v("m_size", m_size);
     v("m_subdivisions", m_subdivisions);
     v("m_height", m_height);
+    v.Limit("m_size", m_size, 0, kMaxSize);
+    v.Limit("m_subdivisions", m_subdivisions, 1, kMaxSubdivisions);
 }
 
 void PlaneGenerator::Awake()

@@ -30,6 +30,11 @@ public:
     int m_subdivisions = 2;
     float m_height = -1.0f; ///< world height
 
+    /// The ranges content may set, for these fields and the theme's planeSize and planeSubdivision:
+    /// (S + 1)² vertices and 6 S² indices must stay within memory and 32-bit arithmetic.
+    static constexpr int kMaxSize = 100000;
+    static constexpr int kMaxSubdivisions = 512;
+
     void Fields(FieldVisitor& v) override;
 
     MeshRenderer* meshRenderer() const { return m_meshRenderer.get(); }

@@ -121,6 +121,13 @@ TEST(JsonFields, WrongTypesNameFilePathAndExpectation)
         {R"({"rank": "Platinum"})", "rank", "one of \"Bronze\" \"Silver\" \"Gold\""},
         {R"({"range": [1]})", "range", "a 2-vector [x, y]"},
         {R"({"inner": 4})", "inner", "an object"},
+        // Numbers the field cannot hold are refused, never cast into infinities or wrapped.
+        {R"({"speed": 1e39})", "speed", "a number from -3.4e38 to 3.4e38"},
+        {R"({"inner": {"weights": [2, -1e300]}})", "inner.weights[1]", "a number from -3.4e38 to 3.4e38"},
+        {R"({"range": [0, 4e38]})", "range", "a 2-vector [x, y]"},
+        {R"({"number": 2147483648.0})", "number", "a whole number (32-bit)"},
+        {R"({"coins": 18446744073709551616})", "coins", "a whole number >= 0"},
+        {R"({"coins": 1.8446744073709552e19})", "coins", "a whole number >= 0"},
     };
     for (const auto& c : cases)
     {
@@ -137,6 +144,71 @@ TEST(JsonFields, WrongTypesNameFilePathAndExpectation)
             EXPECT_EQ(e.expected(), c.expected) << c.json;
         }
     }
+}
+
+TEST(JsonFields, ParseJsonReportsOverflowingNumbersWithTheirPlace)
+{
+    const std::string text = "{\n  \"inner\": {\"weights\": [1,\n    1e400]}\n}\n";
+    try
+    {
+        ParseJson(text, "levels/a.json");
+        ADD_FAILURE() << "no error for 1e400";
+    }
+    catch (const ContentError& e)
+    {
+        EXPECT_EQ(e.file(), "levels/a.json");
+        EXPECT_EQ(e.path(), "inner.weights[1]");
+        EXPECT_NE(e.expected().find("number overflow"), std::string::npos) << e.what();
+        EXPECT_NE(e.expected().find("line 3"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ParseJson("{\"a\": [1e300]}", "a.json")["a"][0].get<double>(), 1e300);
+}
+
+/// A visitor's range checks apply to members read from the data, never to defaults a record kept.
+struct Bounded
+{
+    int columns = 0;
+    std::vector<int> rows;
+    void Fields(FieldVisitor& v)
+    {
+        v("columns", columns);
+        v("rows", rows);
+        v.Limit("columns", columns, 1, 64);
+        v.LimitCount("rows", rows.size(), 3);
+    }
+};
+
+TEST(JsonFields, LimitsRefuseReadValuesOutsideTheirRangeOnly)
+{
+    Bounded defaults;
+    ReadFields(nlohmann::json::parse(R"({})"), "a.json", defaults);
+    EXPECT_EQ(defaults.columns, 0);
+    Bounded inRange;
+    ReadFields(nlohmann::json::parse(R"({"columns": 64, "rows": [1, 2, 3]})"), "a.json", inRange);
+    EXPECT_EQ(inRange.columns, 64);
+
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"columns": 1000000000})", "a value from 1 to 64 (found 1000000000)"},
+        {R"({"columns": 0})", "a value from 1 to 64 (found 0)"},
+        {R"({"rows": [1, 2, 3, 4]})", "at most 3 entries (found 4)"},
+    };
+    for (const auto& [json, expected] : cases)
+    {
+        Bounded record;
+        try
+        {
+            ReadFields(nlohmann::json::parse(json), "a.json", record);
+            ADD_FAILURE() << "no error for " << json;
+        }
+        catch (const ContentError& e)
+        {
+            EXPECT_EQ(e.expected(), expected) << json;
+        }
+    }
+    // Writers ignore the limits.
+    Bounded wide;
+    wide.columns = 500;
+    EXPECT_EQ(WriteFields(wide)["columns"], 500);
 }
 
 TEST(Math, EulerComposesZThenXThenY)

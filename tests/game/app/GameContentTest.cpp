@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -13,7 +14,9 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TemplateLibrary.h"
 #include "engine/render/MaterialLibrary.h"
+#include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
 #include "support/GameWorld.h"
 
@@ -81,6 +84,16 @@ protected:
         std::ofstream(m_dir / file, std::ios::binary | std::ios::trunc) << text;
     }
     void Remove(const std::string& file) const { fs::remove(m_dir / file); }
+    /// Replaces the first `from` in the file's text, for values that a JSON document cannot hold.
+    void ReplaceText(const std::string& file, const std::string& from, const std::string& to) const
+    {
+        std::ifstream in(m_dir / file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+        text.replace(at, from.size(), to);
+        WriteText(file, text);
+    }
 
     const fs::path& dir() const { return m_dir; }
 
@@ -259,6 +272,103 @@ TEST_F(ContentCopy, BadContentNamesFileJsonPathAndExpectation)
          "materials/Sky_Test.json", "name", "Sky_Test"},
         {"material without a shader", [&] { WriteText("materials/Sky_Test.json", R"({"colors": []})"); },
          "materials/Sky_Test.json", "shader", "the name of a shader"},
+        // Numbers beyond what the game can hold.
+        {"a number no double holds",
+         [&]
+         { ReplaceText("config/GameConfig.json", "\"terrainLength\": 10.0", "\"terrainLength\": 1e400"); },
+         "config/GameConfig.json", "game.terrainLength", "number overflow parsing '1e400' at line"},
+        {"a number no float holds",
+         [&] { EditJson("config/GameConfig.json", [](json& j) { j["game"]["scoreExponantial"] = 1e300; }); },
+         "config/GameConfig.json", "game.scoreExponantial", "a number from -3.4e38 to 3.4e38"},
+        {"ground plane subdivision overflowing the grid",
+         [&] { EditJson("themes/Classic.json", [](json& j) { j["planeSubdivision"] = 100000; }); },
+         "themes/Classic.json", "planeSubdivision", "a value from 1 to 512 (found 100000)"},
+        {"ground plane a billion units wide",
+         [&] { EditJson("themes/Frost.json", [](json& j) { j["planeSize"] = 1000000000; }); },
+         "themes/Frost.json", "planeSize", "a value from 0 to 100000 (found 1000000000)"},
+        // Content that loads but cannot be played.
+        {"no throws",
+         [&] { EditJson("config/GameConfig.json", [](json& j) { j["game"]["throwCount"] = 0; }); },
+         "config/GameConfig.json", "game.throwCount", "from 1 to 100 (found 0)"},
+        {"negative throws",
+         [&] { EditJson("config/GameConfig.json", [](json& j) { j["game"]["throwCount"] = -3; }); },
+         "config/GameConfig.json", "game.throwCount", "(found -3)"},
+        {"no game group", [&] { EditJson("config/GameConfig.json", [](json& j) { j.erase("game"); }); },
+         "config/GameConfig.json", "game", "the match tuning group"},
+        {"pull minimum above the maximum",
+         [&] {
+             EditJson("config/GameConfig.json", [](json& j) { j["game"]["minMaxMagnitude"] = {1.0, 0.5}; });
+         },
+         "config/GameConfig.json", "game.minMaxMagnitude", "0 <= minimum < maximum"},
+        {"no screen to aim in",
+         [&] {
+             EditJson("config/GameConfig.json",
+                      [](json& j) { j["game"]["percentOfScreenHeightUseToAim"] = 0; });
+         },
+         "config/GameConfig.json", "game.percentOfScreenHeightUseToAim", "from 1 to 100 (found 0)"},
+        {"player disc that is no disc",
+         [&] { EditJson("themes/Classic.json", [](json& j) { j["playerDisc"] = "WaterSplash"; }); },
+         "themes/Classic.json", "playerDisc",
+         "a Disc component on its root object (\"WaterSplash\" has none)"},
+        {"enemy disc that is no disc",
+         [&] { EditJson("themes/Marble.json", [](json& j) { j["enemyDisc"] = "Classic_Level_02"; }); },
+         "themes/Marble.json", "enemyDisc", "a Disc component"},
+        {"theme without levels",
+         [&] { EditJson("themes/Frost.json", [](json& j) { j["levels"] = json::array(); }); },
+         "themes/Frost.json", "levels", "one or more level templates"},
+        {"no main scene", [&] { Remove("templates/scenes/MainScene.json"); },
+         "templates/scenes/MainScene.json", "", "the scene template MainScene"},
+        {"two Level components in one level",
+         [&]
+         {
+             EditJson("templates/levels/classic/Classic_Level_03.json",
+                      [](json& j) {
+                          j["children"][0]["components"].push_back({{"type", "Level"}});
+                      });
+         },
+         "templates/levels/classic/Classic_Level_03.json", "children[0].components[0]",
+         "no second Level component in a level (the level's own is "
+         "templates/levels/classic/Classic_Level_03.json: components[0])"},
+        {"level without a Level component",
+         [&] {
+             EditJson("templates/levels/frost/Frost_Level_05.json",
+                      [](json& j) { j["components"].erase(0); });
+         },
+         "templates/levels/frost/Frost_Level_05.json", "components",
+         "a Level component on the level's root object (it is levels[4] of themes/Frost.json)"},
+        // Names in records are names, never paths.
+        {"theme name leading out of the themes folder",
+         [&]
+         { EditJson("assets/GameAssets.json", [](json& j) { j["themes"][1] = "../config/GameConfig"; }); },
+         "assets/GameAssets.json", "themes[1]",
+         "without '/', '\\' or \"..\" (found \"../config/GameConfig\")"},
+        {"theme name with a backslash",
+         [&] { EditJson("assets/GameAssets.json", [](json& j) { j["themes"][0] = "..\\Classic"; }); },
+         "assets/GameAssets.json", "themes[0]", "without '/'"},
+        {"empty theme name",
+         [&] { EditJson("assets/GameAssets.json", [](json& j) { j["themes"][2] = ""; }); },
+         "assets/GameAssets.json", "themes[2]", "(found \"\")"},
+        {"skin category name as a path",
+         [&] {
+             EditJson("themes/Frost.json",
+                      [](json& j) { j["unlockableContentInfoArray"][1] = "/tmp/Discs"; });
+         },
+         "themes/Frost.json", "unlockableContentInfoArray[1]", "the name of a skin category record"},
+        // Lists long enough to make the check take minutes.
+        {"ten thousand themes",
+         [&]
+         {
+             EditJson("assets/GameAssets.json",
+                      [](json& j) { j["themes"] = json(std::vector<std::string>(10000, "Classic")); });
+         },
+         "assets/GameAssets.json", "themes", "at most 256 themes (found 10000)"},
+        {"two thousand levels",
+         [&]
+         {
+             EditJson("themes/Marble.json",
+                      [](json& j) { j["levels"] = json(std::vector<std::string>(2000, "Marble_Level_01")); });
+         },
+         "themes/Marble.json", "levels", "at most 1000 entries (found 2000)"},
     };
     const fs::path pristine = dir().string() + "_pristine";
     fs::remove_all(pristine);
@@ -278,6 +388,149 @@ TEST_F(ContentCopy, BadContentNamesFileJsonPathAndExpectation)
     fs::remove_all(pristine);
 }
 
+/// The first component of type `type` in the object tree `node`; null when there is none.
+static json* FindComponent(json& node, const std::string& type)
+{
+    if (node.contains("components"))
+        for (auto& component : node["components"])
+            if (component.value("type", "") == type)
+                return &component;
+    if (node.contains("children"))
+        for (auto& child : node["children"])
+            if (json* found = FindComponent(child, type))
+                return found;
+    return nullptr;
+}
+
+TEST_F(ContentCopy, TemplatesWithValuesTheGameCannotHoldAreRefusedAtLoad)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> damage;
+        const char* file; ///< the end of the reported file
+        const char* path; ///< the end of the reported JSON path
+        const char* expected;
+    };
+    const auto editComponent =
+        [&](const std::string& file, const std::string& type, const std::function<void(json&)>& edit)
+    {
+        EditJson(file,
+                 [&](json& j)
+                 {
+                     json* component = FindComponent(j, type);
+                     ASSERT_NE(component, nullptr) << type << " not in " << file;
+                     edit(*component);
+                 });
+    };
+    const std::string level = "templates/levels/classic/Classic_Level_01.json";
+    const Case cases[] = {
+        {"a number no double holds",
+         [&]
+         { ReplaceText("templates/effects/WaterSplash.json", "\"duration\": 0.3", "\"duration\": -1e400"); },
+         "templates/effects/WaterSplash.json", "components[0].main.duration",
+         "number overflow parsing '-1e400'"},
+        {"a board a billion columns wide",
+         [&] { editComponent(level, "BoardGenerator", [](json& c) { c["m_Xsubdivisions"] = 1000000000; }); },
+         "Classic_Level_01.json", ".m_Xsubdivisions", "a value from 1 to 64 (found 1000000000)"},
+        {"a board of 200 000 rows",
+         [&]
+         {
+             editComponent(level, "BoardGenerator",
+                           [](json& c)
+                           { c["m_Zsubdivisions"] = json(std::vector<json>(200000, json::object())); });
+         },
+         "Classic_Level_01.json", ".m_Zsubdivisions", "a value from 1 to 512 (found 200000)"},
+        {"a board a million units wide",
+         [&] {
+             editComponent(level, "BoardGenerator", [](json& c) { c["m_size"] = {1e6, 20}; });
+         },
+         "Classic_Level_01.json", ".m_size", "a value from 0.1 to 1000 (found 1000000)"},
+        {"a board row listing more holes than any board has cells",
+         [&]
+         {
+             editComponent(level, "BoardGenerator",
+                           [](json& c)
+                           { c["m_Zsubdivisions"][0]["holesPosition"] = std::vector<int>(300, 1); });
+         },
+         "Classic_Level_01.json", ".m_Zsubdivisions[0].holesPosition", "at most 256 entries (found 300)"},
+        {"a ground plane subdivided 100 000 times",
+         [&]
+         {
+             editComponent("templates/scenes/MainScene.json", "PlaneGenerator",
+                           [](json& c) { c["m_subdivisions"] = 100000; });
+         },
+         "MainScene.json", ".m_subdivisions", "a value from 1 to 512 (found 100000)"},
+        {"objects nested 5 000 deep",
+         [&]
+         {
+             std::string text;
+             for (int i = 0; i < 5000; ++i)
+                 text += "{\"children\": [";
+             text += "{}";
+             for (int i = 0; i < 5000; ++i)
+                 text += "]}";
+             WriteText("templates/effects/Deep.json", text);
+         },
+         "templates/effects/Deep.json", "children[0]", "objects nested at most 64 deep"},
+        {"an object with 100 000 components",
+         [&]
+         {
+             WriteText("templates/effects/Crowded.json",
+                       json{{"components", std::vector<json>(100000, json{{"type", "Transform"}})}}.dump());
+         },
+         "templates/effects/Crowded.json", "components", "at most 256 components (found 100000)"},
+        {"100 000 components spread over the objects",
+         [&]
+         {
+             const json object{{"components", std::vector<json>(250, json{{"type", "MeshFilter"}})}};
+             WriteText("templates/effects/Spread.json",
+                       json{{"children", std::vector<json>(400, object)}}.dump());
+         },
+         "templates/effects/Spread.json", "components", "a tree of at most 50000 components"},
+        {"40 000 objects through a nested template",
+         [&]
+         {
+             WriteText("templates/effects/Leaf.json",
+                       json{{"children", std::vector<json>(200, json::object())}}.dump());
+             WriteText("templates/effects/Tree.json",
+                       json{{"children", std::vector<json>(200, json{{"template", "Leaf"}})}}.dump());
+         },
+         "templates/effects/Tree.json", "", "a tree of at most 20000 objects, nested templates included"},
+    };
+    const fs::path pristine = dir().string() + "_pristine";
+    fs::remove_all(pristine);
+    fs::copy(dir(), pristine, fs::copy_options::recursive);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir());
+        fs::copy(pristine, dir(), fs::copy_options::recursive);
+        c.damage();
+        // As the game loads content: the records, then every template built once.
+        std::optional<ContentError> error;
+        auto content = GameContent::Load(dir());
+        ASSERT_TRUE(content.ok()) << content.error().what();
+        auto templates = TemplateLibrary::LoadFolder(dir() / "templates");
+        if (!templates)
+        {
+            error = templates.error();
+        }
+        else
+        {
+            RegisterGameComponents();
+            content->RegisterMaterials();
+            error = templates->Validate();
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->file().ends_with(c.file)) << error->what();
+        EXPECT_TRUE(error->path().ends_with(c.path)) << error->what();
+        EXPECT_NE(error->expected().find(c.expected), std::string::npos) << error->what();
+    }
+    fs::remove_all(pristine);
+    Testing::ShippedContent().RegisterMaterials();
+}
+
 TEST_F(ContentCopy, SyntaxErrorNamesTheLineAndNestedPath)
 {
     WriteText("config/GameConfig.json",
@@ -291,7 +544,10 @@ TEST_F(ContentCopy, SyntaxErrorNamesTheLineAndNestedPath)
 
 TEST_F(ContentCopy, LoaderKeepsDefaultsTrimsNicknamesAndFixesItemTypes)
 {
-    WriteText("config/GameConfig.json", R"({"game": {"throwCount": 4}, "theme": {"selectedTheme": 1}})");
+    // The fields a match cannot be played without, and nothing else.
+    WriteText("config/GameConfig.json", R"({"game": {"throwCount": 4, "minMaxMagnitude": [0.1, 1],
+        "percentOfScreenWidthUseToAim": 40, "percentOfScreenHeightUseToAim": 30},
+        "theme": {"selectedTheme": 1}})");
     WriteText("text/nicknames.txt", "  Alpha \r\n\n\t\nBeta\nGamma Ray\n\n");
     EditJson("skins/Discs.json",
              [](json& j) { j["unlockableContentArray"][3]["unlockableContentType"] = "CHARACTER"; });

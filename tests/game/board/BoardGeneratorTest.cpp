@@ -462,3 +462,33 @@ TEST_F(BoardTemplateFixture, EachGenerationIsAFreshMeshHandedToTheColliderSlotFi
     EXPECT_EQ(board.GetComponent<MeshRenderer>()->sharedMaterial()->name, "Board_Wood");
     EXPECT_EQ(handed.size(), 2u);
 }
+
+TEST_F(BoardTemplateFixture, TheLargestBoardATemplateMaySetBuildsAndGoesToThePhysicsWorld)
+{
+    nlohmann::json board = nlohmann::json::parse(kBoardTemplate);
+    board["components"].push_back({{"type", "MeshCollider"}});
+    nlohmann::json& generator = board["components"][2];
+    generator["m_meshCollider"] = ".";
+    generator["m_size"] = {BoardGenerator::kMaxSize, BoardGenerator::kMaxSize};
+    generator["m_Xsubdivisions"] = BoardGenerator::kMaxColumns;
+    nlohmann::json rows = nlohmann::json::array();
+    for (int r = 0; r < BoardGenerator::kMaxRows; ++r)
+    {
+        // Every other cell a hole, so that every cell has rims.
+        std::vector<int> holes;
+        for (int c = r % 2; c < BoardGenerator::kMaxColumns; c += 2)
+            holes.push_back(c);
+        rows.push_back({{"holesPosition", holes}});
+    }
+    generator["m_Zsubdivisions"] = rows;
+    library.Add(ObjectTemplate{"LargestBoard", "LargestBoard.json", board});
+    ASSERT_FALSE(library.Validate().has_value());
+
+    GameObject& object = world.runtime().Instantiate(*library.Find("LargestBoard"));
+    world.Step(2);
+    const MeshPtr mesh = object.GetComponent<BoardGenerator>()->mesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(object.GetComponent<MeshCollider>()->sharedMesh, mesh);
+    // The physics engine's triangle tree indexes at most 2^21 triangles of a mesh.
+    EXPECT_LT(mesh->triangles.size() / 3, std::size_t{1} << 21);
+}
