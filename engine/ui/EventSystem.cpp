@@ -17,6 +17,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace Corvel::UI
 {
@@ -78,25 +79,6 @@ void CollectGraphics(GameObject& object, std::vector<Graphic*>& out)
     }
 }
 
-/// The point where a ray (in canvas space) meets the graphic's plane, in the graphic's space.
-bool HitPoint(const glm::mat4& toCanvas, glm::vec3 origin, glm::vec3 direction, bool needForward,
-              glm::vec2& local)
-{
-    const glm::mat4 inverse = glm::inverse(toCanvas);
-    const glm::vec3 o(inverse * glm::vec4(origin, 1.0f));
-    const glm::vec3 d(inverse * glm::vec4(direction, 0.0f));
-    if (std::abs(d.z) < 1e-8f)
-    {
-        return false;
-    }
-    const float t = -o.z / d.z;
-    if (needForward && t < 0.0f)
-    {
-        return false;
-    }
-    local = glm::vec2(o + d * t);
-    return true;
-}
 } // namespace
 
 EventSystem::EventSystem()
@@ -193,7 +175,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screen)
             Graphic* graphic = *g;
             const glm::mat4 toCanvas = graphic->canvasMatrix();
             glm::vec2 local;
-            if (!HitPoint(toCanvas, origin, direction, world, local) || !graphic->HitTest(local))
+            if (!RectTransformUtility::RayToLocalPoint(glm::inverse(toCanvas), origin, direction, world,
+                                                       local) ||
+                !graphic->HitTest(local))
             {
                 continue;
             }

@@ -43,14 +43,20 @@ bool ScreenPointToLocalPointInRectangle(const GameObject& element, glm::vec2 scr
         toSpace = glm::inverse(canvas->canvasToScreen() * toCanvas);
         origin = glm::vec3(screenPoint, -1.0f);
     }
-    const glm::vec3 o(toSpace * glm::vec4(origin, 1.0f));
-    const glm::vec3 d(toSpace * glm::vec4(direction, 0.0f));
+    return RayToLocalPoint(toSpace, origin, direction, world, local);
+}
+
+bool RayToLocalPoint(const glm::mat4& toLocal, glm::vec3 origin, glm::vec3 direction, bool needForward,
+                     glm::vec2& local)
+{
+    const glm::vec3 o(toLocal * glm::vec4(origin, 1.0f));
+    const glm::vec3 d(toLocal * glm::vec4(direction, 0.0f));
     if (std::abs(d.z) < 1e-8f)
     {
         return false;
     }
     const float t = -o.z / d.z;
-    if (world && t < 0.0f)
+    if (needForward && t < 0.0f)
     {
         return false;
     }

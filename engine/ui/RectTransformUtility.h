@@ -1,6 +1,8 @@
 #pragma once
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace Corvel
 {
@@ -23,6 +25,12 @@ namespace RectTransformUtility
 /// element's plane or meets it behind the camera.
 bool ScreenPointToLocalPointInRectangle(const GameObject& element, glm::vec2 screenPoint,
                                         const Camera* camera, glm::vec2& local);
+
+/// Where a ray meets an element's plane (z = 0 of its space), in its space: `toLocal` takes the
+/// ray's space into the element's. False, leaving `local` unchanged, when the ray runs along the
+/// plane, or when `needForward` and the plane lies behind the ray's origin.
+bool RayToLocalPoint(const glm::mat4& toLocal, glm::vec3 origin, glm::vec3 direction, bool needForward,
+                     glm::vec2& local);
 
 } // namespace RectTransformUtility
 

@@ -36,9 +36,8 @@ namespace
 constexpr float kProbeStep = 0.25f;         ///< world units between ground probes along a path
 constexpr float kProbeHeight = 3.0f;        ///< probes start this far above the board top
 constexpr float kCheckFrame = 1.0f / 60.0f; ///< s, the game's frame
-constexpr std::size_t kMarbleTheme = 2;
-constexpr int kReachSamples = 8;       ///< sweeps of the reach check, ...
-constexpr int kReachSampleFrames = 30; ///< ... half a second apart
+constexpr int kReachSamples = 8;            ///< sweeps of the reach check, ...
+constexpr int kReachSampleFrames = 30;      ///< ... half a second apart
 
 /// True when a ray straight down at (x, z) first meets a "Ground" collider near the board's top.
 bool OnSolidBoard(const glm::vec3& at)
@@ -398,7 +397,8 @@ std::vector<std::string> CheckLevels(const GameContent& content, const TemplateL
             const std::string relative = std::filesystem::relative(file, content.directory).string();
             const std::string where = relative.empty() ? levelTemplate->file : relative;
             float boardBottom = 0.0f;
-            if (CheckLevel(root, theme == kMarbleTheme, where, problems, boardBottom))
+            if (CheckLevel(root, theme == static_cast<std::size_t>(AI::kMarbleTheme), where, problems,
+                           boardBottom))
             {
                 CheckOpponentReach(runtime, root, profile, where, problems);
                 if (!options.throwAngles.empty() && !options.throwPowers.empty())
