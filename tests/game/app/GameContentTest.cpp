@@ -67,10 +67,16 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_dir = fs::temp_directory_path() /
                 ("discduel_content_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        FreshCopy();
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    /// Puts back an untouched copy of the shipped content, for the next case of a table.
+    void FreshCopy() const
+    {
         fs::remove_all(m_dir);
         fs::copy(kShippedContent, m_dir, fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     void EditJson(const std::string& file, const std::function<void(json&)>& edit) const
     {
@@ -370,14 +376,10 @@ TEST_F(ContentCopy, BadContentNamesFileJsonPathAndExpectation)
          },
          "themes/Marble.json", "levels", "at most 1000 entries (found 2000)"},
     };
-    const fs::path pristine = dir().string() + "_pristine";
-    fs::remove_all(pristine);
-    fs::copy(dir(), pristine, fs::copy_options::recursive);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        fs::remove_all(dir());
-        fs::copy(pristine, dir(), fs::copy_options::recursive);
+        FreshCopy();
         c.damage();
         const auto loaded = GameContent::Load(dir());
         ASSERT_FALSE(loaded.ok());
@@ -385,7 +387,6 @@ TEST_F(ContentCopy, BadContentNamesFileJsonPathAndExpectation)
         EXPECT_EQ(loaded.error().path(), c.path);
         EXPECT_NE(loaded.error().expected().find(c.expected), std::string::npos) << loaded.error().what();
     }
-    fs::remove_all(pristine);
 }
 
 /// The first component of type `type` in the object tree `node`; null when there is none.
@@ -498,14 +499,10 @@ TEST_F(ContentCopy, TemplatesWithValuesTheGameCannotHoldAreRefusedAtLoad)
          },
          "templates/effects/Tree.json", "", "a tree of at most 20000 objects, nested templates included"},
     };
-    const fs::path pristine = dir().string() + "_pristine";
-    fs::remove_all(pristine);
-    fs::copy(dir(), pristine, fs::copy_options::recursive);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        fs::remove_all(dir());
-        fs::copy(pristine, dir(), fs::copy_options::recursive);
+        FreshCopy();
         c.damage();
         // As the game loads content: the records, then every template built once.
         std::optional<ContentError> error;
@@ -527,7 +524,6 @@ TEST_F(ContentCopy, TemplatesWithValuesTheGameCannotHoldAreRefusedAtLoad)
         EXPECT_TRUE(error->path().ends_with(c.path)) << error->what();
         EXPECT_NE(error->expected().find(c.expected), std::string::npos) << error->what();
     }
-    fs::remove_all(pristine);
     Testing::ShippedContent().RegisterMaterials();
 }
 
