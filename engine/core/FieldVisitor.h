@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,9 +59,10 @@ public:
     virtual bool reading() const = 0;
 
     virtual void Value(std::string_view name, FieldRef field) = 0;
-    /// An enumeration stored as its number; `names` may be empty.
-    virtual void Enum(std::string_view name, std::int64_t& value,
-                      std::span<const std::string_view> names) = 0;
+    /// An enumeration stored as its number; `names` may be empty. Without names, readers accept the
+    /// numbers from `lowest` to `highest` (the range of the enumeration's underlying type).
+    virtual void Enum(std::string_view name, std::int64_t& value, std::span<const std::string_view> names,
+                      std::int64_t lowest, std::int64_t highest) = 0;
     /// Returns false (and the record keeps its values) when a reader finds no such member.
     virtual bool EnterObject(std::string_view name) = 0;
     virtual void ExitObject() = 0;
@@ -82,14 +84,22 @@ public:
         }
         else if constexpr (std::is_enum_v<T>)
         {
+            using Underlying = std::underlying_type_t<T>;
+            using Limits = std::numeric_limits<Underlying>;
+            constexpr std::int64_t lowest = static_cast<std::int64_t>(Limits::min());
+            constexpr std::int64_t highest =
+                static_cast<std::uint64_t>(Limits::max()) >
+                        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                    ? std::numeric_limits<std::int64_t>::max()
+                    : static_cast<std::int64_t>(Limits::max());
             auto number = static_cast<std::int64_t>(value);
             if constexpr (HasEnumNames<T>)
             {
-                Enum(name, number, EnumNames(value));
+                Enum(name, number, EnumNames(value), lowest, highest);
             }
             else
             {
-                Enum(name, number, {});
+                Enum(name, number, {}, lowest, highest);
             }
             value = static_cast<T>(number);
         }

@@ -435,7 +435,7 @@ void JsonFieldReader::Value(std::string_view name, FieldRef field)
 }
 
 void JsonFieldReader::Enum(std::string_view name, std::int64_t& value,
-                           std::span<const std::string_view> names)
+                           std::span<const std::string_view> names, std::int64_t lowest, std::int64_t highest)
 {
     const json* node = Find(name);
     if (node != nullptr)
@@ -457,11 +457,14 @@ void JsonFieldReader::Enum(std::string_view name, std::int64_t& value,
         }
         else if (node->is_number_integer())
         {
-            value = node->get<std::int64_t>();
-            if (!names.empty() && (value < 0 || value >= static_cast<std::int64_t>(names.size())))
+            const std::int64_t top = names.empty() ? highest : static_cast<std::int64_t>(names.size()) - 1;
+            const std::int64_t bottom = names.empty() ? lowest : 0;
+            std::int64_t number = 0;
+            if (!ReadInteger(*node, number) || number < bottom || number > top)
             {
-                Fail(name, "a value from 0 to " + std::to_string(names.size() - 1));
+                Fail(name, "a value from " + std::to_string(bottom) + " to " + std::to_string(top));
             }
+            value = number;
         }
         else
         {
@@ -630,7 +633,8 @@ void JsonFieldWriter::Value(std::string_view name, FieldRef field)
 }
 
 void JsonFieldWriter::Enum(std::string_view name, std::int64_t& value,
-                           std::span<const std::string_view> names)
+                           std::span<const std::string_view> names, std::int64_t /*lowest*/,
+                           std::int64_t /*highest*/)
 {
     nlohmann::ordered_json& slot = Slot(name);
     if (value >= 0 && value < static_cast<std::int64_t>(names.size()))

@@ -26,7 +26,8 @@ public:
 
     bool reading() const override { return true; }
     void Value(std::string_view name, FieldRef field) override;
-    void Enum(std::string_view name, std::int64_t& value, std::span<const std::string_view> names) override;
+    void Enum(std::string_view name, std::int64_t& value, std::span<const std::string_view> names,
+              std::int64_t lowest, std::int64_t highest) override;
     bool EnterObject(std::string_view name) override;
     void ExitObject() override;
     bool EnterArray(std::string_view name, std::size_t& count) override;
@@ -69,7 +70,8 @@ public:
 
     bool reading() const override { return false; }
     void Value(std::string_view name, FieldRef field) override;
-    void Enum(std::string_view name, std::int64_t& value, std::span<const std::string_view> names) override;
+    void Enum(std::string_view name, std::int64_t& value, std::span<const std::string_view> names,
+              std::int64_t lowest, std::int64_t highest) override;
     bool EnterObject(std::string_view name) override;
     void ExitObject() override;
     bool EnterArray(std::string_view name, std::size_t& count) override;

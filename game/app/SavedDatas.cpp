@@ -63,12 +63,50 @@ void SavedDatas::ClampCounts(SavedDatas& record)
     }
 }
 
+namespace
+{
+/// Every save the game has written holds these members, so a payload without one of them (an empty
+/// object, a truncated hand edit) did not come from the game: loading it as defaults would let the next
+/// save rotate it over a good backup. Members added in later versions are not listed: older saves lack
+/// them and they keep their defaults.
+constexpr const char* kMembersOfEverySave[] = {"lastApplicationLaunchTime",
+                                               "consecutiveDaysLaunches",
+                                               "lastApplicationQuitTime",
+                                               "firstApplicationLaunchTime",
+                                               "sessionCount",
+                                               "lifeTimeCollect",
+                                               "ratingPromptShown",
+                                               "fakeRVRetryUsed",
+                                               "fakeRVclaimMultiplierUsed",
+                                               "playerName",
+                                               "softCurrency",
+                                               "hardCurrency",
+                                               "keyCount",
+                                               "levelGiftProgression",
+                                               "haveGotFirstChestSkin",
+                                               "lastDailyGiftDate",
+                                               "levelProgression",
+                                               "postGameLevelDoneCount",
+                                               "totalLevelDoneCount",
+                                               "currentLevelAttemps",
+                                               "haveCompleteTutorial",
+                                               "unlockableContentDataList"};
+} // namespace
+
 SavedDatasRead SavedDatas::FromJson(const nlohmann::json& json, const std::string& origin)
 {
     SavedDatasRead result;
     nlohmann::json held = json;
     if (held.is_object())
     {
+        for (const char* member : kMembersOfEverySave)
+        {
+            if (!held.contains(member))
+            {
+                result.error = std::string("member ") + member + " is missing; every save holds it";
+                return result;
+            }
+        }
         for (const char* coins : {"softCurrency", "hardCurrency"})
         {
             // A whole number past 2^64 - 1 only parses as a floating-point value.

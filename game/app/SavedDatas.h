@@ -76,7 +76,8 @@ struct SavedDatas
     static nlohmann::ordered_json ToJson(const SavedDatas& record);
     /// Compact JSON text (no line breaks or indentation).
     static std::string ToJsonText(const SavedDatas& record);
-    /// Reads a record from JSON. Missing members keep their defaults; anything else that is not a
+    /// Reads a record from JSON. A payload without one of the members every save has held since the
+    /// first version fails; members added since keep their defaults when missing. Anything that is not a
     /// member of the right type (bad JSON, a string for a number, a negative unsigned count) fails,
     /// since loading around it would silently lose the player's data. Coins above the largest amount
     /// are held at that amount, and negative signed counts (attempts, levels done, keys, rating

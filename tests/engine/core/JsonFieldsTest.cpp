@@ -211,6 +211,46 @@ TEST(JsonFields, LimitsRefuseReadValuesOutsideTheirRangeOnly)
     EXPECT_EQ(WriteFields(wide)["columns"], 500);
 }
 
+namespace
+{
+/// An enumeration without names is stored as its number, which must fit its underlying type.
+enum class Slot : std::uint8_t
+{
+    First,
+    Last = 255,
+};
+
+struct Slotted
+{
+    Slot slot = Slot::First;
+    void Fields(FieldVisitor& v) { v("slot", slot); }
+};
+} // namespace
+
+TEST(JsonFields, EnumsWithoutNamesTakeOnlyNumbersTheirTypeHolds)
+{
+    Slotted held;
+    ReadFields(nlohmann::json::parse(R"({"slot": 255})"), "a.json", held);
+    EXPECT_EQ(held.slot, Slot::Last);
+
+    for (const char* json : {R"({"slot": 256})", R"({"slot": -1})", R"({"slot": 18446744073709551615})",
+                             R"({"slot": 9223372036854775807})"})
+    {
+        Slotted record;
+        try
+        {
+            ReadFields(nlohmann::json::parse(json), "a.json", record);
+            ADD_FAILURE() << "no error for " << json;
+        }
+        catch (const ContentError& e)
+        {
+            EXPECT_EQ(e.path(), "slot") << json;
+            EXPECT_EQ(e.expected(), "a value from 0 to 255") << json;
+        }
+        EXPECT_EQ(record.slot, Slot::First) << json;
+    }
+}
+
 TEST(Math, EulerComposesZThenXThenY)
 {
     const glm::quat yaw = EulerToQuat({0, 90, 0});

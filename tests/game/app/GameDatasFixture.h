@@ -11,6 +11,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SaveFraming.h"
 #include "game/app/GameDatas.h"
+#include "support/SaveText.h"
 #include "support/TempFolder.h"
 
 namespace Corvel::Testing

@@ -229,8 +229,8 @@ TEST_F(GameDatasTest, SaveAndLoadRoundTripTheProgressAndTheSettings)
 
 TEST_F(GameDatasTest, LoadRewritesAGoodFileAndKeepsItAsTheBackup)
 {
-    // An older, hand-written file: indented, members missing.
-    const std::string original = "{\n  \"softCurrency\": 77,\n  \"playerName\": \"Bo\"\n}";
+    // A hand-edited file: indented.
+    const std::string original = Testing::SaveTextWith(R"({"softCurrency":77,"playerName":"Bo"})", 2);
     WriteSave(SavePath(), original);
     GameDatas& d = Loaded();
     EXPECT_EQ(d.softCurrency(), 77u);
@@ -284,7 +284,7 @@ TEST_F(GameDatasTest, LoadRepairsTheRecord)
     {
         TempFolder own;
         categories = c.categories;
-        WriteSave(own / "product.sav", c.json);
+        WriteSave(own / "product.sav", Testing::SaveTextWith(c.json));
         GameDatas& d = Loaded(own.path());
         EXPECT_EQ(d.playerName(), c.expectedName) << c.name;
         EXPECT_EQ(d.unlockableContentDataArray(), c.expectedList) << c.name;
@@ -314,8 +314,11 @@ TEST_F(GameDatasTest, ADamagedSaveIsMovedAsideAndTheBackupRecoversTheProgress)
         {"flipped bit", flipped},
         {"framed garbage", SaveFraming::Encode("{\"softCurrency\":")},
         {"framed non-object", SaveFraming::Encode("[1,2,3]")},
-        {"wrong member type", SaveFraming::Encode(R"({"softCurrency":"lots","playerName":"Main"})")},
-        {"negative count", SaveFraming::Encode(R"({"sessionCount":-4})")},
+        {"wrong member type",
+         SaveFraming::Encode(Testing::SaveTextWith(R"({"softCurrency":"lots","playerName":"Main"})"))},
+        {"negative count", SaveFraming::Encode(Testing::SaveTextWith(R"({"sessionCount":-4})"))},
+        {"no members", SaveFraming::Encode("{}")},
+        {"members missing", SaveFraming::Encode(R"({"softCurrency":5,"playerName":"Main"})")},
     };
     for (const Case& c : cases)
     {

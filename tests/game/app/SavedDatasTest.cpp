@@ -8,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/SaveFraming.h"
 #include "game/app/SavedDatas.h"
+#include "support/SaveText.h"
 
 using namespace Corvel;
+using Corvel::Testing::SaveTextWith;
 
 namespace
 {
@@ -125,17 +127,42 @@ TEST(SavedDatas, FloatsReadBackToTheSameValue)
     }
 }
 
-TEST(SavedDatas, MissingMembersKeepTheirDefaults)
+TEST(SavedDatas, APayloadWithoutTheMembersOfEverySaveIsDamaged)
 {
-    const SavedDatasRead empty = SavedDatas::FromJsonText("{}", "test");
-    ASSERT_TRUE(empty.ok);
-    EXPECT_EQ(empty.record, SavedDatas{});
-
-    const SavedDatasRead partial =
-        SavedDatas::FromJsonText(R"({"softCurrency":50,"unlockableContentDataList":[{}]})", "test");
-    ASSERT_TRUE(partial.ok) << partial.error;
+    const SavedDatasRead whole = SavedDatas::FromJsonText(SaveTextWith(R"({"softCurrency":50})"), "test");
+    ASSERT_TRUE(whole.ok) << whole.error;
     SavedDatas expected;
     expected.softCurrency = 50;
+    EXPECT_EQ(whole.record, expected);
+
+    struct Case
+    {
+        std::string json;
+        const char* missing;
+    };
+    nlohmann::ordered_json withoutList = SavedDatas::ToJson(SavedDatas{});
+    withoutList.erase("unlockableContentDataList");
+    const Case cases[] = {
+        {"{}", "lastApplicationLaunchTime"},
+        {R"({"softCurrency":50,"playerName":"Kim"})", "lastApplicationLaunchTime"},
+        {withoutList.dump(), "unlockableContentDataList"},
+    };
+    for (const Case& c : cases)
+    {
+        const SavedDatasRead read = SavedDatas::FromJsonText(c.json, "product.sav");
+        EXPECT_FALSE(read.ok) << c.json;
+        EXPECT_EQ(read.error, std::string("member ") + c.missing + " is missing; every save holds it")
+            << c.json;
+        EXPECT_EQ(read.record, SavedDatas{}) << c.json;
+    }
+}
+
+TEST(SavedDatas, MissingMembersInsideTheSkinListKeepTheirDefaults)
+{
+    const SavedDatasRead partial =
+        SavedDatas::FromJsonText(SaveTextWith(R"({"unlockableContentDataList":[{}]})"), "test");
+    ASSERT_TRUE(partial.ok) << partial.error;
+    SavedDatas expected;
     expected.unlockableContentDataList = {UnlockableContentData{0, {0}}};
     EXPECT_EQ(partial.record, expected);
 }
@@ -170,7 +197,7 @@ TEST(SavedDatas, MembersOfTheWrongTypeMakeTheRecordUnreadable)
     };
     for (const Case& c : cases)
     {
-        const SavedDatasRead read = SavedDatas::FromJsonText(c.json, "product.sav");
+        const SavedDatasRead read = SavedDatas::FromJsonText(SaveTextWith(c.json), "product.sav");
         EXPECT_FALSE(read.ok) << c.json;
         EXPECT_NE(read.error.find(c.errorMentions), std::string::npos) << c.json << " -> " << read.error;
         EXPECT_EQ(read.record, SavedDatas{}) << c.json;
@@ -221,10 +248,11 @@ TEST(SavedDatas, HandEditedCountsAndCoinsAreBroughtIntoRange)
     };
     for (const Case& c : cases)
     {
-        const SavedDatasRead read = SavedDatas::FromFileBytes(SaveFraming::Encode(c.json), "product.sav");
+        const SavedDatasRead read =
+            SavedDatas::FromFileBytes(SaveFraming::Encode(SaveTextWith(c.json)), "product.sav");
         ASSERT_TRUE(read.ok) << c.json << " -> " << read.error;
         EXPECT_TRUE(c.holds(read.record)) << c.json << " -> " << SavedDatas::ToJsonText(read.record);
     }
     // Coins past the top still refuse a negative amount, which no edit can mean.
-    EXPECT_FALSE(SavedDatas::FromJsonText(R"({"softCurrency":-1e300})", "product.sav").ok);
+    EXPECT_FALSE(SavedDatas::FromJsonText(SaveTextWith(R"({"softCurrency":-1e300})"), "product.sav").ok);
 }
