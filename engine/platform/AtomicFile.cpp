@@ -23,6 +23,20 @@ AtomicFile::WriteHook& WriteHookSlot()
     return hook;
 }
 
+AtomicFile::StepHook& StepHookSlot()
+{
+    static AtomicFile::StepHook hook;
+    return hook;
+}
+
+void Reached(const std::filesystem::path& target, AtomicFileStep step)
+{
+    if (StepHookSlot())
+    {
+        StepHookSlot()(target, step);
+    }
+}
+
 std::string Reason(int error)
 {
     return std::generic_category().message(error);
@@ -131,6 +145,11 @@ std::filesystem::path AtomicFile::TemporaryPath(const std::filesystem::path& fil
 void AtomicFile::SetWriteHook(WriteHook hook)
 {
     WriteHookSlot() = std::move(hook);
+}
+
+void AtomicFile::SetStepHook(StepHook hook)
+{
+    StepHookSlot() = std::move(hook);
 }
 
 FileReadResult AtomicFile::ReadAll(const std::filesystem::path& path)
@@ -251,9 +270,14 @@ FileResult AtomicFile::WriteAtomically(const std::filesystem::path& target, std:
     {
         return Failure("cannot create " + Quoted(temporary) + ": " + Reason(errno));
     }
+    Reached(target, AtomicFileStep::TemporaryCreated);
 
     int error = WriteAll(fd, bytes);
     std::string step = "write";
+    if (error == 0)
+    {
+        Reached(target, AtomicFileStep::TemporaryWritten);
+    }
     if (error == 0 && ::fsync(fd) != 0)
     {
         error = errno;
@@ -270,6 +294,7 @@ FileResult AtomicFile::WriteAtomically(const std::filesystem::path& target, std:
         ::unlink(temporary.c_str());
         return Failure("cannot " + step + " " + Quoted(temporary) + ": " + Reason(error));
     }
+    Reached(target, AtomicFileStep::TemporaryClosed);
 
     FileResult result;
     std::error_code ec;
@@ -284,6 +309,7 @@ FileResult AtomicFile::WriteAtomically(const std::filesystem::path& target, std:
                 ::unlink(temporary.c_str());
                 return Failure("cannot keep " + Quoted(target) + " as the backup: " + ec.message());
             }
+            Reached(target, AtomicFileStep::BackupKept);
         }
         else
         {
@@ -305,11 +331,13 @@ FileResult AtomicFile::WriteAtomically(const std::filesystem::path& target, std:
         ::unlink(temporary.c_str());
         return Failure("cannot rename " + Quoted(temporary) + " to " + Quoted(target) + ": " + ec.message());
     }
+    Reached(target, AtomicFileStep::Renamed);
     error = FsyncFolder(target.parent_path());
     if (error != 0)
     {
         return Failure("cannot flush the folder of " + Quoted(target) + ": " + Reason(error));
     }
+    Reached(target, AtomicFileStep::FolderFlushed);
     result.ok = true;
     return result;
 }

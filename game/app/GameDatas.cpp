@@ -226,6 +226,16 @@ bool GameDatas::SaveDatas()
                    "SaveDatas() - cannot write the save file, will retry at the next save: " + written.error);
         return false;
     }
+    // The figures of progress, so a log (and the kill test reading it) knows the last completed save.
+    const SavedDatas& saved = m_savedDatas;
+    Log::Info("GameDatas", "SaveDatas() - saved: levelProgression " + std::to_string(saved.levelProgression) +
+                               ", postGameLevelDoneCount " + std::to_string(saved.postGameLevelDoneCount) +
+                               ", totalLevelDoneCount " + std::to_string(saved.totalLevelDoneCount) +
+                               ", currentLevelAttemps " + std::to_string(saved.currentLevelAttemps) +
+                               ", softCurrency " + std::to_string(saved.softCurrency) + ", hardCurrency " +
+                               std::to_string(saved.hardCurrency) + ", keyCount " +
+                               std::to_string(saved.keyCount) + ", sessionCount " +
+                               std::to_string(saved.sessionCount));
     if (m_preferences != nullptr && !m_playerPrefDatas.SaveDatas(*m_preferences))
     {
         Log::Error("GameDatas", "SaveDatas() - cannot write the settings, will retry at the next save");
