@@ -261,6 +261,25 @@ FileResult AtomicFile::MoveAside(const std::filesystem::path& file)
     return result;
 }
 
+FileResult AtomicFile::FinishInterruptedWrite(const std::filesystem::path& target)
+{
+    const std::filesystem::path temporary = TemporaryPath(target);
+    std::error_code ec;
+    std::filesystem::rename(temporary, target, ec);
+    if (ec)
+    {
+        return Failure("cannot rename " + Quoted(temporary) + " to " + Quoted(target) + ": " + ec.message());
+    }
+    const int error = FsyncFolder(target.parent_path());
+    if (error != 0)
+    {
+        return Failure("cannot flush the folder of " + Quoted(target) + ": " + Reason(error));
+    }
+    FileResult result;
+    result.ok = true;
+    return result;
+}
+
 FileResult AtomicFile::WriteAtomically(const std::filesystem::path& target, std::string_view bytes,
                                        const Verifier& keepCurrentAsBackup)
 {

@@ -86,6 +86,11 @@ public:
     /// a process between the steps.
     using StepHook = std::function<void(const std::filesystem::path& target, AtomicFileStep step)>;
 
+    /// Finishes a replacement cut off after BackupKept: renames "<name>.tmp" over the missing
+    /// target and flushes the folder. The caller has verified the temporary file; rewriting it
+    /// instead would empty the only copy of the newest data before writing it again.
+    static FileResult FinishInterruptedWrite(const std::filesystem::path& target);
+
     /// Replaces the low-level write for tests; an empty hook restores ::write.
     static void SetWriteHook(WriteHook hook);
     /// Sets the step hook; an empty hook removes it.

@@ -137,7 +137,14 @@ void GameDatas::LoadSavedDatasFromFile()
         m_savedDatas = std::move(interrupted.record);
         Log::Warning("GameDatas", "LoadDatas() - recovered the progress of an interrupted save from \"" +
                                       AtomicFile::TemporaryPath(main).string() + "\"");
-        WriteBack("the save recovered from the interrupted save");
+        // The verified file is renamed into place, not written again: a new write starts by emptying
+        // the temporary file, the only copy of this progress, and a kill there would lose it.
+        const FileResult finished = AtomicFile::FinishInterruptedWrite(main);
+        if (!finished.ok)
+        {
+            Log::Error("GameDatas",
+                       "LoadDatas() - cannot put the recovered save in place: " + finished.error);
+        }
         return;
     }
     bool anyDamaged = false;

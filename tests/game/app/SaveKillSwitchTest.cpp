@@ -100,3 +100,30 @@ TEST_F(SaveKillSwitchTest, AKillAtAnyStepOfASaveLeavesTheOldOrTheNewProgress)
         EXPECT_TRUE(own.Entries("product.sav.damaged").empty());
     }
 }
+
+TEST_F(SaveKillSwitchTest, AKillWhileLoadingTheProgressOfAnInterruptedSaveKeepsThatProgress)
+{
+    const SavedDatas older = Progress(100, 3);
+    const SavedDatas newer = Progress(250, 4);
+    for (const char* step : {"created", "half-written", "written", "closed"})
+    {
+        SCOPED_TRACE(step);
+        TempFolder own;
+        ASSERT_TRUE(SavedDatas::SaveDatas(Progress(50, 2), own.path()).ok);
+        ASSERT_TRUE(SavedDatas::SaveDatas(older, own.path()).ok);
+        // The newest progress is left only in the temporary file.
+        ASSERT_TRUE(DiesAt("backup-kept:1", [&] { SavedDatas::SaveDatas(newer, own.path()); }));
+        ASSERT_FALSE(std::filesystem::exists(own / "product.sav"));
+
+        // The next start dies in its first write of the save file, wherever that is.
+        ASSERT_TRUE(DiesAt(std::string(step) + ":1",
+                           [&]
+                           {
+                               GameDatas& d = Loaded(own.path());
+                               d.SetSessionCount(d.sessionCount() + 1);
+                               d.SaveDatas();
+                           }));
+        EXPECT_EQ(SavedDatas::ToJsonText(Loaded(own.path()).savedDatas()), SavedDatas::ToJsonText(newer));
+        EXPECT_TRUE(own.Entries("product.sav.damaged").empty());
+    }
+}
