@@ -23,6 +23,20 @@ AtomicFile::WriteHook& WriteHookSlot()
     return hook;
 }
 
+AtomicFile::StepHook& StepHookSlot()
+{
+    static AtomicFile::StepHook hook;
+    return hook;
+}
+
+void Reached(const std::filesystem::path& target, AtomicFileStep step)
+{
+    if (StepHookSlot())
+    {
+        StepHookSlot()(target, step);
+    }
+}
+
 std::string Reason(int error)
 {
     return std::generic_category().message(error);
@@ -131,6 +145,11 @@ std::filesystem::path AtomicFile::TemporaryPath(const std::filesystem::path& fil
 void AtomicFile::SetWriteHook(WriteHook hook)
 {
     WriteHookSlot() = std::move(hook);
+}
+
+void AtomicFile::SetStepHook(StepHook hook)
+{
+    StepHookSlot() = std::move(hook);
 }
 
 FileReadResult AtomicFile::ReadAll(const std::filesystem::path& path)
@@ -242,6 +261,25 @@ FileResult AtomicFile::MoveAside(const std::filesystem::path& file)
     return result;
 }
 
+FileResult AtomicFile::FinishInterruptedWrite(const std::filesystem::path& target)
+{
+    const std::filesystem::path temporary = TemporaryPath(target);
+    std::error_code ec;
+    std::filesystem::rename(temporary, target, ec);
+    if (ec)
+    {
+        return Failure("cannot rename " + Quoted(temporary) + " to " + Quoted(target) + ": " + ec.message());
+    }
+    const int error = FsyncFolder(target.parent_path());
+    if (error != 0)
+    {
+        return Failure("cannot flush the folder of " + Quoted(target) + ": " + Reason(error));
+    }
+    FileResult result;
+    result.ok = true;
+    return result;
+}
+
 FileResult AtomicFile::WriteAtomically(const std::filesystem::path& target, std::string_view bytes,
                                        const Verifier& keepCurrentAsBackup)
 {
@@ -251,9 +289,14 @@ FileResult AtomicFile::WriteAtomically(const std::filesystem::path& target, std:
     {
         return Failure("cannot create " + Quoted(temporary) + ": " + Reason(errno));
     }
+    Reached(target, AtomicFileStep::TemporaryCreated);
 
     int error = WriteAll(fd, bytes);
     std::string step = "write";
+    if (error == 0)
+    {
+        Reached(target, AtomicFileStep::TemporaryWritten);
+    }
     if (error == 0 && ::fsync(fd) != 0)
     {
         error = errno;
@@ -270,6 +313,7 @@ FileResult AtomicFile::WriteAtomically(const std::filesystem::path& target, std:
         ::unlink(temporary.c_str());
         return Failure("cannot " + step + " " + Quoted(temporary) + ": " + Reason(error));
     }
+    Reached(target, AtomicFileStep::TemporaryClosed);
 
     FileResult result;
     std::error_code ec;
@@ -284,6 +328,7 @@ FileResult AtomicFile::WriteAtomically(const std::filesystem::path& target, std:
                 ::unlink(temporary.c_str());
                 return Failure("cannot keep " + Quoted(target) + " as the backup: " + ec.message());
             }
+            Reached(target, AtomicFileStep::BackupKept);
         }
         else
         {
@@ -305,11 +350,13 @@ FileResult AtomicFile::WriteAtomically(const std::filesystem::path& target, std:
         ::unlink(temporary.c_str());
         return Failure("cannot rename " + Quoted(temporary) + " to " + Quoted(target) + ": " + ec.message());
     }
+    Reached(target, AtomicFileStep::Renamed);
     error = FsyncFolder(target.parent_path());
     if (error != 0)
     {
         return Failure("cannot flush the folder of " + Quoted(target) + ": " + Reason(error));
     }
+    Reached(target, AtomicFileStep::FolderFlushed);
     result.ok = true;
     return result;
 }

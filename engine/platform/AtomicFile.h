@@ -32,6 +32,17 @@ struct FileReadResult
     explicit operator bool() const { return ok; }
 };
 
+/// The steps of AtomicFile::WriteAtomically, in the order a write reaches them.
+enum class AtomicFileStep
+{
+    TemporaryCreated, ///< "<name>.tmp" created and emptied, nothing written yet
+    TemporaryWritten, ///< every byte written, not yet flushed to disk
+    TemporaryClosed,  ///< flushed and closed; the target is untouched
+    BackupKept,       ///< the current file became "<name>.bak"; the target name is free
+    Renamed,          ///< the new file holds the target name; the folder is not flushed yet
+    FolderFlushed,    ///< the replacement is complete and on disk
+};
+
 /// Crash-safe file replacement for small data files (save file, preferences).
 ///
 /// WriteAtomically writes the new bytes to "<name>.tmp" in the same folder (looping on short
@@ -71,8 +82,19 @@ public:
     /// "<name>.tmp" beside the file.
     static std::filesystem::path TemporaryPath(const std::filesystem::path& file);
 
+    /// Called as WriteAtomically reaches each step, with the target's path. Lets the kill test stop
+    /// a process between the steps.
+    using StepHook = std::function<void(const std::filesystem::path& target, AtomicFileStep step)>;
+
+    /// Finishes a replacement cut off after BackupKept: renames "<name>.tmp" over the missing
+    /// target and flushes the folder. The caller has verified the temporary file; rewriting it
+    /// instead would empty the only copy of the newest data before writing it again.
+    static FileResult FinishInterruptedWrite(const std::filesystem::path& target);
+
     /// Replaces the low-level write for tests; an empty hook restores ::write.
     static void SetWriteHook(WriteHook hook);
+    /// Sets the step hook; an empty hook removes it.
+    static void SetStepHook(StepHook hook);
 };
 
 } // namespace Corvel

@@ -50,6 +50,7 @@
 #include "game/app/MainCameraFallback.h"
 #include "game/app/MatchCycler.h"
 #include "game/app/SaveEditor.h"
+#include "game/app/SaveKillSwitch.h"
 #include "game/app/ScreenshotTrigger.h"
 #include "game/app/SingleShot.h"
 #include "game/app/StdoutAnalyticsSink.h"
@@ -498,6 +499,12 @@ int RunGame(const GameOptions& options, const char* argv0)
     if (dataFolder.empty())
     {
         std::cerr << "discduel: no data folder: " << folderError << "\n";
+        return kExitBadArguments;
+    }
+    std::string killSwitchError;
+    if (!SaveKillSwitch::ArmFromEnvironment(&killSwitchError))
+    {
+        std::cerr << "discduel: " << killSwitchError << "\n";
         return kExitBadArguments;
     }
 

@@ -137,7 +137,14 @@ void GameDatas::LoadSavedDatasFromFile()
         m_savedDatas = std::move(interrupted.record);
         Log::Warning("GameDatas", "LoadDatas() - recovered the progress of an interrupted save from \"" +
                                       AtomicFile::TemporaryPath(main).string() + "\"");
-        WriteBack("the save recovered from the interrupted save");
+        // The verified file is renamed into place, not written again: a new write starts by emptying
+        // the temporary file, the only copy of this progress, and a kill there would lose it.
+        const FileResult finished = AtomicFile::FinishInterruptedWrite(main);
+        if (!finished.ok)
+        {
+            Log::Error("GameDatas",
+                       "LoadDatas() - cannot put the recovered save in place: " + finished.error);
+        }
         return;
     }
     bool anyDamaged = false;
@@ -226,6 +233,16 @@ bool GameDatas::SaveDatas()
                    "SaveDatas() - cannot write the save file, will retry at the next save: " + written.error);
         return false;
     }
+    // The figures of progress, so a log (and the kill test reading it) knows the last completed save.
+    const SavedDatas& saved = m_savedDatas;
+    Log::Info("GameDatas", "SaveDatas() - saved: levelProgression " + std::to_string(saved.levelProgression) +
+                               ", postGameLevelDoneCount " + std::to_string(saved.postGameLevelDoneCount) +
+                               ", totalLevelDoneCount " + std::to_string(saved.totalLevelDoneCount) +
+                               ", currentLevelAttemps " + std::to_string(saved.currentLevelAttemps) +
+                               ", softCurrency " + std::to_string(saved.softCurrency) + ", hardCurrency " +
+                               std::to_string(saved.hardCurrency) + ", keyCount " +
+                               std::to_string(saved.keyCount) + ", sessionCount " +
+                               std::to_string(saved.sessionCount));
     if (m_preferences != nullptr && !m_playerPrefDatas.SaveDatas(*m_preferences))
     {
         Log::Error("GameDatas", "SaveDatas() - cannot write the settings, will retry at the next save");

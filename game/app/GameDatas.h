@@ -50,7 +50,8 @@ public:
                    std::function<std::size_t()> skinCategoryCount, std::function<std::uint32_t()> utcNow);
 
     /// Loads the settings and the progress record, repairs the record and raises onLoadComplete.
-    /// A successfully read file is rewritten at once. Leaves `dirty` as it was.
+    /// A successfully read file is rewritten at once; the complete temporary file of an interrupted
+    /// save is renamed into place instead. Leaves `dirty` as it was.
     void LoadDatas();
     /// Re-applies the sound settings through their setters so the mixer matches them, then clears
     /// `dirty`.

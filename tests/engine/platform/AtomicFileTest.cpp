@@ -86,6 +86,82 @@ TEST_F(AtomicFileTest, WithoutAVerifierTheCurrentFileIsReplaced)
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"data.bin"});
 }
 
+TEST_F(AtomicFileTest, EachStepIsReportedWithTheFilesItsNameDescribes)
+{
+    // What the folder holds when each step is reported: the target, the temporary file, the backup.
+    struct Seen
+    {
+        AtomicFileStep step;
+        std::string target, temporary, backup;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto bytesOr = [](const std::filesystem::path& path)
+    { return std::filesystem::exists(path) ? ReadBytes(path) : std::string("-"); };
+    std::vector<Seen> seen;
+    struct StepHookGuard
+    {
+        ~StepHookGuard() { AtomicFile::SetStepHook({}); }
+    } restore;
+    AtomicFile::SetStepHook(
+        [&](const std::filesystem::path& target, AtomicFileStep step)
+        {
+            EXPECT_EQ(target, file);
+            seen.push_back({step, bytesOr(file), bytesOr(AtomicFile::TemporaryPath(file)),
+                            bytesOr(AtomicFile::BackupPath(file))});
+        });
+    using S = AtomicFileStep;
+    const struct
+    {
+        const char* name;
+        const char* current; ///< nullptr: no current file
+        bool verifies;
+        std::vector<Seen> expected;
+    } cases[] = {
+        {"a first write",
+         nullptr,
+         true,
+         {{S::TemporaryCreated, "-", "", "-"},
+          {S::TemporaryWritten, "-", "new", "-"},
+          {S::TemporaryClosed, "-", "new", "-"},
+          {S::Renamed, "new", "-", "-"},
+          {S::FolderFlushed, "new", "-", "-"}}},
+        {"a verified current file",
+         "old",
+         true,
+         {{S::TemporaryCreated, "old", "", "older"},
+          {S::TemporaryWritten, "old", "new", "older"},
+          {S::TemporaryClosed, "old", "new", "older"},
+          {S::BackupKept, "-", "new", "old"},
+          {S::Renamed, "new", "-", "old"},
+          {S::FolderFlushed, "new", "-", "old"}}},
+        {"a damaged current file",
+         "old",
+         false,
+         {{S::TemporaryCreated, "old", "", "older"},
+          {S::TemporaryWritten, "old", "new", "older"},
+          {S::TemporaryClosed, "old", "new", "older"},
+          {S::Renamed, "new", "-", "older"},
+          {S::FolderFlushed, "new", "-", "older"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        WriteBytes(AtomicFile::BackupPath(file), "older");
+        if (c.current == nullptr)
+        {
+            std::filesystem::remove(AtomicFile::BackupPath(file));
+        }
+        else
+        {
+            WriteBytes(file, c.current);
+        }
+        seen.clear();
+        ASSERT_TRUE(AtomicFile::WriteAtomically(file, "new", c.verifies ? acceptAll : rejectAll).ok);
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
 TEST_F(AtomicFileTest, LoopsOnShortAndInterruptedWrites)
 {
     int calls = 0;
