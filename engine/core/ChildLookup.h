@@ -3,14 +3,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace Corvel
 {
 
 /// The first active component of type T under a root object (as GetComponentInChildren finds it),
 /// remembered between calls. The tree is searched again only when the root is another object, or
-/// the remembered component is gone or no longer active; a search that found nothing is repeated
-/// on the next call. T may be an interface that components implement.
+/// the remembered component is gone, no longer active or moved out from under the root; a search
+/// that found nothing is repeated on the next call. T may be an interface that components
+/// implement. Meant for the one component of its kind under a root (a level's turn manager):
+/// with several, one added or activated ahead of the remembered one is not noticed.
 template <class T> class ChildLookup
 {
 public:
@@ -22,7 +25,8 @@ public:
         }
         if (m_root.get() == root)
         {
-            if (Component* found = m_found.get(); found != nullptr && found->gameObject().activeInHierarchy())
+            if (Component* found = m_found.get();
+                found != nullptr && found->gameObject().activeInHierarchy() && IsUnder(*found, *root))
             {
                 return m_typed;
             }
@@ -46,6 +50,18 @@ public:
     }
 
 private:
+    static bool IsUnder(const Component& found, const GameObject& root)
+    {
+        for (const Transform* t = &found.transform(); t != nullptr; t = t->parent())
+        {
+            if (&t->gameObject() == &root)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
     Ref<GameObject> m_root;
     Ref<Component> m_found; ///< knows when m_typed's component is gone
     T* m_typed = nullptr;

@@ -472,7 +472,7 @@ void Runtime::Step(float unscaledDelta)
     Time::time += scaled;
 
     // 1. Input.
-    for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+    for (RuntimeSystem* system : SystemsNow())
     {
         system->OnInput();
     }
@@ -487,7 +487,7 @@ void Runtime::Step(float unscaledDelta)
         Time::deltaTime = Time::fixedDeltaTime;
         Time::fixedTime += fixedStep;
         Walk(kFixedList, Component::kFixedUpdateUnused, [](Component& c) { c.FixedUpdate(); });
-        for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+        for (RuntimeSystem* system : SystemsNow())
         {
             system->OnFixedStep(Time::fixedDeltaTime);
         }
@@ -506,13 +506,13 @@ void Runtime::Step(float unscaledDelta)
 
     // 5. LateUpdate, then the camera brain.
     Walk(kLateList, Component::kLateUpdateUnused, [](Component& c) { c.LateUpdate(); });
-    for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+    for (RuntimeSystem* system : SystemsNow())
     {
         system->OnLateUpdate();
     }
 
     // 6. Render, then the end of the frame.
-    for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+    for (RuntimeSystem* system : SystemsNow())
     {
         system->OnRender();
     }
@@ -686,6 +686,14 @@ void Runtime::NotifyApplicationQuit()
             c->OnApplicationQuit();
         }
     }
+}
+
+const std::vector<RuntimeSystem*>& Runtime::SystemsNow()
+{
+    // A copy, as a system may add or remove systems while called; one buffer reused every frame
+    // (Step is never re-entered).
+    m_systemsNow.assign(m_systems.begin(), m_systems.end());
+    return m_systemsNow;
 }
 
 void Runtime::AddSystem(RuntimeSystem& system)

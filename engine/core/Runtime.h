@@ -185,6 +185,7 @@ private:
     void Unlist(Component& component, ListIndex list);
     void Compact(ListIndex list);
     void RunStarts();
+    const std::vector<RuntimeSystem*>& SystemsNow();
     /// Calls `call` on each started, active and enabled component of the list; drops the ones
     /// whose call turned out to be the base version (`unusedBit`).
     template <class Call> void Walk(ListIndex list, std::uint8_t unusedBit, Call&& call);
@@ -200,6 +201,7 @@ private:
     std::uint64_t m_nextRoutineId = 1;
     std::vector<PendingDestroy> m_pendingDestroy;
     std::vector<RuntimeSystem*> m_systems;
+    std::vector<RuntimeSystem*> m_systemsNow;
     std::vector<std::unique_ptr<RuntimeSystem>> m_ownedSystems;
     std::unique_ptr<TweenManager> m_tweens;
     double m_fixedAccumulator = 0.0;
