@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -308,6 +309,11 @@ void Animator::Update()
         }
     }
     EvaluateTransitions();
+    // States, transitions and events run as always; the pose only shows.
+    if (Runtime::PresentationHidden())
+    {
+        return;
+    }
 
     m_target.resize(m_channels.size());
     SampleState(m_target);

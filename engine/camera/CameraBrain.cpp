@@ -81,7 +81,8 @@ void CameraBrain::Activate(VirtualCamera* incoming)
     m_active = Ref<VirtualCamera>(incoming);
     m_hasActive = incoming != nullptr;
     m_followTarget.reset();
-    if (incoming != nullptr && hadCamera && m_placed && defaultBlend > 0.0f)
+    // Nobody sees a blend in a run without a screen: the camera cuts.
+    if (incoming != nullptr && hadCamera && m_placed && defaultBlend > 0.0f && !Runtime::PresentationHidden())
     {
         // From where the camera is now, which may itself be part-way through a blend.
         Camera* camera = GetComponent<Camera>();

@@ -6,7 +6,29 @@
 namespace Corvel
 {
 
-Component::~Component() = default;
+Component::~Component()
+{
+    // Normally unlisted when destroyed; this covers a component freed some other way.
+    if (m_runtime != nullptr)
+    {
+        m_runtime->Unlist(*this);
+    }
+}
+
+void Component::Update()
+{
+    m_unusedCalls |= kUpdateUnused;
+}
+
+void Component::FixedUpdate()
+{
+    m_unusedCalls |= kFixedUpdateUnused;
+}
+
+void Component::LateUpdate()
+{
+    m_unusedCalls |= kLateUpdateUnused;
+}
 
 Transform& Component::transform() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -14,6 +15,7 @@ class Collider;
 class Collision;
 class FieldVisitor;
 class GameObject;
+class Runtime;
 class Transform;
 
 /// Declares a component's type name (as written in templates) inside its class.
@@ -75,9 +77,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    /// The base versions of the three per-frame calls do nothing and tell the runtime that this
+    /// component has no use for that call, so it stops making it. Overrides never call them.
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -90,7 +94,21 @@ private:
     /// OnDisable when OnEnable ran; optionally stops the component's sequences.
     void Sleep(bool stopSequences);
 
+    /// Bits of the per-frame calls whose base version ran (see Update()).
+    enum UnusedCall : std::uint8_t
+    {
+        kFixedUpdateUnused = 1,
+        kUpdateUnused = 2,
+        kLateUpdateUnused = 4,
+    };
+    static constexpr std::uint32_t kNotListed = 0xffffffffu;
+
     GameObject* m_gameObject = nullptr;
+    /// The runtime whose per-call lists hold this component (null when in none).
+    Runtime* m_runtime = nullptr;
+    /// This component's place in each of the runtime's lists, or kNotListed.
+    std::array<std::uint32_t, 5> m_listSlots{kNotListed, kNotListed, kNotListed, kNotListed, kNotListed};
+    std::uint8_t m_unusedCalls = 0;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

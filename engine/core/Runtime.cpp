@@ -61,6 +61,15 @@ Runtime::~Runtime()
     m_routines.clear();
     m_tweens.reset();
     m_scenes.clear();
+    // Components whose memory outlives the runtime (held elsewhere) must not reach back into it.
+    for (Component* c : m_lists[kAllList].items)
+    {
+        if (c != nullptr)
+        {
+            c->m_listSlots.fill(Component::kNotListed);
+            c->m_runtime = nullptr;
+        }
+    }
     CurrentRuntime() = m_previous;
 }
 
@@ -205,8 +214,57 @@ void Runtime::Register(Component& component)
     if (!component.m_registered)
     {
         component.m_registered = true;
-        m_components.push_back(component.weak_from_this());
+        component.m_runtime = this;
+        for (std::size_t list = 0; list < kListCount; ++list)
+        {
+            component.m_listSlots[list] = static_cast<std::uint32_t>(m_lists[list].items.size());
+            m_lists[list].items.push_back(&component);
+        }
     }
+}
+
+void Runtime::Unlist(Component& component)
+{
+    if (component.m_runtime != this)
+    {
+        if (component.m_runtime != nullptr)
+        {
+            component.m_runtime->Unlist(component);
+        }
+        return;
+    }
+    for (std::size_t list = 0; list < kListCount; ++list)
+    {
+        Unlist(component, static_cast<ListIndex>(list));
+    }
+    component.m_runtime = nullptr;
+}
+
+void Runtime::Unlist(Component& component, ListIndex list)
+{
+    std::uint32_t& slot = component.m_listSlots[list];
+    if (slot == Component::kNotListed)
+    {
+        return;
+    }
+    m_lists[list].items[slot] = nullptr;
+    ++m_lists[list].holes;
+    slot = Component::kNotListed;
+}
+
+void Runtime::Compact(ListIndex list)
+{
+    ComponentList& entry = m_lists[list];
+    if (entry.walkers > 0 || entry.holes == 0)
+    {
+        return;
+    }
+    std::erase(entry.items, nullptr);
+    for (std::size_t i = 0; i < entry.items.size(); ++i)
+    {
+        entry.items[i]->m_listSlots[list] = static_cast<std::uint32_t>(i);
+    }
+    entry.holes = 0;
 }
 
 void Runtime::Destroy(GameObject& object, float delay)
@@ -247,6 +305,7 @@ void Runtime::DestroyNow(GameObject& object)
                 c->OnDestroy();
             }
             c->m_destroyed = true;
+            Unlist(*c);
         }
         (*it)->m_destroyed = true;
     }
@@ -276,6 +335,7 @@ void Runtime::DestroyNow(Component& component)
         component.OnDestroy();
     }
     component.m_destroyed = true;
+    Unlist(component);
     auto& list = owner.m_components;
     list.erase(std::remove(list.begin(), list.end(), keepAlive), list.end());
 }
@@ -314,26 +374,90 @@ void Runtime::RunDestruction()
             }
         }
     }
-    std::erase_if(m_components,
-                  [](const std::weak_ptr<Component>& c)
-                  {
-                      auto locked = c.lock();
-                      return !locked || locked->m_destroyed;
-                  });
+    for (std::size_t list = 0; list < kListCount; ++list)
+    {
+        Compact(static_cast<ListIndex>(list));
+    }
 }
 
 std::vector<std::shared_ptr<Component>> Runtime::Snapshot() const
 {
     std::vector<std::shared_ptr<Component>> snapshot;
-    snapshot.reserve(m_components.size());
-    for (const auto& weak : m_components)
+    snapshot.reserve(m_lists[kAllList].items.size());
+    for (Component* c : m_lists[kAllList].items)
     {
-        if (auto c = weak.lock())
+        if (c != nullptr)
         {
-            snapshot.push_back(std::move(c));
+            if (auto locked = c->weak_from_this().lock())
+            {
+                snapshot.push_back(std::move(locked));
+            }
         }
     }
     return snapshot;
+}
+
+template <class Call> void Runtime::Walk(ListIndex list, std::uint8_t unusedBit, Call&& call)
+{
+    ComponentList& entry = m_lists[list];
+    ++entry.walkers;
+    // Entries appended during the walk (components made by a call) wait for the next walk.
+    const std::size_t count = entry.items.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Component* c = entry.items[i];
+        if (c == nullptr || !c->m_started || !c->isActiveAndEnabled())
+        {
+            continue;
+        }
+        // A call may destroy its own component at once (a scene reset): keep it until it returns.
+        const std::shared_ptr<Component> keepAlive = c->weak_from_this().lock();
+        if (!keepAlive)
+        {
+            continue;
+        }
+        call(*c);
+        if ((c->m_unusedCalls & unusedBit) != 0)
+        {
+            Unlist(*c, list);
+        }
+    }
+    --entry.walkers;
+    Compact(list);
+}
+
+void Runtime::RunStarts()
+{
+    ComponentList& entry = m_lists[kStartList];
+    ++entry.walkers;
+    const std::size_t count = entry.items.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Component* c = entry.items[i];
+        if (c == nullptr)
+        {
+            continue;
+        }
+        if (c->m_started)
+        {
+            Unlist(*c, kStartList);
+            continue;
+        }
+        if (!c->isActiveAndEnabled())
+        {
+            continue;
+        }
+        const std::shared_ptr<Component> keepAlive = c->weak_from_this().lock();
+        if (!keepAlive)
+        {
+            continue;
+        }
+        c->m_started = true;
+        Unlist(*c, kStartList);
+        c->Start();
+    }
+    --entry.walkers;
+    Compact(kStartList);
 }
 
 void Runtime::Step(float unscaledDelta)
@@ -348,7 +472,7 @@ void Runtime::Step(float unscaledDelta)
     Time::time += scaled;
 
     // 1. Input.
-    for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+    for (RuntimeSystem* system : SystemsNow())
     {
         system->OnInput();
     }
@@ -362,14 +486,8 @@ void Runtime::Step(float unscaledDelta)
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
         Time::fixedTime += fixedStep;
-        for (const auto& c : Snapshot())
-        {
-            if (c->m_started && c->isActiveAndEnabled())
-            {
-                c->FixedUpdate();
-            }
-        }
-        for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+        Walk(kFixedList, Component::kFixedUpdateUnused, [](Component& c) { c.FixedUpdate(); });
+        for (RuntimeSystem* system : SystemsNow())
         {
             system->OnFixedStep(Time::fixedDeltaTime);
         }
@@ -379,42 +497,22 @@ void Runtime::Step(float unscaledDelta)
     m_fixedAccumulator = std::max(0.0, m_fixedAccumulator);
 
     // 3. Start, then Update.
-    const auto components = Snapshot();
-    for (const auto& c : components)
-    {
-        if (!c->m_started && c->isActiveAndEnabled())
-        {
-            c->m_started = true;
-            c->Start();
-        }
-    }
-    for (const auto& c : components)
-    {
-        if (c->m_started && c->isActiveAndEnabled())
-        {
-            c->Update();
-        }
-    }
+    RunStarts();
+    Walk(kUpdateList, Component::kUpdateUnused, [](Component& c) { c.Update(); });
 
     // 4. Timed sequences, then tweens.
     ResumeCoroutines(false);
     m_tweens->Update(scaled, unscaledDelta);
 
     // 5. LateUpdate, then the camera brain.
-    for (const auto& c : Snapshot())
-    {
-        if (c->m_started && c->isActiveAndEnabled())
-        {
-            c->LateUpdate();
-        }
-    }
-    for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+    Walk(kLateList, Component::kLateUpdateUnused, [](Component& c) { c.LateUpdate(); });
+    for (RuntimeSystem* system : SystemsNow())
     {
         system->OnLateUpdate();
     }
 
     // 6. Render, then the end of the frame.
-    for (RuntimeSystem* system : std::vector<RuntimeSystem*>(m_systems))
+    for (RuntimeSystem* system : SystemsNow())
     {
         system->OnRender();
     }
@@ -590,6 +688,14 @@ void Runtime::NotifyApplicationQuit()
     }
 }
 
+const std::vector<RuntimeSystem*>& Runtime::SystemsNow()
+{
+    // A copy, as a system may add or remove systems while called; one buffer reused every frame
+    // (Step is never re-entered).
+    m_systemsNow.assign(m_systems.begin(), m_systems.end());
+    return m_systemsNow;
+}
+
 void Runtime::AddSystem(RuntimeSystem& system)
 {
     if (std::find(m_systems.begin(), m_systems.end(), &system) == m_systems.end())
@@ -645,7 +751,8 @@ GameObject* Runtime::FindObjectWithTag(std::string_view tag) const
 
 std::size_t Runtime::liveComponentCount() const
 {
-    return Snapshot().size();
+    const ComponentList& all = m_lists[kAllList];
+    return all.items.size() - all.holes;
 }
 
 std::size_t Runtime::runningCoroutineCount() const

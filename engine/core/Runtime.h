@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -107,6 +108,18 @@ public:
     /// Tells every active component that the application is quitting.
     void NotifyApplicationQuit();
 
+    /// Nobody sees this run (headless): components skip work whose only effect is what would be
+    /// drawn (particles, trails, dust, animated poses, camera blends, label text). What the game
+    /// decides never depends on that work, so a run gives the same results either way.
+    void SetPresentationHidden(bool hidden) { m_presentationHidden = hidden; }
+    bool presentationHidden() const { return m_presentationHidden; }
+    /// The current runtime's presentationHidden() (false without a runtime).
+    static bool PresentationHidden()
+    {
+        const Runtime* runtime = TryCurrent();
+        return runtime != nullptr && runtime->m_presentationHidden;
+    }
+
     void RequestQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
 
@@ -123,6 +136,8 @@ public:
     void StopCoroutinesOf(const Component& owner);
     void Register(GameObject& object);
     void Register(Component& component);
+    /// Takes the component out of every per-call list (it is destroyed, or its memory goes).
+    void Unlist(Component& component);
 
 private:
     struct Routine
@@ -147,21 +162,51 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
     void DestroyRoutine(Routine& routine);
+
+    /// The components each phase of the frame visits, in the order they were registered. Kept up
+    /// to date as components come and go instead of being copied every frame: a component is
+    /// appended when registered, its slot is cleared when it is destroyed, and the list is
+    /// compacted once nobody walks it. A walk visits the entries present when it began.
+    enum ListIndex : std::size_t
+    {
+        kAllList,    ///< every registered component
+        kStartList,  ///< registered and not started yet
+        kFixedList,  ///< may have a FixedUpdate
+        kUpdateList, ///< may have an Update
+        kLateList,   ///< may have a LateUpdate
+        kListCount,
+    };
+    struct ComponentList
+    {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+        int walkers = 0;
+    };
+    void Unlist(Component& component, ListIndex list);
+    void Compact(ListIndex list);
+    void RunStarts();
+    const std::vector<RuntimeSystem*>& SystemsNow();
+    /// Calls `call` on each started, active and enabled component of the list; drops the ones
+    /// whose call turned out to be the base version (`unusedBit`).
+    template <class Call> void Walk(ListIndex list, std::uint8_t unusedBit, Call&& call);
+    /// Every listed component, kept alive for a walk that may destroy any of them.
     std::vector<std::shared_ptr<Component>> Snapshot() const;
 
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_activeScene = nullptr;
     Scene* m_persistentScene = nullptr;
-    std::vector<std::weak_ptr<Component>> m_components;
+    std::array<ComponentList, kListCount> m_lists;
     std::vector<Routine> m_routines;
     std::vector<std::uint64_t> m_running;
     std::uint64_t m_nextRoutineId = 1;
     std::vector<PendingDestroy> m_pendingDestroy;
     std::vector<RuntimeSystem*> m_systems;
+    std::vector<RuntimeSystem*> m_systemsNow;
     std::vector<std::unique_ptr<RuntimeSystem>> m_ownedSystems;
     std::unique_ptr<TweenManager> m_tweens;
     double m_fixedAccumulator = 0.0;
     bool m_quitRequested = false;
+    bool m_presentationHidden = false;
     Runtime* m_previous = nullptr;
 };
 

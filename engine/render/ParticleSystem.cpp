@@ -167,24 +167,27 @@ void ParticleSystem::StopSelf(ParticleStopBehavior stopBehavior)
     if (stopBehavior == ParticleStopBehavior::StopEmittingAndClear)
     {
         m_particles.clear();
+        m_unseenLife = 0.0f;
     }
 }
 
 void ParticleSystem::Clear(bool withChildren)
 {
     m_particles.clear();
+    m_unseenLife = 0.0f;
     if (withChildren)
     {
         for (ParticleSystem* child : Children())
         {
             child->m_particles.clear();
+            child->m_unseenLife = 0.0f;
         }
     }
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const
 {
-    if (m_emitting || !m_particles.empty())
+    if (m_emitting || hasParticles())
     {
         return true;
     }
@@ -217,6 +220,11 @@ glm::vec3 ParticleSystem::RandomUnitVector()
 
 void ParticleSystem::Emit(int count)
 {
+    if (count > 0 && Runtime::PresentationHidden())
+    {
+        m_unseenLife = std::max(m_unseenLife, std::max(main.startLifetime.x, main.startLifetime.y));
+        return;
+    }
     for (int i = 0; i < count; ++i)
     {
         EmitOne();
@@ -345,6 +353,7 @@ void ParticleSystem::Advance(float seconds)
     {
         gravity = transform().InverseTransformDirection(gravity);
     }
+    m_unseenLife = std::max(0.0f, m_unseenLife - seconds);
     const float keep = std::max(0.0f, 1.0f - main.drag * seconds);
     for (Particle& p : m_particles)
     {
@@ -414,7 +423,7 @@ void ParticleSystem::Emission(float seconds)
 
 void ParticleSystem::CheckFinished()
 {
-    if (m_emitting || !m_particles.empty())
+    if (m_emitting || hasParticles())
     {
         return;
     }

@@ -214,7 +214,7 @@ public:
 
     bool isPlaying() const { return m_playing; }
     bool isEmitting() const { return m_emitting; }
-    bool isStopped() const { return !m_playing && m_particles.empty(); }
+    bool isStopped() const { return !m_playing && !hasParticles(); }
     /// Emitting or holding live particles (with children: any of them).
     bool IsAlive(bool withChildren = true) const;
     int particleCount() const { return static_cast<int>(m_particles.size()); }
@@ -242,7 +242,13 @@ private:
     float RandomIn(const glm::vec2& range);
     glm::vec3 RandomUnitVector();
 
+    /// Live particles, or unseen ones still within their lifetime.
+    bool hasParticles() const { return !m_particles.empty() || m_unseenLife > 0.0f; }
+
     std::vector<Particle> m_particles;
+    /// In a run nobody sees, particles are counted, not made: the seconds until the last one
+    /// emitted would be gone at the longest, so stopping and stop actions still follow the effect.
+    float m_unseenLife = 0.0f;
     Random m_random;
     float m_time = 0.0f;
     float m_delayLeft = 0.0f;

@@ -6,6 +6,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -69,7 +70,11 @@ void TrailRenderer::LateUpdate()
         m_lastDrop = here;
         m_dropped = true;
     }
-    RebuildMesh();
+    // The points are kept (they are the trail's state); only the ribbon nobody sees is not built.
+    if (!Runtime::PresentationHidden())
+    {
+        RebuildMesh();
+    }
 }
 
 void TrailRenderer::RebuildMesh()

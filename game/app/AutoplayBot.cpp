@@ -21,11 +21,11 @@
 namespace Corvel
 {
 
-ControlDragShoot* AutoplayBot::Control() const
+ControlDragShoot* AutoplayBot::Control()
 {
     GameManager* manager = GameManager::Instance();
     Level* level = manager != nullptr ? manager->level() : nullptr;
-    return level != nullptr ? level->gameObject().GetComponentInChildren<ControlDragShoot>() : nullptr;
+    return m_control.Find(level != nullptr ? &level->gameObject() : nullptr);
 }
 
 glm::vec2 AutoplayBot::PlanPull(ControlDragShoot& control)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ChildLookup.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 
@@ -37,11 +38,12 @@ private:
         Releasing,
     };
 
-    ControlDragShoot* Control() const;
+    ControlDragShoot* Control();
     /// The pull, in pixels from the touch-down point, that throws towards a zone.
     glm::vec2 PlanPull(ControlDragShoot& control);
 
     Random m_random{0xB07u};
+    ChildLookup<ControlDragShoot> m_control;
     Phase m_phase = Phase::Idle;
     float m_wait = 0.0f;
     int m_frame = 0;

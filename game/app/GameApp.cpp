@@ -561,6 +561,7 @@ int RunGame(const GameOptions& options, const char* argv0)
     }
     {
         Runtime runtime;
+        runtime.SetPresentationHidden(options.headless && options.skipUnseenPresentation);
         PhysicsWorld physics(runtime);
         // Sound plays in the window. Headless and offscreen runs have nobody listening: they open
         // no sound device and only record what was asked.

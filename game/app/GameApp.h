@@ -22,6 +22,9 @@ enum ExitCode
 struct GameOptions
 {
     bool headless = false;
+    /// Headless runs skip the presentation nobody sees (particles, trails, dust, poses, camera
+    /// blends, label text); off, they run it all as a rendered run would, drawing nothing.
+    bool skipUnseenPresentation = true;
     std::optional<long> frames; ///< frames to run; headless default 600
     std::optional<std::uint32_t> seed;
     std::optional<std::filesystem::path> dataDir;

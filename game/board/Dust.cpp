@@ -8,6 +8,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/match/Disc.h"
@@ -82,6 +83,11 @@ void Dust::Init()
 
 void Dust::CleanDust(const glm::vec3& position, float radius, Disc& disc)
 {
+    // The wipe and the dust puffs it starts only show.
+    if (Runtime::PresentationHidden())
+    {
+        return;
+    }
     bool ahead = false;
     if (dustTexture)
     {

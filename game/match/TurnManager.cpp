@@ -37,7 +37,7 @@ IDiscLauncher* TurnManager::launcher() const
     }
     GameManager* manager = GameManager::Instance();
     Level* level = manager != nullptr ? manager->level() : nullptr;
-    return level != nullptr ? level->gameObject().GetComponentInChildren<IDiscLauncher>() : nullptr;
+    return m_levelLauncher.Find(level != nullptr ? &level->gameObject() : nullptr);
 }
 
 AI* TurnManager::opponentAI() const

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/ChildLookup.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -63,6 +64,8 @@ protected:
 
 private:
     Ref<Component> m_dragShootController;
+    /// The level's launcher, asked for on every turn-state update.
+    mutable ChildLookup<IDiscLauncher> m_levelLauncher;
     std::unique_ptr<StateMachine> m_stateMachine;
     std::unique_ptr<PlayerTurnState> m_playerTurnState;
     std::unique_ptr<OpponentTurnState> m_opponentTurnState;

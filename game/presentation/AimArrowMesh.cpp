@@ -5,6 +5,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 
@@ -44,6 +45,10 @@ void AimArrowMesh::Awake()
 
 void AimArrowMesh::LateUpdate()
 {
+    if (Runtime::PresentationHidden())
+    {
+        return;
+    }
     const glm::vec3 scale = transform().lossyScale();
     if (std::abs(scale.x) < kTiny || std::abs(scale.z) < kTiny)
     {

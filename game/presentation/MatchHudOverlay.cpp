@@ -82,7 +82,15 @@ TurnManager* MatchHudOverlay::CurrentTurnManager()
 {
     const GameManager* manager = GameManager::Instance();
     Level* level = manager != nullptr ? manager->level() : nullptr;
-    return level != nullptr ? level->gameObject().GetComponentInChildren<TurnManager>() : nullptr;
+    return m_turnManager.Find(level != nullptr ? &level->gameObject() : nullptr);
+}
+
+void MatchHudOverlay::SetText(UI::Text* label, const std::string& text)
+{
+    if (label != nullptr && label->text != text)
+    {
+        label->text = text;
+    }
 }
 
 bool MatchHudOverlay::visible() const
@@ -108,28 +116,24 @@ void MatchHudOverlay::Refresh()
         return;
     }
     const auto total = [](float score) { return std::to_string(static_cast<long>(std::lround(score))); };
-    m_player->text = m_playerName + "  " + total(player->totalScore);
-    m_opponent->text = m_opponentName + "  " + total(opponent->totalScore);
+    SetText(m_player.get(), m_playerName + "  " + total(player->totalScore));
+    SetText(m_opponent.get(), m_opponentName + "  " + total(opponent->totalScore));
     const State* current = turns->stateMachine() != nullptr ? turns->stateMachine()->currentState() : nullptr;
-    if (current == player)
-    {
-        m_turn->text = m_playerTurnText;
-    }
-    else if (current == opponent)
-    {
-        m_turn->text = m_opponentTurnText;
-    }
-    else
-    {
-        m_turn->text.clear();
-    }
+    static const std::string kNoTurn;
+    SetText(m_turn.get(), current == player     ? m_playerTurnText
+                          : current == opponent ? m_opponentTurnText
+                                                : kNoTurn);
     m_turn->transform().parent()->gameObject().SetActive(!m_turn->text.empty());
 }
 
 void MatchHudOverlay::LateUpdate()
 {
-    // The turn changes without a notice of its own; reading it is cheap.
-    Refresh();
+    // The turn changes without a notice of its own; reading it is cheap. Nobody reads the
+    // labels of a run without a screen: the notices keep them right for whoever asks.
+    if (!Runtime::PresentationHidden())
+    {
+        Refresh();
+    }
 }
 
 } // namespace Corvel

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ChildLookup.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
@@ -48,7 +49,8 @@ protected:
 
 private:
     UI::Text* MakeLabel(const char* name, glm::vec2 anchor, float fontSize);
-    static TurnManager* CurrentTurnManager();
+    TurnManager* CurrentTurnManager();
+    static void SetText(UI::Text* label, const std::string& text);
 
     Ref<UI::FadeGroup> m_group;
     Ref<UI::Text> m_player;
@@ -56,6 +58,7 @@ private:
     Ref<UI::Text> m_turn;
     Subscription m_totalUpdated;
     Subscription m_endTurn;
+    ChildLookup<TurnManager> m_turnManager;
 };
 
 } // namespace Corvel

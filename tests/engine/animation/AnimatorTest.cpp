@@ -324,3 +324,17 @@ TEST_F(AnimatorFixture, ACopyOfALiveFigureKeepsTheWholeController)
     EXPECT_FLOAT_EQ(copy.Find("Body")->transform().localPosition().y, 1.0f) << "bound to the copy's own body";
     EXPECT_FLOAT_EQ(body->localPosition().y, 0.0f) << "the original plays on by itself";
 }
+
+TEST_F(AnimatorFixture, UnseenFiguresRunStatesAndEventsButAreNotPosed)
+{
+    world.runtime().SetPresentationHidden(true);
+    animator->SetTrigger("Win");
+    world.StepSeconds(1.0);
+    EXPECT_EQ(animator->currentStateName(), "Win");
+    EXPECT_EQ(Count("TriggerBoundEvent"), 1) << "events drive the game and still fire";
+    EXPECT_FLOAT_EQ(body->localPosition().y, 0.0f) << "the jump is never posed";
+
+    world.runtime().SetPresentationHidden(false);
+    world.Step();
+    EXPECT_FLOAT_EQ(body->localPosition().y, 1.0f) << "shown again, the figure takes its pose";
+}

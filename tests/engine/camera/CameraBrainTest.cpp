@@ -100,16 +100,25 @@ TEST_F(BrainFixture, AHigherPriorityGoesLiveAndTheCameraBlendsToItWithEaseInOut)
     EXPECT_EQ(switches[2].second, &b);
 }
 
-TEST_F(BrainFixture, ABlendOfZeroCuts)
+TEST_F(BrainFixture, ABlendOfZeroCutsAndSoDoesEveryBlendNobodySees)
 {
-    brain->defaultBlend = 0.0f;
-    world.Step();
-    MakeCamera("B", 20, {10, 2, 0}, {0, 0, 0}, 50.0f);
-    world.Step();
-    EXPECT_FALSE(brain->isBlending());
-    EXPECT_NEAR(position().x, 10.0f, 1e-5f);
-    EXPECT_NEAR(position().y, 2.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);
+    for (const bool hidden : {false, true})
+    {
+        SCOPED_TRACE(hidden ? "unseen, blending" : "zero blend");
+        brain->defaultBlend = hidden ? 0.5f : 0.0f;
+        world.runtime().SetPresentationHidden(hidden);
+        world.Step();
+        VirtualCamera& b = MakeCamera("B", 20, {10, 2, 0}, {0, 0, 0}, 50.0f);
+        world.Step();
+        EXPECT_FALSE(brain->isBlending());
+        EXPECT_NEAR(position().x, 10.0f, 1e-5f);
+        EXPECT_NEAR(position().y, 2.0f, 1e-5f);
+        EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);
+        EXPECT_EQ(switches.back().first, &b) << "the switch is still announced";
+        world.runtime().Destroy(b.gameObject());
+        world.Step(2);
+    }
+    world.runtime().SetPresentationHidden(false);
 }
 
 TEST_F(BrainFixture, AFollowingCameraKeepsItsOffsetAndALookAtCameraFacesItsTarget)

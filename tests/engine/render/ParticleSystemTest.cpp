@@ -327,3 +327,30 @@ TEST_F(ParticleFixture, PlayOnAwakeFrozenTimeAndTheRendererQuads)
     EXPECT_THROW(ReadFields(nlohmann::json::parse(R"({"shape": {"shapeType": "Donut"}})"), "Bad.json", *ps),
                  ContentError);
 }
+
+TEST_F(ParticleFixture, UnseenParticlesAreCountedNotMadeAndTheStopActionStillFollows)
+{
+    // The same effect twice: on screen, then in a run nobody sees. Unseen, no particle is made,
+    // yet the effect plays, lives while a particle could and then destroys itself.
+    for (const bool hidden : {false, true})
+    {
+        world.runtime().SetPresentationHidden(hidden);
+        ParticleSystem& ps = Make(hidden ? "Unseen" : "Seen");
+        ps.main.duration = 0.2f;
+        ps.main.looping = false;
+        ps.main.startLifetime = {0.2f, 0.4f};
+        ps.main.stopAction = ParticleStopAction::Destroy;
+        ps.emission.bursts = {{0.0f, 6}};
+        Ref<GameObject> effect = ps.gameObject().ref();
+        ps.Play(true);
+        world.Step();
+        EXPECT_EQ(ps.particleCount(), hidden ? 0 : 6) << (hidden ? "unseen" : "seen");
+        EXPECT_TRUE(ps.IsAlive());
+        world.StepSeconds(0.3);
+        ASSERT_TRUE(effect);
+        EXPECT_FALSE(ps.isStopped()) << "a particle could still be alive at 0.3 s";
+        world.StepSeconds(0.15);
+        EXPECT_FALSE(effect) << "gone once the longest life has run out";
+    }
+    world.runtime().SetPresentationHidden(false);
+}

@@ -97,3 +97,18 @@ TEST_F(TrailFixture, ASlowObjectDropsFewerPointsAndFrozenTimeFreezesTheTrail)
     EXPECT_EQ(trail->positionCount(), frozen) << "points age on game time";
     Time::timeScale = 1.0f;
 }
+
+TEST_F(TrailFixture, UnseenTrailsKeepTheirPointsWithoutBuildingTheRibbon)
+{
+    world.runtime().SetPresentationHidden(true);
+    Slide(10);
+    EXPECT_GE(trail->positionCount(), 9) << "the points are the trail's state and are kept";
+    std::vector<DrawItem> draws;
+    trail->CollectDraws(draws);
+    EXPECT_TRUE(draws.empty()) << "no ribbon was built for nobody";
+
+    world.runtime().SetPresentationHidden(false);
+    Slide(1);
+    trail->CollectDraws(draws);
+    EXPECT_EQ(draws.size(), 1u) << "shown again, the ribbon covers every point";
+}

@@ -19,11 +19,13 @@ namespace
 /// The JSON lines of one autoplay session in a fresh data folder, wall times removed.
 std::vector<nlohmann::json>
 Session(int matches, std::uint32_t seed,
-        std::filesystem::path content = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content")
+        std::filesystem::path content = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content",
+        bool skipUnseenPresentation = true)
 {
     TempFolder data;
     GameOptions options;
     options.headless = true;
+    options.skipUnseenPresentation = skipUnseenPresentation;
     options.autoplay = true;
     options.matches = matches;
     options.seed = seed;
@@ -73,7 +75,11 @@ TEST(AutoplaySession, PlaysWholeMatchesDeterministicallyThroughTheBot)
     EXPECT_EQ(summary["won"].get<int>() + summary["lost"].get<int>(), 2);
     EXPECT_EQ(summary["stuck_turns"], 0);
 
-    EXPECT_EQ(Session(2, 3), first) << "the same seed plays the same matches";
+    // The second run also does the presentation a headless run skips, as a drawn run would:
+    // particles, trails, dust, poses, camera blends and label text decide nothing.
+    const auto content = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+    EXPECT_EQ(Session(2, 3, content, false), first)
+        << "the same seed plays the same matches, with or without the presentation nobody sees";
 }
 
 TEST(AutoplaySession, CountsTheTurnsTheTurnEngineEndsByForce)

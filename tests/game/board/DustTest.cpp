@@ -124,6 +124,22 @@ TEST_F(DustFixture, FreshDustAheadReportsTrueAndAWipeIsClearInTheMiddleAndFaintA
     EXPECT_FALSE(Move(*disc, 2.1f, 5.0f, -kRight));
 }
 
+TEST_F(DustFixture, NobodySeesTheDustOfAHeadlessRunSoNothingIsWipedOrSprayed)
+{
+    dust->dustTexture->TakePendingUpload();
+    world.runtime().SetPresentationHidden(true);
+    disc->transform().SetPosition({2.0f, 0.05f, 5.0f});
+    reports.clear();
+    Disc::onDiscMove.Raise(disc->transform().position(), disc->radius, *disc);
+    EXPECT_TRUE(reports.empty()) << "no spray is started for nobody";
+    EXPECT_TRUE(AllWhite());
+    EXPECT_FALSE(dust->dustTexture->hasPendingUpload());
+
+    world.runtime().SetPresentationHidden(false);
+    EXPECT_TRUE(Move(*disc, 2.0f, 5.0f)) << "the same move on screen wipes fresh dust";
+    EXPECT_FALSE(AllWhite());
+}
+
 TEST_F(DustFixture, GroundWipedBeforeReportsFalseAndStopsTheDiscsSprayButNotTheOthers)
 {
     GameObject& sprayObject = world.runtime().CreateObject("Spray", &disc->gameObject());
