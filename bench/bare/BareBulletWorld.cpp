@@ -117,6 +117,8 @@ BareBulletWorld::BareBulletWorld(const BareScene& scene) : m_impl(std::make_uniq
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         }
         object->setCollisionFlags(flags);
+        // As addRigidBody does for a static body: a sleeping body against it needs no test.
+        object->setActivationState(ISLAND_SLEEPING);
         // Static against static is never paired: Bullet's default filter groups do that.
         w.world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
