@@ -108,9 +108,8 @@ struct LevelWorld
 };
 
 /// Where the theme and the level of a template name are.
-std::optional<std::pair<int, const ObjectTemplate*>> FindLevel(const GameContent& content,
-                                                              const TemplateLibrary& templates,
-                                                              const std::string& name)
+std::optional<std::pair<int, const ObjectTemplate*>>
+FindLevel(const GameContent& content, const TemplateLibrary& templates, const std::string& name)
 {
     for (std::size_t theme = 0; theme < content.assets.themes.size(); ++theme)
     {
@@ -244,14 +243,16 @@ std::vector<glm::vec3> RestSpots(LevelWorld& world, const MeshCollider& board, f
     {
         for (int column = 0; column < 5; ++column)
         {
-            const float x = low.x + margin + (high.x - low.x - 2.0f * margin) * static_cast<float>(column) / 4.0f;
+            const float x =
+                low.x + margin + (high.x - low.x - 2.0f * margin) * static_cast<float>(column) / 4.0f;
             bool solid = true;
             for (const glm::vec2 offset : {glm::vec2(0.0f), glm::vec2(margin, 0.0f), glm::vec2(-margin, 0.0f),
                                            glm::vec2(0.0f, margin), glm::vec2(0.0f, -margin)})
             {
                 RaycastHit hit;
                 const glm::vec3 from(x + offset.x, top + 3.0f, z + offset.y);
-                solid = solid && world.physics.Raycast(from, glm::vec3(0.0f, -1.0f, 0.0f), hit, 6.0f, ~0u, false) &&
+                solid = solid &&
+                        world.physics.Raycast(from, glm::vec3(0.0f, -1.0f, 0.0f), hit, 6.0f, ~0u, false) &&
                         hit.collider == &board && std::abs(hit.point.y - top) < 0.02f;
             }
             if (solid)
@@ -280,7 +281,8 @@ struct StateTimes
 
 /// The same inputs for both worlds: discs laid at rest, then a single throw repeated, then every
 /// disc thrown on a fixed rota. Returns mean microseconds per step and the awake discs of each state.
-std::array<std::pair<double, int>, 3> RunPhysicsScript(const ScriptTarget& target, const std::vector<glm::vec3>& spots,
+std::array<std::pair<double, int>, 3> RunPhysicsScript(const ScriptTarget& target,
+                                                       const std::vector<glm::vec3>& spots,
                                                        const glm::vec3& start, const BenchSettings& settings)
 {
     using Clock = std::chrono::steady_clock;
@@ -288,11 +290,15 @@ std::array<std::pair<double, int>, 3> RunPhysicsScript(const ScriptTarget& targe
     const int steps = std::max(1, settings.physicsSteps);
     auto measure = [&](const std::function<void(int)>& before)
     {
-        const int awake = target.awake();
+        int awake = 0;
         double total = 0.0;
         for (int i = 0; i < steps; ++i)
         {
             before(i);
+            if (i == 0)
+            {
+                awake = target.awake();
+            }
             const auto t0 = Clock::now();
             target.step();
             total += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
@@ -438,7 +444,8 @@ struct ChildResult
 ChildResult RunGameChild(const BenchSettings& settings, std::vector<std::string> args)
 {
     TempFolder data;
-    args.insert(args.end(), {"--data-dir", data.path().string(), "--content", settings.contentFolder.string()});
+    args.insert(args.end(),
+                {"--data-dir", data.path().string(), "--content", settings.contentFolder.string()});
     ChildResult result;
     result.run = RunChild(settings.executable, args);
     std::istringstream lines(result.run.out);
@@ -483,8 +490,8 @@ bool BenchFigures::complete() const
            memoryHeadless;
 }
 
-void MeasurePhysics(const BenchSettings& settings, const GameContent& content, const TemplateLibrary& templates,
-                    BenchFigures& figures)
+void MeasurePhysics(const BenchSettings& settings, const GameContent& content,
+                    const TemplateLibrary& templates, BenchFigures& figures)
 {
     const auto found = FindLevel(content, templates, settings.physicsLevel);
     if (!found)
@@ -495,7 +502,8 @@ void MeasurePhysics(const BenchSettings& settings, const GameContent& content, c
     LevelWorld world(content, templates, found->first, *found->second);
     const ThemeProfile& theme = content.assets.themes[static_cast<std::size_t>(found->first)];
     const ObjectTemplate* discTemplate = templates.Find(theme.playerDisc.name);
-    std::optional<DiscModel> model = discTemplate != nullptr ? ReadDiscModel(world, *discTemplate) : std::nullopt;
+    std::optional<DiscModel> model =
+        discTemplate != nullptr ? ReadDiscModel(world, *discTemplate) : std::nullopt;
     std::vector<MeshCollider*> meshes;
     world.root->GetComponentsInChildren<MeshCollider>(meshes);
     if (!model || meshes.empty())
@@ -505,8 +513,8 @@ void MeasurePhysics(const BenchSettings& settings, const GameContent& content, c
     }
     const float discRadius = model->radius * std::max(model->colliderScale.x, model->colliderScale.z);
     const std::vector<glm::vec3> allSpots = RestSpots(world, *meshes.front(), discRadius);
-    const std::size_t discCount =
-        std::min<std::size_t>(allSpots.size(), static_cast<std::size_t>(2 * std::max(1, content.config.game.throwCount)));
+    const std::size_t discCount = std::min<std::size_t>(
+        allSpots.size(), static_cast<std::size_t>(2 * std::max(1, content.config.game.throwCount)));
     if (discCount == 0)
     {
         figures.problems.push_back("physics: no flat spot for a disc on " + settings.physicsLevel);
@@ -546,12 +554,14 @@ void MeasurePhysics(const BenchSettings& settings, const GameContent& content, c
         piece.surface = SurfaceOf(collider->material);
         scene.statics.push_back(std::move(piece));
     }
-    const float sweptRadius = 0.8f * std::min(discRadius, 0.5f * model->height * std::abs(model->colliderScale.y));
+    const float sweptRadius =
+        0.8f * std::min(discRadius, 0.5f * model->height * std::abs(model->colliderScale.y));
     for (const glm::vec3& spot : spots)
     {
         BareDisc disc;
         disc.shape.type = BareShape::Type::Cylinder;
-        disc.shape.extents = glm::vec3(discRadius, 0.5f * model->height * std::abs(model->colliderScale.y), discRadius);
+        disc.shape.extents =
+            glm::vec3(discRadius, 0.5f * model->height * std::abs(model->colliderScale.y), discRadius);
         disc.position = spot + model->colliderOffset + model->center * model->colliderScale;
         disc.mass = model->mass;
         disc.linearDamping = BulletDamping(model->drag, h);
@@ -602,7 +612,10 @@ void MeasurePhysics(const BenchSettings& settings, const GameContent& content, c
     };
     game.step = [&] { world.physics.OnFixedStep(h); };
     game.awake = [&]
-    { return static_cast<int>(std::count_if(bodies.begin(), bodies.end(), [](Rigidbody* rb) { return !rb->IsSleeping(); })); };
+    {
+        return static_cast<int>(
+            std::count_if(bodies.begin(), bodies.end(), [](Rigidbody* rb) { return !rb->IsSleeping(); }));
+    };
 
     BareBulletWorld bare(scene);
     const glm::vec3 shapeOffset = model->colliderOffset + model->center * model->colliderScale;
@@ -653,8 +666,8 @@ void MeasurePlans(const BenchSettings& settings, const GameContent& content, con
                 index >= 0 ? templates.Find(theme.levels[static_cast<std::size_t>(index)].name) : nullptr;
             if (levelTemplate == nullptr || discTemplate == nullptr)
             {
-                figures.problems.push_back("plans: theme " + theme.name + " has no level " + std::to_string(index) +
-                                           " or no opponent disc");
+                figures.problems.push_back("plans: theme " + theme.name + " has no level " +
+                                           std::to_string(index) + " or no opponent disc");
                 continue;
             }
             LevelWorld world(content, templates, static_cast<int>(t), *levelTemplate);
@@ -700,8 +713,10 @@ void MeasurePlans(const BenchSettings& settings, const GameContent& content, con
 
 void MeasureMatches(const BenchSettings& settings, BenchFigures& figures)
 {
-    const std::vector<std::string> args = {"--headless", "--autoplay", "--matches", std::to_string(settings.matches),
-                                           "--seed", std::to_string(settings.seed), "--report-frames"};
+    const std::vector<std::string> args = {"--headless",     "--autoplay",
+                                           "--matches",      std::to_string(settings.matches),
+                                           "--seed",         std::to_string(settings.seed),
+                                           "--report-frames"};
     const ChildResult result = RunGameChild(settings, args);
     if (result.run.exitCode != 0 || !result.summary || !result.probe || !result.probe->contains("frames"))
     {
@@ -759,9 +774,13 @@ void MeasureMemory(const BenchSettings& settings, BenchFigures& figures)
 {
     for (const bool offscreen : {true, false})
     {
-        const std::vector<std::string> args = {offscreen ? "--offscreen" : "--headless", "--autoplay",
-                                               "--matches", std::to_string(settings.memoryMatches),
-                                               "--seed", std::to_string(settings.seed), "--report-memory"};
+        const std::vector<std::string> args = {offscreen ? "--offscreen" : "--headless",
+                                               "--autoplay",
+                                               "--matches",
+                                               std::to_string(settings.memoryMatches),
+                                               "--seed",
+                                               std::to_string(settings.seed),
+                                               "--report-memory"};
         const ChildResult result = RunGameChild(settings, args);
         if (result.run.exitCode != 0 || !result.probe || !(*result.probe)["peak_rss_bytes"].is_number())
         {
@@ -796,7 +815,8 @@ BenchFigures MeasureBench(const BenchSettings& settings, std::ostream& progress)
     RegisterGameComponents();
     content->RegisterMaterials();
     Log::SetEcho(false);
-    progress << "bench: physics on " << settings.physicsLevel << ", the game's world and bare Bullet" << std::endl;
+    progress << "bench: physics on " << settings.physicsLevel << ", the game's world and bare Bullet"
+             << std::endl;
     MeasurePhysics(settings, *content, *templates, figures);
     progress << "bench: opponent plans" << std::endl;
     MeasurePlans(settings, *content, *templates, figures);
@@ -817,11 +837,12 @@ nlohmann::ordered_json PhysicsJson(const std::optional<BenchPhysicsState>& state
     {
         return nullptr;
     }
-    return {{"game_us", state->gameMicroseconds},
-            {"bare_us", state->bareMicroseconds},
-            {"ratio", state->bareMicroseconds > 0.0 ? state->gameMicroseconds / state->bareMicroseconds : 0.0},
-            {"game_awake", state->gameAwake},
-            {"bare_awake", state->bareAwake}};
+    return {
+        {"game_us", state->gameMicroseconds},
+        {"bare_us", state->bareMicroseconds},
+        {"ratio", state->bareMicroseconds > 0.0 ? state->gameMicroseconds / state->bareMicroseconds : 0.0},
+        {"game_awake", state->gameAwake},
+        {"bare_awake", state->bareAwake}};
 }
 
 nlohmann::ordered_json MemoryJson(const std::optional<BenchMemory>& memory)
@@ -868,8 +889,10 @@ nlohmann::ordered_json BenchJson(const BenchSettings& settings, const BenchFigur
                      {"p50_ms", Optional(f.frameP50Ms)},
                      {"p99_ms", Optional(f.frameP99Ms)},
                      {"max_ms", Optional(f.frameMaxMs)}};
-    json["boot"] = {{"offscreen_ms", Optional(f.bootOffscreenMs)}, {"headless_ms", Optional(f.bootHeadlessMs)}};
-    json["memory"] = {{"offscreen", MemoryJson(f.memoryOffscreen)}, {"headless", MemoryJson(f.memoryHeadless)}};
+    json["boot"] = {{"offscreen_ms", Optional(f.bootOffscreenMs)},
+                    {"headless_ms", Optional(f.bootHeadlessMs)}};
+    json["memory"] = {{"offscreen", MemoryJson(f.memoryOffscreen)},
+                      {"headless", MemoryJson(f.memoryHeadless)}};
     json["problems"] = f.problems;
     return json;
 }
@@ -884,13 +907,14 @@ void PrintBenchTable(const BenchSettings& settings, const BenchFigures& f, std::
         std::string budget;
     };
     std::vector<Row> rows;
-    rows.push_back({"headless match speed (" + std::to_string(f.matches) + " bot matches, seed " +
-                        std::to_string(settings.seed) + ")",
-                    Number(f.matchSpeed, "%.0fx real time"),
-                    f.matchGameSeconds && f.matchWallSeconds
-                        ? Number(f.matchGameSeconds, "%.0f s game") + " in " + Number(f.matchWallSeconds, "%.1f s")
-                        : "",
-                    ">= 500x"});
+    rows.push_back(
+        {"headless match speed (" + std::to_string(f.matches) + " bot matches, seed " +
+             std::to_string(settings.seed) + ")",
+         Number(f.matchSpeed, "%.0fx real time"),
+         f.matchGameSeconds && f.matchWallSeconds
+             ? Number(f.matchGameSeconds, "%.0f s game") + " in " + Number(f.matchWallSeconds, "%.1f s")
+             : "",
+         ">= 500x"});
     auto physicsRow = [&](const std::string& name, const std::optional<BenchPhysicsState>& state)
     {
         Row row{"physics per fixed step, " + name, "n/a", "", "<= 1.5x bare"};
@@ -898,12 +922,13 @@ void PrintBenchTable(const BenchSettings& settings, const BenchFigures& f, std::
         {
             row.value = Number(state->gameMicroseconds, "%.1f us") + " (" + std::to_string(state->gameAwake) +
                         " awake)";
-            row.against = "bare Bullet " + Number(state->bareMicroseconds, "%.1f us") + " (" +
-                          std::to_string(state->bareAwake) + " awake), " +
-                          Number(state->bareMicroseconds > 0.0
-                                     ? std::optional<double>(state->gameMicroseconds / state->bareMicroseconds)
-                                     : std::nullopt,
-                                 "%.1fx");
+            row.against =
+                "bare Bullet " + Number(state->bareMicroseconds, "%.1f us") + " (" +
+                std::to_string(state->bareAwake) + " awake), " +
+                Number(state->bareMicroseconds > 0.0
+                           ? std::optional<double>(state->gameMicroseconds / state->bareMicroseconds)
+                           : std::nullopt,
+                       "%.1fx");
         }
         rows.push_back(row);
     };
@@ -920,8 +945,10 @@ void PrintBenchTable(const BenchSettings& settings, const BenchFigures& f, std::
                     "headless: logic, physics, UI", "p99 <= 0.5, max <= 2 ms"});
     rows.push_back({"boot to a ready level, offscreen / headless",
                     Number(f.bootOffscreenMs, "%.0f") + " / " + Number(f.bootHeadlessMs, "%.0f ms"),
-                    "median of " + std::to_string(settings.bootRuns) + " fresh processes", "<= 500 / <= 100 ms"});
-    auto memoryRow = [&](const std::string& name, const std::optional<BenchMemory>& memory, const std::string& budget)
+                    "median of " + std::to_string(settings.bootRuns) + " fresh processes",
+                    "<= 500 / <= 100 ms"});
+    auto memoryRow =
+        [&](const std::string& name, const std::optional<BenchMemory>& memory, const std::string& budget)
     {
         rows.push_back({"peak RSS / heap peak, " + name,
                         memory ? Number(memory->peakResidentMegabytes, "%.0f") + " / " +
@@ -942,8 +969,9 @@ void PrintBenchTable(const BenchSettings& settings, const BenchFigures& f, std::
     }
     auto line = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d)
     {
-        out << a << std::string(widths[0] - a.size() + 2, ' ') << b << std::string(widths[1] - b.size() + 2, ' ')
-            << c << std::string(widths[2] - c.size() + 2, ' ') << d << "\n";
+        out << a << std::string(widths[0] - a.size() + 2, ' ') << b
+            << std::string(widths[1] - b.size() + 2, ' ') << c << std::string(widths[2] - c.size() + 2, ' ')
+            << d << "\n";
     };
     line("figure", "value", "against", "budget");
     line(std::string(widths[0], '-'), std::string(widths[1], '-'), std::string(widths[2], '-'),

@@ -38,7 +38,7 @@ struct BenchPhysicsState
 {
     double gameMicroseconds = 0.0; ///< per fixed step, mean
     double bareMicroseconds = 0.0;
-    int gameAwake = 0; ///< discs awake when the measure starts
+    int gameAwake = 0; ///< discs awake at the first measured step (a throw: once thrown)
     int bareAwake = 0;
 };
 
@@ -86,8 +86,8 @@ struct BenchFigures
 // The report's pieces; each fills its figures or adds a problem.
 
 /// The game's physics world on a real level against bare Bullet with the same geometry, in three states.
-void MeasurePhysics(const BenchSettings& settings, const GameContent& content, const TemplateLibrary& templates,
-                    BenchFigures& figures);
+void MeasurePhysics(const BenchSettings& settings, const GameContent& content,
+                    const TemplateLibrary& templates, BenchFigures& figures);
 /// The opponent's plans on the chosen levels of every theme.
 void MeasurePlans(const BenchSettings& settings, const GameContent& content, const TemplateLibrary& templates,
                   BenchFigures& figures);

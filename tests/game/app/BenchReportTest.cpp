@@ -1,0 +1,105 @@
+#include "game/app/BenchReport.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/TemplateLibrary.h"
+#include "game/app/GameComponents.h"
+#include "game/app/GameContent.h"
+
+namespace Corvel
+{
+namespace
+{
+
+const std::filesystem::path kContent = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+
+/// The report at its smallest: every piece runs, on few steps and plans.
+BenchSettings TinySettings()
+{
+    BenchSettings settings;
+    settings.executable = DISCDUEL_BINARY;
+    settings.contentFolder = kContent;
+    settings.bootRuns = 1;
+    settings.physicsSteps = 10;
+    settings.planLevels = {0};
+    settings.plansPerLevel = 1;
+    return settings;
+}
+
+std::string Problems(const BenchFigures& figures)
+{
+    std::string text;
+    for (const std::string& problem : figures.problems)
+    {
+        text += problem + "\n";
+    }
+    return text;
+}
+
+TEST(BenchReport, PhysicsAndPlansMeasureTheGameAgainstBareBulletOnRealLevels)
+{
+    auto content = GameContent::Load(kContent);
+    auto templates = TemplateLibrary::LoadFolder(kContent / "templates");
+    ASSERT_TRUE(content && templates);
+    RegisterGameComponents();
+    content->RegisterMaterials();
+    Log::SetEcho(false);
+    const BenchSettings settings = TinySettings();
+    BenchFigures figures;
+    MeasurePhysics(settings, *content, *templates, figures);
+    MeasurePlans(settings, *content, *templates, figures);
+    Log::SetEcho(true);
+
+    EXPECT_TRUE(figures.problems.empty()) << Problems(figures);
+    ASSERT_TRUE(figures.physicsResting && figures.physicsSliding && figures.physicsThrow);
+    const int discs = figures.physicsDiscs;
+    EXPECT_EQ(discs, 2 * content->config.game.throwCount);
+    for (const BenchPhysicsState* state :
+         {&*figures.physicsResting, &*figures.physicsSliding, &*figures.physicsThrow})
+    {
+        EXPECT_GT(state->gameMicroseconds, 0.0);
+        EXPECT_GT(state->bareMicroseconds, 0.0);
+    }
+    // Both worlds get the same discs and throws: laid on flat spots they fall asleep in the bare
+    // world, and on the rota every disc slides in both.
+    EXPECT_EQ(figures.physicsResting->bareAwake, 0);
+    EXPECT_EQ(figures.physicsSliding->gameAwake, discs);
+    EXPECT_EQ(figures.physicsSliding->bareAwake, discs);
+    // One level of every theme, one plan each.
+    EXPECT_EQ(figures.planLevels, static_cast<int>(content->assets.themes.size()));
+    EXPECT_EQ(figures.plans, figures.planLevels);
+    ASSERT_TRUE(figures.planP50Ms && figures.planP99Ms && figures.planMaxMs);
+    EXPECT_GT(*figures.planP50Ms, 0.0);
+    EXPECT_LE(*figures.planP99Ms, *figures.planMaxMs);
+
+    // What was measured is in the JSON; what was not is null and keeps the report incomplete.
+    const nlohmann::ordered_json json = BenchJson(settings, figures);
+    EXPECT_TRUE(json["physics"]["discs_sliding"]["bare_us"].is_number());
+    EXPECT_TRUE(json["plan"]["p99_ms"].is_number());
+    EXPECT_TRUE(json["match"]["speed"].is_null());
+    EXPECT_TRUE(json["memory"]["offscreen"].is_null());
+    EXPECT_FALSE(figures.complete());
+}
+
+TEST(BenchReport, FreshChildRunsReportWhenTheirFirstLevelIsReady)
+{
+    BenchSettings settings = TinySettings();
+    BenchFigures figures;
+    MeasureBoot(settings, figures);
+    EXPECT_TRUE(figures.problems.empty()) << Problems(figures);
+    ASSERT_TRUE(figures.bootOffscreenMs && figures.bootHeadlessMs);
+    EXPECT_GT(*figures.bootOffscreenMs, 0.0);
+    EXPECT_GT(*figures.bootHeadlessMs, 0.0);
+
+    std::ostringstream table;
+    PrintBenchTable(settings, figures, table);
+    EXPECT_NE(table.str().find("boot to a ready level, offscreen / headless"), std::string::npos);
+    EXPECT_NE(table.str().find("n/a"), std::string::npos) << "figures not measured are shown as such";
+}
+
+} // namespace
+} // namespace Corvel
