@@ -7,6 +7,10 @@
 #include <sstream>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include "engine/core/Time.h"
 #include "game/match/GameManager.h"
 
@@ -139,8 +143,13 @@ BenchProbe::Memory BenchProbe::ReadMemory()
             memory.residentBytes = kilobytes * 1024;
         }
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator replaces malloc's arenas, which then report nothing.
+    memory.heapInUseBytes = __sanitizer_get_current_allocated_bytes();
+#else
     const struct mallinfo2 info = mallinfo2();
     memory.heapInUseBytes = info.uordblks + info.hblkhd;
+#endif
     return memory;
 }
 
