@@ -11,6 +11,8 @@ namespace Corvel
 namespace
 {
 
+using Testing::GameWorld;
+
 TEST(BenchProbe, QuitsAtTheFirstReadyLevelAndTimesOnlyMatchFrames)
 {
     GameWorld game;
@@ -47,7 +49,9 @@ TEST(BenchProbe, QuitsAtTheFirstReadyLevelAndTimesOnlyMatchFrames)
     ASSERT_TRUE(report["ready_at_ns"].is_number());
     EXPECT_LE(report["ready_at_ns"].get<std::int64_t>(), BenchProbe::SteadyNanoseconds());
     EXPECT_GT(report["peak_rss_bytes"].get<std::uint64_t>(), 0u);
-    EXPECT_GE(report["peak_rss_bytes"].get<std::uint64_t>(), BenchProbe::ReadMemory().residentBytes);
+    const BenchProbe::Memory now = BenchProbe::ReadMemory();
+    EXPECT_LE(report["peak_rss_bytes"].get<std::uint64_t>(), now.peakResidentBytes);
+    EXPECT_GE(now.peakResidentBytes, now.residentBytes);
     EXPECT_GT(report["heap_peak_bytes"].get<std::uint64_t>(), 0u);
 }
 
