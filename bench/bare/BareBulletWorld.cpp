@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace Corvel
@@ -24,12 +25,50 @@ btTransform Pose(const glm::vec3& position, const glm::quat& rotation)
     return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBt(position));
 }
 
-/// A mesh's numbers as Bullet reads them; kept alive with its shape.
+/// A mesh's numbers as Bullet reads them and its inner-edge table; kept alive with its shape.
 struct MeshData
 {
     std::vector<btScalar> vertices;
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btTriangleInfoMap> edgeInfo;
+};
+
+/// Bullet's inner-edge fix, the one thing a flat triangle board needs so that sliding discs do
+/// not bump on triangle edges. The convex body comes first and the triangle second.
+bool StraightenInnerEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int, int,
+                          const btCollisionObjectWrapper* wrap1, int partId1, int index1)
+{
+    btAdjustInternalEdgeContacts(cp, wrap1, wrap0, partId1, index1);
+    return true;
+}
+
+/// Bullet's contact callbacks are global and the game's world installs its own: while a bare world
+/// steps, it has the inner-edge fix and Bullet's own friction and bounce products.
+class BulletCallbacks
+{
+public:
+    BulletCallbacks()
+        : m_added(gContactAddedCallback), m_friction(gCalculateCombinedFrictionCallback),
+          m_restitution(gCalculateCombinedRestitutionCallback)
+    {
+        gContactAddedCallback = &StraightenInnerEdges;
+        gCalculateCombinedFrictionCallback = &btManifoldResult::calculateCombinedFriction;
+        gCalculateCombinedRestitutionCallback = &btManifoldResult::calculateCombinedRestitution;
+    }
+    ~BulletCallbacks()
+    {
+        gContactAddedCallback = m_added;
+        gCalculateCombinedFrictionCallback = m_friction;
+        gCalculateCombinedRestitutionCallback = m_restitution;
+    }
+    BulletCallbacks(const BulletCallbacks&) = delete;
+    BulletCallbacks& operator=(const BulletCallbacks&) = delete;
+
+private:
+    ContactAddedCallback m_added;
+    CalculateCombinedCallback m_friction;
+    CalculateCombinedCallback m_restitution;
 };
 
 void ApplySurface(btCollisionObject& object, const BareSurface& surface)
@@ -69,6 +108,8 @@ struct BareBulletWorld::Impl
                 static_cast<int>(3 * sizeof(int)), static_cast<int>(shape.vertices.size()),
                 data->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
             auto mesh = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
+            data->edgeInfo = std::make_unique<btTriangleInfoMap>();
+            btGenerateInternalEdgeInfo(mesh.get(), data->edgeInfo.get());
             meshes.push_back(std::move(data));
             return mesh;
         }
@@ -112,6 +153,10 @@ BareBulletWorld::BareBulletWorld(const BareScene& scene) : m_impl(std::make_uniq
         object->setWorldTransform(Pose(piece.position, piece.rotation));
         ApplySurface(*object, piece.surface);
         int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (piece.shape.type == BareShape::Type::Mesh)
+        {
+            flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        }
         if (piece.trigger)
         {
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -165,6 +210,7 @@ BareBulletWorld::~BareBulletWorld()
 
 void BareBulletWorld::Step(float h)
 {
+    const BulletCallbacks own;
     const float dt = h / static_cast<float>(m_impl->subSteps);
     for (int i = 0; i < m_impl->subSteps; ++i)
     {

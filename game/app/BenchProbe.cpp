@@ -1,11 +1,13 @@
 #include "game/app/BenchProbe.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <malloc.h>
 #include <sstream>
 #include <string>
+#include <time.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's allocator statistics (its public interface; the header is not always installed).
@@ -65,17 +67,17 @@ BenchProbe::Attachment::~Attachment()
 
 void BenchProbe::OnInput()
 {
-    const auto now = std::chrono::steady_clock::now();
+    const std::int64_t now = ThreadCpuNanoseconds();
     if (m_settings.frames && m_frameStart && m_frameInMatch)
     {
-        m_frameMs.push_back(std::chrono::duration<float, std::milli>(now - *m_frameStart).count());
+        m_frameMs.push_back(static_cast<float>(static_cast<double>(now - *m_frameStart) / 1e6));
     }
     if (m_settings.memory)
     {
         SampleHeap();
     }
     // Sampling the heap is not part of the frame.
-    m_frameStart = m_settings.memory ? std::chrono::steady_clock::now() : now;
+    m_frameStart = m_settings.memory ? ThreadCpuNanoseconds() : now;
     m_frameInMatch = m_inMatch;
 }
 
@@ -152,6 +154,13 @@ BenchProbe::Memory BenchProbe::ReadMemory()
     memory.heapInUseBytes = info.uordblks + info.hblkhd;
 #endif
     return memory;
+}
+
+std::int64_t BenchProbe::ThreadCpuNanoseconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 std::int64_t BenchProbe::SteadyNanoseconds()

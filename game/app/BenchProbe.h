@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -24,7 +23,8 @@ public:
     struct Settings
     {
         /// The CPU time of every frame that starts while a match runs (from the level's start to
-        /// its end), from one frame's start to the next one's.
+        /// its end), from one frame's start to the next one's. The game's thread's own CPU clock,
+        /// so that other processes on the machine do not count.
         bool frames = false;
         /// Quit at the first frame with a ready level (loaded and shown), noting the time.
         bool boot = false;
@@ -72,6 +72,8 @@ public:
     nlohmann::ordered_json Report();
 
     static Memory ReadMemory();
+    /// CPU nanoseconds the calling thread has used.
+    static std::int64_t ThreadCpuNanoseconds();
     /// Nanoseconds on the steady clock, which every process of the machine shares.
     static std::int64_t SteadyNanoseconds();
 
@@ -80,7 +82,7 @@ private:
 
     Settings m_settings;
     Runtime* m_runtime = nullptr;
-    std::optional<std::chrono::steady_clock::time_point> m_frameStart;
+    std::optional<std::int64_t> m_frameStart; ///< the thread's CPU clock, ns
     bool m_frameInMatch = false;
     bool m_inMatch = false;
     std::vector<float> m_frameMs;

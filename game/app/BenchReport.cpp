@@ -1,7 +1,6 @@
 #include "game/app/BenchReport.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -9,6 +8,7 @@
 #include <iostream>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "bench/bare/BareBulletWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/core/Time.h"
@@ -24,6 +25,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/tween/TweenManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/BenchProbe.h"
 #include "game/app/GameApp.h"
@@ -47,6 +49,7 @@ constexpr float kAimFriction = 0.2f;     ///< the friction a planned throw assum
 constexpr float kGravity = 9.81f;        ///< m/s²
 constexpr float kRestSpeed = 0.05f;      ///< m/s; the game's sleep threshold
 constexpr int kThrowPeriodSteps = 240;   ///< a throw slides for about 4 s
+constexpr float kThrowUnits = 20.0f;     ///< the planned length of the measured throw
 constexpr int kSlidingPeriodSteps = 180; ///< each disc thrown again every 3 s while sliding
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
@@ -76,9 +79,12 @@ double Median(std::vector<double> values)
 struct LevelWorld
 {
     LevelWorld(const GameContent& content, const TemplateLibrary& templates, int theme,
-               const ObjectTemplate& level)
+               const ObjectTemplate& level, std::uint32_t seed)
         : config(content.config), assets(content.assets), physics(runtime)
     {
+        // Every level starts from the same draws, whichever levels were measured before it.
+        Random::SeedShared(seed);
+        runtime.tweens().SetRandomSeed(seed);
         config.theme.selectedTheme = theme;
         TemplateLibrary::SetCurrent(&templates);
         CreateRecordsOnlyApplication(runtime, config, assets, datas);
@@ -270,6 +276,7 @@ struct ScriptTarget
     std::function<void(std::size_t, const glm::vec3&, const glm::vec3&)> launch; ///< disc object pose
     std::function<void()> step;
     std::function<int()> awake;
+    std::function<glm::vec3(std::size_t)> position; ///< disc object position
 };
 
 struct StateTimes
@@ -279,13 +286,17 @@ struct StateTimes
     BenchPhysicsState oneThrow;
 };
 
-/// The same inputs for both worlds: discs laid at rest, then a single throw repeated, then every
-/// disc thrown on a fixed rota. Returns mean microseconds per step and the awake discs of each state.
-std::array<std::pair<double, int>, 3> RunPhysicsScript(const ScriptTarget& target,
-                                                       const std::vector<glm::vec3>& spots,
-                                                       const glm::vec3& start, const BenchSettings& settings)
+struct ScriptResult
 {
-    using Clock = std::chrono::steady_clock;
+    std::array<std::pair<double, int>, 3> states; ///< mean microseconds per step, awake discs
+    std::optional<float> throwUnits;              ///< how far the first throw went before the next
+};
+
+/// The same inputs for both worlds: discs laid at rest, then a single throw repeated, then every
+/// disc thrown on a fixed rota.
+ScriptResult RunPhysicsScript(const ScriptTarget& target, const std::vector<glm::vec3>& spots,
+                              const glm::vec3& start, const BenchSettings& settings)
+{
     const std::size_t discs = spots.size();
     const int steps = std::max(1, settings.physicsSteps);
     auto measure = [&](const std::function<void(int)>& before)
@@ -299,9 +310,9 @@ std::array<std::pair<double, int>, 3> RunPhysicsScript(const ScriptTarget& targe
             {
                 awake = target.awake();
             }
-            const auto t0 = Clock::now();
+            const std::int64_t t0 = BenchProbe::ThreadCpuNanoseconds();
             target.step();
-            total += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            total += static_cast<double>(BenchProbe::ThreadCpuNanoseconds() - t0) / 1e3;
         }
         return std::make_pair(total / steps, awake);
     };
@@ -313,14 +324,19 @@ std::array<std::pair<double, int>, 3> RunPhysicsScript(const ScriptTarget& targe
     {
         target.step();
     }
-    std::array<std::pair<double, int>, 3> results;
+    ScriptResult result;
+    auto& results = result.states;
     results[0] = measure([](int) {});
     results[2] = measure(
         [&](int i)
         {
+            if (i == kThrowPeriodSteps)
+            {
+                result.throwUnits = glm::length(target.position(0) - start);
+            }
             if (i % kThrowPeriodSteps == 0)
             {
-                target.launch(0, start, glm::vec3(0.0f, 0.0f, ThrowSpeed(20.0f)));
+                target.launch(0, start, glm::vec3(0.0f, 0.0f, ThrowSpeed(kThrowUnits)));
             }
         });
     auto rota = [&](int i)
@@ -343,15 +359,17 @@ std::array<std::pair<double, int>, 3> RunPhysicsScript(const ScriptTarget& targe
         target.step();
     }
     results[1] = measure([&](int i) { rota(i); });
-    return results;
+    return result;
 }
 
-/// A child run of the game: its stdout, exit code and the steady clock just before it started.
+/// A child run of the game: its stdout, exit code, the steady clock just before it started and
+/// the CPU time it used (user and system, all its threads).
 struct ChildRun
 {
     int exitCode = -1;
     std::string out;
     std::int64_t startedAt = 0;
+    double cpuSeconds = 0.0;
 };
 
 ChildRun RunChild(const std::filesystem::path& executable, const std::vector<std::string>& args)
@@ -400,10 +418,13 @@ ChildRun RunChild(const std::filesystem::path& executable, const std::vector<std
     }
     close(pipeFds[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    struct rusage usage = {};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR)
     {
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return run;
 }
 
@@ -499,7 +520,7 @@ void MeasurePhysics(const BenchSettings& settings, const GameContent& content,
         figures.problems.push_back("physics: no level named " + settings.physicsLevel);
         return;
     }
-    LevelWorld world(content, templates, found->first, *found->second);
+    LevelWorld world(content, templates, found->first, *found->second, settings.seed);
     const ThemeProfile& theme = content.assets.themes[static_cast<std::size_t>(found->first)];
     const ObjectTemplate* discTemplate = templates.Find(theme.playerDisc.name);
     std::optional<DiscModel> model =
@@ -616,6 +637,7 @@ void MeasurePhysics(const BenchSettings& settings, const GameContent& content,
         return static_cast<int>(
             std::count_if(bodies.begin(), bodies.end(), [](Rigidbody* rb) { return !rb->IsSleeping(); }));
     };
+    game.position = [&](std::size_t i) { return bodies[i]->transform().position(); };
 
     BareBulletWorld bare(scene);
     const glm::vec3 shapeOffset = model->colliderOffset + model->center * model->colliderScale;
@@ -624,21 +646,25 @@ void MeasurePhysics(const BenchSettings& settings, const GameContent& content,
     { bare.Launch(i, position + shapeOffset, velocity); };
     bareTarget.step = [&] { bare.Step(h); };
     bareTarget.awake = [&] { return bare.awakeDiscs(); };
+    bareTarget.position = [&](std::size_t i) { return bare.discPosition(i) - shapeOffset; };
 
     const auto gameTimes = RunPhysicsScript(game, spots, start, settings);
     const auto bareTimes = RunPhysicsScript(bareTarget, spots, start, settings);
     auto state = [&](std::size_t i)
     {
         BenchPhysicsState s;
-        s.gameMicroseconds = gameTimes[i].first;
-        s.gameAwake = gameTimes[i].second;
-        s.bareMicroseconds = bareTimes[i].first;
-        s.bareAwake = bareTimes[i].second;
+        s.gameMicroseconds = gameTimes.states[i].first;
+        s.gameAwake = gameTimes.states[i].second;
+        s.bareMicroseconds = bareTimes.states[i].first;
+        s.bareAwake = bareTimes.states[i].second;
         return s;
     };
     figures.physicsResting = state(0);
     figures.physicsSliding = state(1);
     figures.physicsThrow = state(2);
+    figures.physicsThrowPlanned = kThrowUnits;
+    figures.physicsThrowGame = gameTimes.throwUnits;
+    figures.physicsThrowBare = bareTimes.throwUnits;
     figures.physicsDiscs = static_cast<int>(spots.size());
 }
 
@@ -670,7 +696,7 @@ void MeasurePlans(const BenchSettings& settings, const GameContent& content, con
                                            std::to_string(index) + " or no opponent disc");
                 continue;
             }
-            LevelWorld world(content, templates, static_cast<int>(t), *levelTemplate);
+            LevelWorld world(content, templates, static_cast<int>(t), *levelTemplate, settings.seed);
             GameObject& discObject =
                 world.runtime.Instantiate(*discTemplate, world.StartPosition() + glm::vec3(0.0f, 0.0f, 0.5f),
                                           glm::quat(1.0f, 0.0f, 0.0f, 0.0f), world.root);
@@ -688,10 +714,9 @@ void MeasurePlans(const BenchSettings& settings, const GameContent& content, con
             ++levels;
             for (int i = 0; i < settings.plansPerLevel; ++i)
             {
-                const auto t0 = std::chrono::steady_clock::now();
+                const std::int64_t t0 = BenchProbe::ThreadCpuNanoseconds();
                 const glm::vec3 shot = ai->GetShootInfo(*disc, 10.0f, 5.0f);
-                times.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                times.push_back(static_cast<double>(BenchProbe::ThreadCpuNanoseconds() - t0) / 1e6);
                 if (!(glm::length(shot) > 0.0f))
                 {
                     figures.problems.push_back("plans: a plan on " + levelTemplate->name + " gave no throw");
@@ -728,6 +753,7 @@ void MeasureMatches(const BenchSettings& settings, BenchFigures& figures)
     figures.matches = result.summary->value("matches", 0);
     figures.matchGameSeconds = game;
     figures.matchWallSeconds = wall;
+    figures.matchCpuSeconds = result.run.cpuSeconds;
     if (wall > 0.0)
     {
         figures.matchSpeed = game / wall;
@@ -874,12 +900,17 @@ nlohmann::ordered_json BenchJson(const BenchSettings& settings, const BenchFigur
     json["match"] = {{"matches", f.matches},
                      {"game_seconds", Optional(f.matchGameSeconds)},
                      {"wall_seconds", Optional(f.matchWallSeconds)},
+                     {"process_cpu_seconds", Optional(f.matchCpuSeconds)},
                      {"speed", Optional(f.matchSpeed)}};
     json["physics"] = {{"level", settings.physicsLevel},
                        {"discs", f.physicsDiscs},
                        {"no_disc_awake", PhysicsJson(f.physicsResting)},
                        {"discs_sliding", PhysicsJson(f.physicsSliding)},
-                       {"a_throw", PhysicsJson(f.physicsThrow)}};
+                       {"a_throw", PhysicsJson(f.physicsThrow)},
+                       {"throw_units",
+                        {{"planned", Optional(f.physicsThrowPlanned)},
+                         {"game", Optional(f.physicsThrowGame)},
+                         {"bare", Optional(f.physicsThrowBare)}}}};
     json["plan"] = {{"plans", f.plans},
                     {"levels", f.planLevels},
                     {"p50_ms", Optional(f.planP50Ms)},
@@ -907,14 +938,15 @@ void PrintBenchTable(const BenchSettings& settings, const BenchFigures& f, std::
         std::string budget;
     };
     std::vector<Row> rows;
-    rows.push_back(
-        {"headless match speed (" + std::to_string(f.matches) + " bot matches, seed " +
-             std::to_string(settings.seed) + ")",
-         Number(f.matchSpeed, "%.0fx real time"),
-         f.matchGameSeconds && f.matchWallSeconds
-             ? Number(f.matchGameSeconds, "%.0f s game") + " in " + Number(f.matchWallSeconds, "%.1f s")
-             : "",
-         ">= 500x"});
+    rows.push_back({"headless match speed (" + std::to_string(f.matches) + " bot matches, seed " +
+                        std::to_string(settings.seed) + ")",
+                    Number(f.matchSpeed, "%.0fx real time"),
+                    f.matchGameSeconds && f.matchWallSeconds
+                        ? Number(f.matchGameSeconds, "%.0f s game") + " in " +
+                              Number(f.matchWallSeconds, "%.1f s") + " (" +
+                              Number(f.matchCpuSeconds, "%.1f s CPU") + ")"
+                        : "",
+                    ">= 500x"});
     auto physicsRow = [&](const std::string& name, const std::optional<BenchPhysicsState>& state)
     {
         Row row{"physics per fixed step, " + name, "n/a", "", "<= 1.5x bare"};
@@ -935,6 +967,9 @@ void PrintBenchTable(const BenchSettings& settings, const BenchFigures& f, std::
     physicsRow("no disc awake", f.physicsResting);
     physicsRow("discs sliding", f.physicsSliding);
     physicsRow("a throw", f.physicsThrow);
+    rows.push_back({"the measured throw travels (planned " + Number(f.physicsThrowPlanned, "%.0f") + ")",
+                    Number(f.physicsThrowGame, "%.2f units"),
+                    "bare Bullet " + Number(f.physicsThrowBare, "%.2f units"), "same board, same discs"});
     rows.push_back({"opponent plan p50 / p99 (" + std::to_string(f.plans) + " plans, " +
                         std::to_string(f.planLevels) + " levels)",
                     Number(f.planP50Ms, "%.2f") + " / " + Number(f.planP99Ms, "%.2f ms"),
@@ -942,7 +977,7 @@ void PrintBenchTable(const BenchSettings& settings, const BenchFigures& f, std::
     rows.push_back({"CPU per match frame p50 / p99 / max (" + std::to_string(f.frames) + " frames)",
                     Number(f.frameP50Ms, "%.3f") + " / " + Number(f.frameP99Ms, "%.3f") + " / " +
                         Number(f.frameMaxMs, "%.2f ms"),
-                    "headless: logic, physics, UI", "p99 <= 0.5, max <= 2 ms"});
+                    "main thread CPU, headless: logic, physics, UI", "p99 <= 0.5, max <= 2 ms"});
     rows.push_back({"boot to a ready level, offscreen / headless",
                     Number(f.bootOffscreenMs, "%.0f") + " / " + Number(f.bootHeadlessMs, "%.0f ms"),
                     "median of " + std::to_string(settings.bootRuns) + " fresh processes",

@@ -36,7 +36,7 @@ struct BenchSettings
 /// One physics state: the game's world and a bare Bullet world of the same board and discs.
 struct BenchPhysicsState
 {
-    double gameMicroseconds = 0.0; ///< per fixed step, mean
+    double gameMicroseconds = 0.0; ///< the thread's CPU time per fixed step, mean
     double bareMicroseconds = 0.0;
     int gameAwake = 0; ///< discs awake at the first measured step (a throw: once thrown)
     int bareAwake = 0;
@@ -53,15 +53,20 @@ struct BenchFigures
 {
     std::optional<double> matchGameSeconds;
     std::optional<double> matchWallSeconds;
-    std::optional<double> matchSpeed; ///< game time per wall time
+    std::optional<double> matchCpuSeconds; ///< the whole child process, start-up included
+    std::optional<double> matchSpeed;      ///< game time per wall time
     int matches = 0;
 
     std::optional<BenchPhysicsState> physicsResting; ///< discs at rest on the board
     std::optional<BenchPhysicsState> physicsSliding; ///< every disc thrown again and again
     std::optional<BenchPhysicsState> physicsThrow;   ///< one disc thrown, the others at rest
     int physicsDiscs = 0;
+    /// How far the measured throw slid in each world (units), to show that both simulate the same.
+    std::optional<double> physicsThrowPlanned;
+    std::optional<double> physicsThrowGame;
+    std::optional<double> physicsThrowBare;
 
-    std::optional<double> planP50Ms;
+    std::optional<double> planP50Ms; ///< the thread's CPU time of one plan
     std::optional<double> planP99Ms;
     std::optional<double> planMaxMs;
     int plans = 0;

@@ -24,7 +24,8 @@ BenchSettings TinySettings()
     settings.executable = DISCDUEL_BINARY;
     settings.contentFolder = kContent;
     settings.bootRuns = 1;
-    settings.physicsSteps = 10;
+    settings.physicsSteps = 250; // past one throw's slide
+    settings.matches = 1;
     settings.planLevels = {0};
     settings.plansPerLevel = 1;
     return settings;
@@ -69,6 +70,10 @@ TEST(BenchReport, PhysicsAndPlansMeasureTheGameAgainstBareBulletOnRealLevels)
     EXPECT_EQ(figures.physicsResting->bareAwake, 0);
     EXPECT_EQ(figures.physicsSliding->gameAwake, discs);
     EXPECT_EQ(figures.physicsSliding->bareAwake, discs);
+    // The same throw slides as far in both worlds, about as far as planned.
+    ASSERT_TRUE(figures.physicsThrowPlanned && figures.physicsThrowGame && figures.physicsThrowBare);
+    EXPECT_NEAR(*figures.physicsThrowGame, *figures.physicsThrowPlanned, 0.05 * *figures.physicsThrowPlanned);
+    EXPECT_NEAR(*figures.physicsThrowBare, *figures.physicsThrowGame, 0.05 * *figures.physicsThrowGame);
     // One level of every theme, one plan each.
     EXPECT_EQ(figures.planLevels, static_cast<int>(content->assets.themes.size()));
     EXPECT_EQ(figures.plans, figures.planLevels);
@@ -83,6 +88,27 @@ TEST(BenchReport, PhysicsAndPlansMeasureTheGameAgainstBareBulletOnRealLevels)
     EXPECT_TRUE(json["match"]["speed"].is_null());
     EXPECT_TRUE(json["memory"]["offscreen"].is_null());
     EXPECT_FALSE(figures.complete());
+}
+
+TEST(BenchReport, AHeadlessBotMatchInAChildRunGivesItsSpeedAndMatchFrames)
+{
+    const BenchSettings settings = TinySettings();
+    BenchFigures figures;
+    MeasureMatches(settings, figures);
+    EXPECT_TRUE(figures.problems.empty()) << Problems(figures);
+    EXPECT_EQ(figures.matches, 1);
+    ASSERT_TRUE(figures.matchSpeed && figures.matchGameSeconds && figures.matchWallSeconds &&
+                figures.matchCpuSeconds);
+    EXPECT_GT(*figures.matchGameSeconds, 10.0) << "a match lasts several throws";
+    EXPECT_NEAR(*figures.matchSpeed, *figures.matchGameSeconds / *figures.matchWallSeconds, 1e-9);
+    EXPECT_GT(*figures.matchCpuSeconds, 0.0);
+    // A frame every 1/60 s of game time while the match runs.
+    EXPECT_NEAR(static_cast<double>(figures.frames), 60.0 * *figures.matchGameSeconds,
+                0.5 * 60.0 * *figures.matchGameSeconds);
+    ASSERT_TRUE(figures.frameP50Ms && figures.frameP99Ms && figures.frameMaxMs);
+    EXPECT_GT(*figures.frameP50Ms, 0.0);
+    EXPECT_LE(*figures.frameP50Ms, *figures.frameP99Ms);
+    EXPECT_LE(*figures.frameP99Ms, *figures.frameMaxMs);
 }
 
 TEST(BenchReport, FreshChildRunsReportWhenTheirFirstLevelIsReady)
