@@ -754,6 +754,10 @@ void MeasureMatches(const BenchSettings& settings, BenchFigures& figures)
     figures.matchGameSeconds = game;
     figures.matchWallSeconds = wall;
     figures.matchCpuSeconds = result.run.cpuSeconds;
+    if (result.run.cpuSeconds > 0.0)
+    {
+        figures.matchSpeedByCpu = game / result.run.cpuSeconds;
+    }
     if (wall > 0.0)
     {
         figures.matchSpeed = game / wall;
@@ -901,6 +905,7 @@ nlohmann::ordered_json BenchJson(const BenchSettings& settings, const BenchFigur
                      {"game_seconds", Optional(f.matchGameSeconds)},
                      {"wall_seconds", Optional(f.matchWallSeconds)},
                      {"process_cpu_seconds", Optional(f.matchCpuSeconds)},
+                     {"speed_by_cpu", Optional(f.matchSpeedByCpu)},
                      {"speed", Optional(f.matchSpeed)}};
     json["physics"] = {{"level", settings.physicsLevel},
                        {"discs", f.physicsDiscs},
@@ -944,7 +949,8 @@ void PrintBenchTable(const BenchSettings& settings, const BenchFigures& f, std::
                     f.matchGameSeconds && f.matchWallSeconds
                         ? Number(f.matchGameSeconds, "%.0f s game") + " in " +
                               Number(f.matchWallSeconds, "%.1f s") + " (" +
-                              Number(f.matchCpuSeconds, "%.1f s CPU") + ")"
+                              Number(f.matchCpuSeconds, "%.1f s CPU") + ", " +
+                              Number(f.matchSpeedByCpu, "%.0fx by CPU") + ")"
                         : "",
                     ">= 500x"});
     auto physicsRow = [&](const std::string& name, const std::optional<BenchPhysicsState>& state)

@@ -54,6 +54,7 @@ struct BenchFigures
     std::optional<double> matchGameSeconds;
     std::optional<double> matchWallSeconds;
     std::optional<double> matchCpuSeconds; ///< the whole child process, start-up included
+    std::optional<double> matchSpeedByCpu; ///< game time per CPU time: the speed on an idle machine, about
     std::optional<double> matchSpeed;      ///< game time per wall time
     int matches = 0;
 

@@ -74,6 +74,15 @@ TEST(BenchReport, PhysicsAndPlansMeasureTheGameAgainstBareBulletOnRealLevels)
     ASSERT_TRUE(figures.physicsThrowPlanned && figures.physicsThrowGame && figures.physicsThrowBare);
     EXPECT_NEAR(*figures.physicsThrowGame, *figures.physicsThrowPlanned, 0.05 * *figures.physicsThrowPlanned);
     EXPECT_NEAR(*figures.physicsThrowBare, *figures.physicsThrowGame, 0.05 * *figures.physicsThrowGame);
+    // The work measured is the same on every run: the same throws end at the same places.
+    BenchFigures again;
+    Log::SetEcho(false);
+    MeasurePhysics(settings, *content, *templates, again);
+    Log::SetEcho(true);
+    ASSERT_TRUE(again.physicsThrowGame && again.physicsThrowBare && again.physicsSliding);
+    EXPECT_EQ(*again.physicsThrowGame, *figures.physicsThrowGame);
+    EXPECT_EQ(*again.physicsThrowBare, *figures.physicsThrowBare);
+    EXPECT_EQ(again.physicsResting->gameAwake, figures.physicsResting->gameAwake);
     // One level of every theme, one plan each.
     EXPECT_EQ(figures.planLevels, static_cast<int>(content->assets.themes.size()));
     EXPECT_EQ(figures.plans, figures.planLevels);
@@ -101,7 +110,8 @@ TEST(BenchReport, AHeadlessBotMatchInAChildRunGivesItsSpeedAndMatchFrames)
                 figures.matchCpuSeconds);
     EXPECT_GT(*figures.matchGameSeconds, 10.0) << "a match lasts several throws";
     EXPECT_NEAR(*figures.matchSpeed, *figures.matchGameSeconds / *figures.matchWallSeconds, 1e-9);
-    EXPECT_GT(*figures.matchCpuSeconds, 0.0);
+    ASSERT_TRUE(figures.matchSpeedByCpu);
+    EXPECT_NEAR(*figures.matchSpeedByCpu, *figures.matchGameSeconds / *figures.matchCpuSeconds, 1e-9);
     // A frame every 1/60 s of game time while the match runs.
     EXPECT_NEAR(static_cast<double>(figures.frames), 60.0 * *figures.matchGameSeconds,
                 0.5 * 60.0 * *figures.matchGameSeconds);
