@@ -16,8 +16,8 @@ struct GameContent;
 struct GameOptions;
 class TemplateLibrary;
 
-/// How much the speed report measures. The defaults make the full report (about a minute and a
-/// half on a release build); tests shrink every count.
+/// How much the speed report measures. The defaults make the full report (2 to 5 minutes on a
+/// release build, by the machine's load); tests shrink every count.
 struct BenchSettings
 {
     std::filesystem::path executable = "/proc/self/exe"; ///< the game the child runs start
