@@ -39,6 +39,8 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/AutoplayBot.h"
 #include "game/app/AutoplaySession.h"
+#include "game/app/BenchProbe.h"
+#include "game/app/BenchReport.h"
 #include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
@@ -363,6 +365,13 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         ->check(Seconds());
     app.add_flag("--dev-overlay", options.devOverlay,
                  "Start with the developer overlay shown (F1 toggles it)");
+    app.add_flag("--bench", options.bench,
+                 "Print the speed report (match speed, physics, opponent plans, frames, boot, memory), "
+                 "then exit; with --log-json as one JSON line");
+    // The report's child runs measure themselves with these.
+    app.add_flag("--report-frames", options.reportFrames)->group("");
+    app.add_flag("--report-boot", options.reportBoot)->group("");
+    app.add_flag("--report-memory", options.reportMemory)->group("");
     std::string shoot;
     auto* shootOption =
         app.add_option("--shoot", shoot,
@@ -438,6 +447,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
 int RunGame(const GameOptions& options, const char* argv0)
 {
     const std::filesystem::path contentFolder = FindContentFolder(options.contentDir, argv0);
+    if (options.bench)
+    {
+        return RunBenchReport(options, contentFolder);
+    }
     std::optional<LoadedContent> loaded = LoadContent(contentFolder);
     if (!loaded)
     {
@@ -554,6 +567,7 @@ int RunGame(const GameOptions& options, const char* argv0)
     LocalSocialSdk socialSdk;
     LocalStoreRatingPrompt ratingPrompt;
     int exitCode = kExitOk;
+    BenchProbe probe({options.reportFrames, options.reportBoot, options.reportMemory});
     if (!options.headless)
     {
         // Skin materials name their painted patterns: they exist before the first model is drawn.
@@ -569,6 +583,11 @@ int RunGame(const GameOptions& options, const char* argv0)
         // Touches come from the window, or from a script when nobody is at the screen.
         ScriptedTouchSource scriptedTouches;
         InputSystem input(runtime, options.headless || options.autoplay ? &scriptedTouches : nullptr);
+        std::optional<BenchProbe::Attachment> probed;
+        if (probe.settings().any())
+        {
+            probed.emplace(probe, runtime);
+        }
         if (options.seed)
         {
             runtime.tweens().SetRandomSeed(*options.seed);
@@ -647,6 +666,10 @@ int RunGame(const GameOptions& options, const char* argv0)
     }
     TemplateLibrary::SetCurrent(nullptr);
     AnalyticsManager::ClearServices();
+    if (probe.settings().any())
+    {
+        std::cout << probe.Report().dump() << std::endl;
+    }
     return exitCode;
 }
 

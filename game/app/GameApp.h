@@ -44,6 +44,10 @@ struct GameOptions
     std::optional<std::filesystem::path> screenshot; ///< PNG written at screenshotAt
     double screenshotAt = 3.0;                       ///< s of game time
     bool devOverlay = false;                         ///< start with the developer overlay shown
+    bool bench = false;        ///< print the speed report (child runs of this executable) and exit
+    bool reportFrames = false; ///< hidden: print this run's CPU per match frame at exit
+    bool reportBoot = false;   ///< hidden: quit at the first ready level, printing when it was
+    bool reportMemory = false; ///< hidden: print this run's peak resident set and heap at exit
 };
 
 /// Parses the command line; on a bad or help request prints to the streams and returns the exit code.
