@@ -316,6 +316,10 @@ TEST_F(GameDatasTest, ADamagedSaveIsMovedAsideAndTheBackupRecoversTheProgress)
         {"framed non-object", SaveFraming::Encode("[1,2,3]")},
         {"wrong member type", SaveFraming::Encode(R"({"softCurrency":"lots","playerName":"Main"})")},
         {"negative count", SaveFraming::Encode(R"({"sessionCount":-4})")},
+        // Copying a document recurses once per level: this one would overflow the stack.
+        {"nested a million levels deep",
+         SaveFraming::Encode(R"({"playerName":"Main","extra":)" + std::string(1000000, '[') +
+                             std::string(1000000, ']') + "}")},
     };
     for (const Case& c : cases)
     {
