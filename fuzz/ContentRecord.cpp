@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "fuzz/FuzzContent.h"
 #include "game/app/GameContent.h"
 
@@ -22,11 +21,9 @@ const char* const kRecord = "config/GameConfig.json";
 
 const std::filesystem::path& ContentCopy()
 {
-    static const Fuzz::FuzzFolder folder;
     static const std::filesystem::path copy = []
     {
-        Log::SetEcho(false);
-        const std::filesystem::path to = folder.path() / "content";
+        const std::filesystem::path to = Fuzz::ProcessFolder().path() / "content";
         std::filesystem::copy(Fuzz::ShippedContent(), to, std::filesystem::copy_options::recursive);
         // Each theme keeps its first level: the record's checks see every theme and skin catalogue,
         // and a load reads a few level files instead of all of them.

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
+
 namespace Corvel::Fuzz
 {
 
@@ -47,6 +49,16 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+/// The folder of this fuzzing process, made on first use. From then on the game's log stays quiet:
+/// most inputs are damaged files it warns about.
+inline const FuzzFolder& ProcessFolder()
+{
+    static const bool quiet = (Log::SetEcho(false), true);
+    (void)quiet;
+    static const FuzzFolder folder;
+    return folder;
+}
 
 inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes)
 {

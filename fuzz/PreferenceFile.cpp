@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "fuzz/FuzzFolder.h"
 #include "game/app/PlayerPrefDatas.h"
@@ -24,13 +23,7 @@ bool SameStoredSettings(const PlayerPrefDatas& a, const PlayerPrefDatas& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const Fuzz::FuzzFolder folder;
-    static const bool quiet = []
-    {
-        Log::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    const Fuzz::FuzzFolder& folder = Fuzz::ProcessFolder();
     folder.Clear();
     const std::filesystem::path file = folder.path() / PreferenceStore::kFileName;
     Fuzz::WriteBytes(file, std::string_view(reinterpret_cast<const char*>(data), size));

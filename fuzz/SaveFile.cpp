@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/platform/SaveFraming.h"
 #include "fuzz/FuzzFolder.h"
 #include "game/app/GameDatas.h"
@@ -85,13 +84,7 @@ void LoadSaveAndLoadAgain(const Fuzz::FuzzFolder& folder, std::string_view fileB
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const Fuzz::FuzzFolder folder;
-    static const bool quiet = []
-    {
-        Log::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    const Fuzz::FuzzFolder& folder = Fuzz::ProcessFolder();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     LoadSaveAndLoadAgain(folder, bytes);
     LoadSaveAndLoadAgain(folder, SaveFraming::Encode(bytes));
