@@ -1,6 +1,7 @@
 #include "engine/core/TemplateLibrary.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -96,7 +97,8 @@ public:
                     }
                     path += *it;
                 }
-                return path.empty() ? "." : path;
+                // A name of the copy that starts with '#' must not read as an outside object's token.
+                return path.empty() ? "." : path.starts_with('#') ? "./" + path : path;
             }
             if (a == m_sourceRoot)
             {
@@ -122,13 +124,9 @@ public:
         for (auto& d : m_deferred)
         {
             GameObject* target = nullptr;
-            if (d.path.starts_with('#'))
+            if (const std::optional<std::size_t> external = ExternalIndex(d.path))
             {
-                const std::size_t index = std::stoul(d.path.substr(1));
-                if (index < m_externals.size())
-                {
-                    target = m_externals[index].lock().get();
-                }
+                target = m_externals[*external].lock().get();
                 if (target == nullptr)
                 {
                     continue; // the outside object is gone: the copy's reference stays empty
@@ -166,6 +164,24 @@ private:
         GameObject* holder;
         GameObject* templateRoot;
     };
+
+    /// The outside object a copy's "#N" token stands for. Any other path, a designer's "#..." included,
+    /// is a path of names.
+    std::optional<std::size_t> ExternalIndex(std::string_view path) const
+    {
+        if (!path.starts_with('#'))
+        {
+            return std::nullopt;
+        }
+        std::size_t index = 0;
+        const char* end = path.data() + path.size();
+        const auto [stop, error] = std::from_chars(path.data() + 1, end, index);
+        if (error != std::errc() || stop != end || index >= m_externals.size())
+        {
+            return std::nullopt;
+        }
+        return index;
+    }
 
     /// Follows a path of names, "." and ".." from `from`; null when it leads nowhere.
     static GameObject* Walk(GameObject* from, std::string_view path)

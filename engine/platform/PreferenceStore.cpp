@@ -1,5 +1,6 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -165,9 +166,11 @@ bool PreferenceStore::Parse(const std::string& text, std::string& error)
             }
             else
             {
-                if (!value.is_number())
+                // A number past the float's range would load as infinity and save as 0.
+                if (!value.is_number() || !(std::fabs(value.get<double>()) <=
+                                            static_cast<double>(std::numeric_limits<float>::max())))
                 {
-                    error = "\"floats." + key + "\" is not a number";
+                    error = "\"floats." + key + "\" is not a 32-bit floating-point number";
                     return false;
                 }
                 m_values.emplace(key, Value(value.get<float>()));

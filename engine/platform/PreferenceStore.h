@@ -13,7 +13,7 @@ namespace Corvel
 /// Device preferences: a key maps to an int or a float, and each key keeps the type it was last set
 /// with. Values live in memory until Save(), which writes the file atomically.
 ///
-/// File format (UTF-8 JSON): {"ints":{"<key>":<int32>,...},"floats":{"<key>":<number>,...}}.
+/// File format (UTF-8 JSON): {"ints":{"<key>":<int32>,...},"floats":{"<key>":<float32>,...}}.
 /// A file that does not read back as exactly that is moved aside and the store starts empty.
 class PreferenceStore
 {

@@ -6,9 +6,11 @@ namespace Corvel
 nlohmann::ordered_json AnalyticsEvent::ParamsToJson() const
 {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : properties)
+    for (const auto& property : properties)
     {
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+        // A named reference, not a structured binding: clang 14 cannot capture those.
+        const std::string& key = property.first;
+        std::visit([&params, &key](const auto& v) { params[key] = v; }, property.second);
     }
     return params;
 }

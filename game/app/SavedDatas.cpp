@@ -142,7 +142,23 @@ SavedDatasRead SavedDatas::FromJson(const nlohmann::json& json, const std::strin
 
 SavedDatasRead SavedDatas::FromJsonText(std::string_view text, const std::string& origin)
 {
-    const nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    // A record nests three levels deep. Copying or comparing a parsed document recurses once per
+    // level, so a tampered file nested a million levels deep would overflow the stack: values past
+    // the limit are dropped while parsing and the text is refused.
+    bool tooDeep = false;
+    const nlohmann::json::parser_callback_t limitDepth =
+        [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&)
+    {
+        tooDeep = tooDeep || depth > kMaxJsonDepth;
+        return !tooDeep;
+    };
+    const nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), limitDepth, false);
+    if (tooDeep)
+    {
+        SavedDatasRead result;
+        result.error = "the JSON text nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return result;
+    }
     if (json.is_discarded())
     {
         SavedDatasRead result;

@@ -43,6 +43,8 @@ template <class T> constexpr T SaturatingSubtract(T a, T b)
 struct SavedDatas
 {
     static constexpr const char* FILENAME = "product.sav";
+    /// JSON text nested deeper than this is damaged (a record nests three levels deep).
+    static constexpr int kMaxJsonDepth = 16;
 
     std::uint32_t lastApplicationLaunchTime = 0;  ///< Unix seconds UTC, written on resume
     std::uint32_t consecutiveDaysLaunches = 0;    ///< launches on consecutive days

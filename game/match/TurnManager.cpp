@@ -96,7 +96,7 @@ void TurnManager::FadeToEndGame()
         return;
     }
     m_fadeInSubscription = FXManager::onFadeInFinishedAction.Subscribe(
-        [this]
+        []
         {
             if (FXManager* fader = FXManager::Instance())
             {

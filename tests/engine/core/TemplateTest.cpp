@@ -86,7 +86,11 @@ TEST_F(TemplateFixture, CopiesOfLiveObjectsPointIntoTheCopyAndKeepOutsideReferen
     GameObject& level = world.runtime().Instantiate(*library.Find("Level"));
     level.Find("Board/Bumper")->GetComponent<Marker>()->m_speed = 7.0f;
     auto& extra = world.runtime().CreateObject("Extra", &level);
-    extra.AddComponent<Pointer>()->m_target = Ref<GameObject>(&outside);
+    auto* extraPointer = extra.AddComponent<Pointer>();
+    extraPointer->m_target = Ref<GameObject>(&outside);
+    // A child whose name looks like the token a copy gives an outside object.
+    auto& hashNamed = world.runtime().CreateObject("#0", &extra);
+    extraPointer->m_marker = Ref<Marker>(hashNamed.AddComponent<Marker>());
 
     GameObject& copy = world.runtime().Instantiate(level);
     EXPECT_NE(&copy, &level);
@@ -94,6 +98,8 @@ TEST_F(TemplateFixture, CopiesOfLiveObjectsPointIntoTheCopyAndKeepOutsideReferen
     EXPECT_FLOAT_EQ(copiedMarker->m_speed, 7.0f);
     EXPECT_EQ(copy.GetComponent<Pointer>()->m_marker.get(), copiedMarker);
     EXPECT_EQ(copy.Find("Extra")->GetComponent<Pointer>()->m_target.get(), &outside);
+    EXPECT_EQ(copy.Find("Extra")->GetComponent<Pointer>()->m_marker.get(),
+              copy.Find("Extra/#0")->GetComponent<Marker>());
 }
 
 TEST_F(TemplateFixture, BadTemplatesNameTheFileAndPath)
@@ -114,6 +120,13 @@ TEST_F(TemplateFixture, BadTemplatesNameTheFileAndPath)
          "a path to an object of this template"},
         {R"({"components": [{"type": "Pointer", "m_marker": "."}]})", "components[0].m_marker",
          "an object with a Marker component"},
+        // "#N" is how a copy names an outside object; in a template it is a path like any other.
+        {R"({"components": [{"type": "Pointer", "m_target": "#x"}]})", "components[0].m_target",
+         "a path to an object of this template"},
+        {R"({"components": [{"type": "Pointer", "m_target": "#0"}]})", "components[0].m_target",
+         "a path to an object of this template"},
+        {R"({"components": [{"type": "Pointer", "m_target": "#99999999999999999999"}]})",
+         "components[0].m_target", "a path to an object of this template"},
         {R"({"layer": 40})", "layer", "a layer from 0 to 31"},
         {R"({"children": {"name": "x"}})", "children", "an array of objects"},
     };

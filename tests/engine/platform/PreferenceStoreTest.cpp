@@ -101,6 +101,8 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
         R"({"ints":{"a":1.5}})",
         R"({"ints":{"a":3000000000}})",
         R"({"floats":{"a":true}})",
+        R"({"floats":{"a":1e39}})",
+        R"({"floats":{"a":-3.5e38}})",
         R"({"ints":[1]})",
         R"({"ints":{"a":1},"floats":{"a":1.0}})",
         R"({"strings":{"a":"x"}})",

@@ -319,6 +319,10 @@ TEST_F(GameDatasTest, ADamagedSaveIsMovedAsideAndTheBackupRecoversTheProgress)
         {"negative count", SaveFraming::Encode(Testing::SaveTextWith(R"({"sessionCount":-4})"))},
         {"no members", SaveFraming::Encode("{}")},
         {"members missing", SaveFraming::Encode(R"({"softCurrency":5,"playerName":"Main"})")},
+        // Copying a document recurses once per level: this one would overflow the stack.
+        {"nested a million levels deep",
+         SaveFraming::Encode(R"({"playerName":"Main","extra":)" + std::string(1000000, '[') +
+                             std::string(1000000, ']') + "}")},
     };
     for (const Case& c : cases)
     {

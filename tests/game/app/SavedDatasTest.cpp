@@ -194,6 +194,7 @@ TEST(SavedDatas, MembersOfTheWrongTypeMakeTheRecordUnreadable)
         {R"("text")", "(root)"},
         {R"({"playerName":"unterminated)", "JSON"},
         {"{\"playerName\":\"\xC3\"}", "JSON"},
+        {R"({"unlockableContentDataList":[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]})", "nests deeper than 16"},
     };
     for (const Case& c : cases)
     {
