@@ -99,8 +99,8 @@ int AI::AIBalance(int totalLevelDoneCount, int decrease)
 glm::vec3 AI::GetShootInfo(Disc& disc, float playerScore, float opponentScore)
 {
     m_level = Ref<Level>(disc.level());
-    // The plan's sweeps share one update of the world (the reference tracing updates it before
-    // every ray, as it always did).
+    // The plan's sweeps share one update of the world (the reference tracing updates it for
+    // every line, as before every ray it always did).
     const PhysicsWorld::QueryBatch batch(traceByRecasting ? nullptr : Physics::world());
     m_playerScore = playerScore;
     m_opponentScore = opponentScore;
@@ -196,6 +196,9 @@ void AI::Record(const Trace& trace, GameObject& hitObject, int rebound, int coun
 
 void AI::TraceLineByRecasting(const Trace& trace, glm::vec3 origin, glm::vec3 direction)
 {
+    // Nothing moves between the steps of one line, so bringing the world up to date as the line
+    // begins is the same as before every one of its rays.
+    const PhysicsWorld::QueryBatch batch(trace.world);
     int rebound = 0;
     std::size_t recorded = m_shootPossibilities.size(); // this line's record, once it has one
     for (int step = 0; step < kTraceSteps; ++step)

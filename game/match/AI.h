@@ -82,9 +82,10 @@ public:
     LayerMask layerGreat = (1u << 15) | (1u << kWallLayer);
     LayerMask layerDisc = (1u << kDiscLayer) | (1u << kWallLayer);
 
-    /// Traces every step of every line with a ray of its own, bringing the world up to date before
-    /// each (1,810 rays a sweep where the plan's own tracing casts a few hundred). The records and
-    /// the choice are the same; kept as the reference the plan's tracing is checked against.
+    /// Traces every step of every line with a ray of its own, bringing the world up to date for
+    /// each line (1,810 rays a sweep where the plan's own tracing casts fewer, mostly the bounces).
+    /// The records and the choice are the same; kept as the reference the plan's tracing is
+    /// checked against.
     bool traceByRecasting = false;
 
     void Fields(FieldVisitor& v) override;

@@ -200,11 +200,11 @@ TEST_P(AITraceTest, ThePlansTracingRecordsAndChoosesAsARayPerStepDoes)
                                                           {"Target", ai.layerGreat},
                                                           {"Target", ai.layerGood},
                                                           {"Disc", ai.layerDisc}};
-    // Moving and turning props change what the rays meet: two moments half a second apart.
+    // Moving and turning props change what the rays meet: three moments half a second apart.
     int zoneShots = 0;
     int discShots = 0;
     int repeated = 0;
-    for (int sample = 0; sample < 2; ++sample)
+    for (int sample = 0; sample < 3; ++sample)
     {
         for (const auto& [tag, mask] : searches)
         {
