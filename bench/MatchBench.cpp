@@ -1,8 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,7 +31,30 @@ namespace
 {
 const std::filesystem::path kContent = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
 
-/// One opponent plan on the busiest classic level: the ray sweeps, the choice and the shot.
+/// The `fraction` quantile of the samples (sorted in place), nearest rank.
+double Quantile(std::vector<double>& samples, double fraction)
+{
+    if (samples.empty())
+    {
+        return 0.0;
+    }
+    std::sort(samples.begin(), samples.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(samples.size())));
+    return samples[std::min(samples.size(), std::max<std::size_t>(rank, 1)) - 1];
+}
+
+/// This thread's processor time in milliseconds: on a busy machine, what the work itself cost.
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+/// One opponent plan on the busiest classic level: the ray sweeps, the choice and the shot, with
+/// the plan's p50 and p99 in milliseconds, of the wall clock and of this thread's processor time
+/// (which other work on the machine does not inflate). With argument 1 every trace step casts its own ray (the
+/// reference tracing), for comparison.
 void AIPlanOnARealLevel(benchmark::State& state)
 {
     Log::SetEcho(false);
@@ -49,16 +77,29 @@ void AIPlanOnARealLevel(benchmark::State& state)
         runtime.Step(1.0f / 60.0f);
     }
     AI* ai = level.GetComponentInChildren<AI>();
+    ai->traceByRecasting = state.range(0) != 0;
     Disc* disc = discObject.GetComponent<Disc>();
+    std::vector<double> plans;
+    std::vector<double> cpu;
     for (auto _ : state)
     {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadMilliseconds();
         benchmark::DoNotOptimize(ai->GetShootInfo(*disc, 10.0f, 5.0f));
+        cpu.push_back(ThreadMilliseconds() - cpuStart);
+        plans.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    state.SetLabel("one plan; a frame is 16.7 ms");
+    state.counters["p50_ms"] = Quantile(plans, 0.5);
+    state.counters["p99_ms"] = Quantile(plans, 0.99);
+    state.counters["cpu_p50_ms"] = Quantile(cpu, 0.5);
+    state.counters["cpu_p99_ms"] = Quantile(cpu, 0.99);
+    state.SetLabel(ai->traceByRecasting ? "one plan, a ray per trace step; a frame is 16.7 ms"
+                                        : "one plan; a frame is 16.7 ms");
     TemplateLibrary::SetCurrent(nullptr);
     Log::SetEcho(true);
 }
-BENCHMARK(AIPlanOnARealLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(AIPlanOnARealLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 /// A whole headless match with the bot, from start to outcome; reports simulated seconds per wall second.
 void HeadlessMatch(benchmark::State& state)

@@ -12,6 +12,66 @@ namespace
 /// Rays reach no further than this (a ray "to infinity" still ends).
 constexpr float kMaxRayLength = 1e5f;
 
+bool InMask(LayerMask mask, const Collider::Body* collider)
+{
+    const int layer = collider->component->gameObject().layer();
+    return ((mask >> static_cast<unsigned>(layer)) & 1u) != 0u;
+}
+
+/// Whether a ray through `mask` may hit anything of `object`: objects none of whose colliders is
+/// on a layer of the mask are skipped before their shape is tested (a ray for the zones never
+/// walks the board's triangles). A body's colliders may sit on different layers; each hit is
+/// still tested with its own collider's layer.
+bool MayHit(const btCollisionObject* object, LayerMask mask, bool hitTriggers)
+{
+    const auto* link = static_cast<const PhysicsLink*>(object->getUserPointer());
+    if (link == nullptr || (!hitTriggers && link->trigger))
+    {
+        return false;
+    }
+    if (link->collider != nullptr)
+    {
+        return InMask(mask, link->collider);
+    }
+    if (link->body == nullptr)
+    {
+        return false;
+    }
+    return std::any_of(link->body->children.begin(), link->body->children.end(),
+                       [mask](const Collider::Body* child)
+                       { return child != nullptr && InMask(mask, child); });
+}
+
+/// Finds whether the bounds of an object a ray may hit come near a segment (the broadphase alone).
+class NearBoundsCallback final : public btBroadphaseRayCallback
+{
+public:
+    NearBoundsCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers)
+        : m_mask(mask), m_hitTriggers(hitTriggers)
+    {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i)
+        {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f ? 1u : 0u;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        found = found ||
+                MayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_mask, m_hitTriggers);
+        return !found;
+    }
+
+    bool found = false;
+
+private:
+    LayerMask m_mask;
+    bool m_hitTriggers;
+};
+
 /// Tests only the hit collider's layer against the ray's mask: Bullet's own filter would also
 /// test the object's collision mask against the ray, so an object that ignores the ray's layer
 /// in the collision matrix would hide from rays.
@@ -25,9 +85,7 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* link = static_cast<const PhysicsLink*>(object->getUserPointer());
-        return link != nullptr && (m_hitTriggers || !link->trigger);
+        return MayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_mask, m_hitTriggers);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
@@ -38,8 +96,7 @@ public:
         {
             return m_closestHitFraction;
         }
-        const int layer = c->component->gameObject().layer();
-        if (((m_mask >> static_cast<unsigned>(layer)) & 1u) == 0u)
+        if (!InMask(m_mask, c))
         {
             return m_closestHitFraction;
         }
@@ -93,7 +150,10 @@ void PhysicsWorld::Impl::QueryRay(const glm::vec3& origin, const glm::vec3& dire
         return;
     }
     // Objects moved since the last step are where the game put them.
-    Sync(false);
+    if (owner.m_queryBatches == 0)
+    {
+        Sync(false);
+    }
     const float reach = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / length * reach);
@@ -102,6 +162,42 @@ void PhysicsWorld::Impl::QueryRay(const glm::vec3& origin, const glm::vec3& dire
     hits = std::move(callback.hits);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+}
+
+bool PhysicsWorld::AnyBoundsNearRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                    float radius, LayerMask layerMask, bool hitTriggers)
+{
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.0f))
+    {
+        return false;
+    }
+    if (m_queryBatches == 0)
+    {
+        m_impl->Sync(false);
+    }
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction / length * std::min(maxDistance, kMaxRayLength));
+    NearBoundsCallback callback(from, to, layerMask, hitTriggers);
+    const btVector3 extent(radius, radius, radius);
+    m_impl->broadphase->rayTest(from, to, callback, -extent, extent);
+    return callback.found;
+}
+
+PhysicsWorld::QueryBatch::QueryBatch(PhysicsWorld* world) : m_world(world)
+{
+    if (m_world != nullptr && m_world->m_queryBatches++ == 0)
+    {
+        m_world->m_impl->Sync(false);
+    }
+}
+
+PhysicsWorld::QueryBatch::~QueryBatch()
+{
+    if (m_world != nullptr)
+    {
+        --m_world->m_queryBatches;
+    }
 }
 
 } // namespace Corvel

@@ -65,6 +65,30 @@ public:
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                        LayerMask layerMask, bool hitTriggers);
 
+    /// Whether the bounds of a collider the same ray could hit (by layer and trigger, as Raycast
+    /// tests them) come within `radius` of the ray's segment: the broadphase alone, no shape is
+    /// tested. False guarantees that no ray along any part of that segment hits anything, whatever
+    /// the rounding of where it starts.
+    bool AnyBoundsNearRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                          float radius, LayerMask layerMask, bool hitTriggers);
+
+    /// A series of ray queries between which game code moves, adds, removes and toggles no
+    /// collider (the opponent's sweep casts a few hundred rays in one frame). Every query brings
+    /// Bullet up to date with the objects first; while a batch lives this is done once, when the
+    /// outermost batch begins, and a collider moved meanwhile is found where it was. Batches nest.
+    class QueryBatch
+    {
+    public:
+        /// `world` may be null: there is nothing to query then.
+        explicit QueryBatch(PhysicsWorld* world);
+        ~QueryBatch();
+        QueryBatch(const QueryBatch&) = delete;
+        QueryBatch& operator=(const QueryBatch&) = delete;
+
+    private:
+        PhysicsWorld* m_world;
+    };
+
     /// Outlines of every collider as line segments (pairs of points, one colour per point): the
     /// developer overlay's physics view. Triggers are yellow, sleeping bodies grey.
     void CollectDebugLines(std::vector<glm::vec3>& points, std::vector<glm::vec4>& colors);
@@ -83,6 +107,7 @@ private:
     static glm::vec3& StoredAngularVelocity(Rigidbody& rigidbody);
 
     std::unique_ptr<Impl> m_impl;
+    int m_queryBatches = 0; ///< batches alive; queries skip their own sync while any is
 };
 
 } // namespace Corvel

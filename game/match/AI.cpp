@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
@@ -29,6 +30,9 @@ const std::string kTargetTag = "Target";
 const std::string kDiscTag = "Disc";
 constexpr int kDifficultyCycle = 5;
 constexpr int kHardest = 3;
+/// After a missed ray, bounds this close to its line may be hit by the later steps' rays, which
+/// start elsewhere on the line and round differently: far above the rounding at 100 units.
+constexpr float kNearBounds = 0.02f;
 
 const ThemeProfile& SelectedProfile()
 {
@@ -95,6 +99,9 @@ int AI::AIBalance(int totalLevelDoneCount, int decrease)
 glm::vec3 AI::GetShootInfo(Disc& disc, float playerScore, float opponentScore)
 {
     m_level = Ref<Level>(disc.level());
+    // The plan's sweeps share one update of the world (the reference tracing updates it for
+    // every line, as before every ray it always did).
+    const PhysicsWorld::QueryBatch batch(traceByRecasting ? nullptr : Physics::world());
     m_playerScore = playerScore;
     m_opponentScore = opponentScore;
     const int levelDone = ApplicationManager::datas().totalLevelDoneCount();
@@ -150,49 +157,124 @@ std::vector<AI::ShootInfo> AI::FindShots(Disc& disc, const std::string& tag, Lay
 
 void AI::ScanAIAmplitude(Disc& disc, const std::string& tag, LayerMask mask)
 {
+    // Nothing moves during a sweep: the world is brought up to date once, not before every ray.
+    PhysicsWorld* world = Physics::world();
+    const PhysicsWorld::QueryBatch batch(traceByRecasting ? nullptr : world);
+    const float factor =
+        ApplicationManager::config().theme.selectedTheme == kMarbleTheme ? kMarbleDistanceFactor : 1.0f;
     Transform& aim = transform();
     const glm::vec3 euler = aim.eulerAngles();
     for (int angle = -kSweepHalfAngle; angle <= kSweepHalfAngle; ++angle)
     {
         aim.SetEulerAngles({euler.x, static_cast<float>(angle), euler.z});
-        m_direction = glm::normalize(aim.forward());
-        m_origin = disc.transform().position() + kRayNudge * m_direction;
-        TryToFindTarget(disc, tag, mask);
+        const glm::vec3 direction = glm::normalize(aim.forward());
+        const glm::vec3 origin = disc.transform().position() + kRayNudge * direction;
+        const Trace trace{disc, tag, mask, factor, direction, world};
+        if (traceByRecasting)
+        {
+            TraceLineByRecasting(trace, origin, direction);
+        }
+        else
+        {
+            TraceLine(trace, origin, direction);
+        }
     }
 }
 
-void AI::TryToFindTarget(Disc& disc, const std::string& tag, LayerMask mask)
+bool AI::HitsOwnDisc(const Trace& trace, const RaycastHit& hit)
 {
-    const glm::vec3 sweepDirection = m_direction;
-    const float factor =
-        ApplicationManager::config().theme.selectedTheme == kMarbleTheme ? kMarbleDistanceFactor : 1.0f;
+    return trace.tag == kDiscTag && hit.rigidbody() != nullptr && hit.rigidbody() == trace.disc.rb.get();
+}
+
+void AI::Record(const Trace& trace, GameObject& hitObject, int rebound, int count)
+{
+    const float distance = trace.distanceFactor *
+                           glm::distance(trace.disc.transform().position(), hitObject.transform().position());
+    m_shootPossibilities.emplace_back(trace.sweepDirection, distance, hitObject.tag(),
+                                      Ref<GameObject>(&hitObject), rebound, count);
+}
+
+void AI::TraceLineByRecasting(const Trace& trace, glm::vec3 origin, glm::vec3 direction)
+{
+    // Nothing moves between the steps of one line, so bringing the world up to date as the line
+    // begins is the same as before every one of its rays.
+    const PhysicsWorld::QueryBatch batch(trace.world);
     int rebound = 0;
-    // The ray is not advanced after a hit on the wanted tag, so a target keeps being recorded for
-    // the remaining steps: a direct hit counts ten times, one after a bounce nine.
+    std::size_t recorded = m_shootPossibilities.size(); // this line's record, once it has one
     for (int step = 0; step < kTraceSteps; ++step)
     {
         RaycastHit hit;
-        if (!Physics::Raycast(m_origin, m_direction, hit, kRayLength, mask, true) || hit.collider == nullptr)
+        if (trace.world == nullptr ||
+            !trace.world->Raycast(origin, direction, hit, kRayLength, trace.mask, true) ||
+            hit.collider == nullptr)
         {
-            m_origin += m_direction;
+            origin += direction;
             continue;
         }
         GameObject& hitObject = hit.collider->gameObject();
-        if (hitObject.CompareTag(tag))
+        if (hitObject.CompareTag(trace.tag))
         {
-            if (tag == kDiscTag && hit.rigidbody() != nullptr && hit.rigidbody() == disc.rb.get())
+            // The ray is not advanced after a hit on the wanted tag: the next step casts it again.
+            if (HitsOwnDisc(trace, hit))
             {
                 continue;
             }
-            const float distance =
-                factor * glm::distance(disc.transform().position(), hitObject.transform().position());
-            m_shootPossibilities.emplace_back(sweepDirection, distance, hitObject.tag(),
-                                              Ref<GameObject>(&hitObject), rebound);
+            if (recorded < m_shootPossibilities.size() &&
+                m_shootPossibilities[recorded].target.get() == &hitObject &&
+                m_shootPossibilities[recorded].rebound == rebound)
+            {
+                ++m_shootPossibilities[recorded].count;
+            }
+            else
+            {
+                recorded = m_shootPossibilities.size();
+                Record(trace, hitObject, rebound, 1);
+            }
             continue;
         }
-        m_direction = m_direction - 2.0f * glm::dot(m_direction, hit.normal) * hit.normal;
+        direction = direction - 2.0f * glm::dot(direction, hit.normal) * hit.normal;
         ++rebound;
-        m_origin = hit.point + kRayNudge * m_direction;
+        origin = hit.point + kRayNudge * direction;
+    }
+}
+
+void AI::TraceLine(const Trace& trace, glm::vec3 origin, glm::vec3 direction)
+{
+    int rebound = 0;
+    for (int step = 0; step < kTraceSteps; ++step)
+    {
+        const int stepsLeft = kTraceSteps - 1 - step;
+        RaycastHit hit;
+        if (trace.world == nullptr ||
+            !trace.world->Raycast(origin, direction, hit, kRayLength, trace.mask, true) ||
+            hit.collider == nullptr)
+        {
+            // Each later step casts this line again from one unit further, reaching one unit
+            // further: when no bounds the rays could hit come near the line up to the last step's
+            // reach, none of them finds anything. Otherwise the next step is cast as it is.
+            if (stepsLeft == 0 || trace.world == nullptr ||
+                !trace.world->AnyBoundsNearRay(origin, direction,
+                                               kRayLength + static_cast<float>(stepsLeft) + 1.0f, kNearBounds,
+                                               trace.mask, true))
+            {
+                return;
+            }
+            origin += direction;
+            continue;
+        }
+        GameObject& hitObject = hit.collider->gameObject();
+        if (hitObject.CompareTag(trace.tag))
+        {
+            // Every later step casts this same ray again and finds the same.
+            if (!HitsOwnDisc(trace, hit))
+            {
+                Record(trace, hitObject, rebound, stepsLeft + 1);
+            }
+            return;
+        }
+        direction = direction - 2.0f * glm::dot(direction, hit.normal) * hit.normal;
+        ++rebound;
+        origin = hit.point + kRayNudge * direction;
     }
 }
 
@@ -227,11 +309,26 @@ void AI::ParseShootPossibilities(int difficulty)
         onFallbackShot.Raise();
         return;
     }
-    m_idealShot = kept[static_cast<std::size_t>(random.Range(0, static_cast<int>(kept.size())))];
+    // Each record stands for as many found shots as its count.
+    int total = 0;
+    for (const ShootInfo& shot : kept)
+    {
+        total += shot.count;
+    }
+    int pick = random.Range(0, total);
+    for (const ShootInfo& shot : kept)
+    {
+        if (pick < shot.count)
+        {
+            m_idealShot = shot;
+            break;
+        }
+        pick -= shot.count;
+    }
     if (overshoot)
     {
         m_idealShot = ShootInfo(m_idealShot.direction, m_idealShot.targetDistance * random.Range(2.0f, 3.0f),
-                                kTargetTag, m_idealShot.target, m_idealShot.rebound);
+                                kTargetTag, m_idealShot.target, m_idealShot.rebound, m_idealShot.count);
     }
 }
 

@@ -16,11 +16,21 @@ namespace Corvel
 
 class Disc;
 class Level;
+class PhysicsWorld;
 
 /// Plans the opponent's throws. Each plan picks a difficulty from the player's progress and the
 /// retries of the current level, sweeps 181 rays fanned out from the disc (bouncing off what the
 /// rays may bounce off) to find zones or discs it can reach, picks one of the found shots, spoils it
 /// by the difficulty and the score, and turns it into a launch impulse.
+///
+/// Each line of the sweep is traced in kTraceSteps steps, each a ray of kRayLength: a miss moves
+/// the next step's ray one unit further along the same line, a hit on the wanted tag is recorded
+/// and the ray is cast again as it is (so the target is recorded again by every step left), and
+/// any other hit bounces the ray. A record carries how many steps found it. The plan traces its
+/// lines without casting the repeats: a repeated hit is recorded once with its count, and after a
+/// miss the later steps are cast only if the bounds of something the rays may hit come near the
+/// stretch of line they cover (the broadphase alone; otherwise none of them can find anything).
+/// The world is brought up to date with moved objects once per plan.
 ///
 /// The sweep turns this component's transform; the opponent's turn faces it along the board first.
 class AI : public Component
@@ -32,9 +42,9 @@ public:
     {
         ShootInfo() = default;
         ShootInfo(const glm::vec3& p_direction, float p_targetDistance, std::string p_targetTag,
-                  Ref<GameObject> p_target, int p_rebound)
+                  Ref<GameObject> p_target, int p_rebound, int p_count = 1)
             : rebound(p_rebound), direction(p_direction), targetDistance(p_targetDistance),
-              targetTag(std::move(p_targetTag)), target(std::move(p_target))
+              targetTag(std::move(p_targetTag)), target(std::move(p_target)), count(p_count)
         {
         }
 
@@ -43,6 +53,9 @@ public:
         float targetDistance = 0.0f;      ///< world units; on slope levels a fraction of full force
         std::string targetTag = "Target"; ///< "Target" or "Disc"
         Ref<GameObject> target;           ///< what the ray reached; may be empty
+        /// Trace steps that found it: every step after the one that reached the target finds it
+        /// again. The choice weighs a shot by it.
+        int count = 1;
     };
 
     static constexpr int kSweepHalfAngle = 90; ///< degrees either side of straight ahead
@@ -68,6 +81,12 @@ public:
     LayerMask layerGood = (1u << 14) | (1u << kWallLayer);
     LayerMask layerGreat = (1u << 15) | (1u << kWallLayer);
     LayerMask layerDisc = (1u << kDiscLayer) | (1u << kWallLayer);
+
+    /// Traces every step of every line with a ray of its own, bringing the world up to date for
+    /// each line (1,810 rays a sweep where the plan's own tracing casts fewer, mostly the bounces).
+    /// The records and the choice are the same; kept as the reference the plan's tracing is
+    /// checked against.
+    bool traceByRecasting = false;
 
     void Fields(FieldVisitor& v) override;
 
@@ -108,8 +127,25 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// What one line of a sweep looks for, and where its records go.
+    struct Trace
+    {
+        Disc& disc;
+        const std::string& tag;
+        LayerMask mask;
+        float distanceFactor;
+        glm::vec3 sweepDirection;
+        PhysicsWorld* world; ///< null: nothing to hit
+    };
+
     void ScanAIAmplitude(Disc& disc, const std::string& tag, LayerMask mask);
-    void TryToFindTarget(Disc& disc, const std::string& tag, LayerMask mask);
+    /// One line from `origin` along `direction` without casting the repeats.
+    void TraceLine(const Trace& trace, glm::vec3 origin, glm::vec3 direction);
+    /// One line with a ray for every step: the reference the plan's records are defined by.
+    void TraceLineByRecasting(const Trace& trace, glm::vec3 origin, glm::vec3 direction);
+    /// Whether `hit` reached the trace's own disc (which a search for discs passes over).
+    static bool HitsOwnDisc(const Trace& trace, const RaycastHit& hit);
+    void Record(const Trace& trace, GameObject& hitObject, int rebound, int count);
     void AIAutoLoose(Disc& disc);
     void AIEasy(Disc& disc);
     void AINormal(Disc& disc);
@@ -119,8 +155,6 @@ private:
     /// (optimalDragForce.x + a * (top - optimalDragForce.x) / slopeForceMultiplier) / 100.
     float SlopeDistance(float a, float top) const;
 
-    glm::vec3 m_direction{0.0f};
-    glm::vec3 m_origin{0.0f};
     glm::vec3 m_ShootInfo{0.0f};
     float m_playerScore = 0.0f;
     float m_opponentScore = 0.0f;

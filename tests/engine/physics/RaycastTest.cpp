@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "support/PhysicsScene.h"
 
 using namespace Corvel;
@@ -144,6 +145,77 @@ TEST(PhysicsRaycastTest, AMovedObjectIsHitWhereItNowIs)
     ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f, 5.0f, 0.0f), kAlongX, hit, 100.0f));
     EXPECT_EQ(hit.collider, row.near());
 }
+
+TEST(PhysicsRaycastTest, RaysOfABatchSeeTheWorldAsItWasWhenTheOutermostBatchBegan)
+{
+    RayRow row;
+    RaycastHit hit;
+    {
+        const PhysicsWorld::QueryBatch outer(Physics::world());
+        row.near()->transform().SetPosition(glm::vec3(2.0f, 5.0f, 0.0f));
+        {
+            const PhysicsWorld::QueryBatch inner(Physics::world());
+            ASSERT_TRUE(Physics::Raycast(kOrigin, kAlongX, hit, 100.0f));
+            EXPECT_EQ(hit.collider, row.near()) << "moved inside the batch: found where it was";
+        }
+        ASSERT_TRUE(Physics::Raycast(kOrigin, kAlongX, hit, 100.0f));
+        EXPECT_EQ(hit.collider, row.near()) << "the outer batch still lives";
+    }
+    ASSERT_TRUE(Physics::Raycast(kOrigin, kAlongX, hit, 100.0f));
+    EXPECT_EQ(hit.collider, row.middle()) << "after the batch, where it now is";
+    const PhysicsWorld::QueryBatch none(nullptr); // without a world there is nothing to hold
+}
+
+struct NearRayCase
+{
+    const char* name;
+    glm::vec3 origin;
+    float reach;
+    float radius;
+    LayerMask mask;
+    bool hitTriggers;
+    bool near;
+};
+
+class PhysicsNearRayTest : public ::testing::TestWithParam<NearRayCase>
+{
+};
+
+TEST_P(PhysicsNearRayTest, BoundsNearASegmentAreFoundByLayerAndTriggerAsRaysFindThem)
+{
+    const NearRayCase& c = GetParam();
+    RayRow row;
+    row.scene().Step();
+    PhysicsWorld& world = *Physics::world();
+    EXPECT_EQ(world.AnyBoundsNearRay(c.origin, kAlongX, c.reach, c.radius, c.mask, c.hitTriggers), c.near);
+    if (!c.near)
+    {
+        // Nothing near: no ray along any part of the segment hits anything.
+        for (float start = 0.0f; start < c.reach; start += 0.25f)
+        {
+            RaycastHit hit;
+            EXPECT_FALSE(world.Raycast(c.origin + start * kAlongX, kAlongX, hit, c.reach - start, c.mask,
+                                       c.hitTriggers))
+                << "from " << start;
+        }
+    }
+}
+
+// The zone spans x 0.9 to 1.1, the boxes 1.5 to 2.5 (layer 0), 3.5 to 4.5 (8) and 5.5 to 6.5 (9);
+// all of them y and z -0.5 to 0.5.
+INSTANTIATE_TEST_SUITE_P(
+    Segments, PhysicsNearRayTest,
+    ::testing::Values(NearRayCase{"ShortOfTheZone", kOrigin, 0.5f, 0.02f, kAllLayers, true, false},
+                      NearRayCase{"IntoTheZone", kOrigin, 1.0f, 0.02f, kAllLayers, true, true},
+                      NearRayCase{"IntoTheZoneSkippingTriggers", kOrigin, 1.0f, 0.02f, kAllLayers, false, false},
+                      NearRayCase{"IntoTheNearBox", kOrigin, 2.0f, 0.02f, kAllLayers, false, true},
+                      NearRayCase{"ShortOfTheLayer9Box", kOrigin, 4.9f, 0.02f, Layer(9), true, false},
+                      NearRayCase{"IntoTheLayer9Box", kOrigin, 6.0f, 0.02f, Layer(9), true, true},
+                      NearRayCase{"NothingOnLayer31", kOrigin, 100.0f, 0.02f, Layer(31), true, false},
+                      NearRayCase{"AboveEverything", {0.0f, 0.8f, 0.0f}, 100.0f, 0.02f, kAllLayers, true, false},
+                      NearRayCase{"AboveButWithinTheRadius", {0.0f, 0.8f, 0.0f}, 100.0f, 0.5f, kAllLayers, true,
+                                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsRaycastTest, WithoutAWorldNothingIsHit)
 {

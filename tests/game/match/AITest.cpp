@@ -129,7 +129,7 @@ TEST(AIDifficulty, ReplaysOfALostLevelWeakenItsPlansUntilTheLevelCountChanges)
     EXPECT_EQ(scene.ai->difficulty(), 3);
 }
 
-TEST(AISweep, ADirectShotIsRecordedTenTimesAndDropsTheBouncedOneThatFollowsIt)
+TEST(AISweep, ADirectShotCountsTenStepsAndDropsTheBouncedOneThatFollowsIt)
 {
     AIScene scene;
     // A zone straight along -10 degrees, and one only reached off the right wall from +45 degrees.
@@ -147,17 +147,26 @@ TEST(AISweep, ADirectShotIsRecordedTenTimesAndDropsTheBouncedOneThatFollowsIt)
     const auto& found = scene.ai->shootPossibilities();
     int directHits = 0;
     int bouncedHits = 0;
+    const auto steps = [](const std::vector<AI::ShootInfo>& shots)
+    {
+        int total = 0;
+        for (const AI::ShootInfo& shot : shots)
+        {
+            total += shot.count;
+        }
+        return total;
+    };
     for (const AI::ShootInfo& shot : found)
     {
         if (shot.rebound == 0)
         {
-            ++directHits;
+            directHits += shot.count;
             EXPECT_NEAR(glm::dot(shot.direction, Heading(-10.0f)), 1.0f, 1e-5f);
             EXPECT_NEAR(shot.targetDistance, glm::length(direct), 0.02f);
         }
         else
         {
-            ++bouncedHits;
+            bouncedHits += shot.count;
             EXPECT_EQ(shot.rebound, 1);
             EXPECT_NEAR(glm::dot(shot.direction, Heading(45.0f)), 1.0f, 1e-5f)
                 << "the sweep's direction is kept";
@@ -166,9 +175,11 @@ TEST(AISweep, ADirectShotIsRecordedTenTimesAndDropsTheBouncedOneThatFollowsIt)
     }
     EXPECT_EQ(directHits, 10);
     EXPECT_EQ(bouncedHits, 9);
+    EXPECT_EQ(found.size(), 2u) << "one record for each line, with the steps that found it";
 
     scene.ai->GetShoot(*scene.disc, "Target", mask);
-    EXPECT_EQ(found.size(), 19u) << "a second search of the same plan does not sweep";
+    EXPECT_EQ(steps(found), 19) << "a second search of the same plan does not sweep";
+    EXPECT_EQ(found.size(), 2u);
 
     scene.ai->ParseShootPossibilities(3);
     EXPECT_TRUE(scene.ai->shootPossibilities().empty());
@@ -187,11 +198,44 @@ TEST(AISweep, ABouncedShotFoundFirstIsKeptWithItsDistanceTimesItsBounces)
 
     Random::SeedShared(3);
     scene.ai->GetShoot(*scene.disc, "Target", (1u << kGoodLayer) | (1u << AI::kWallLayer));
-    ASSERT_EQ(scene.ai->shootPossibilities().size(), 9u);
+    ASSERT_EQ(scene.ai->shootPossibilities().size(), 1u);
+    EXPECT_EQ(scene.ai->shootPossibilities().front().count, 9) << "found by the nine steps after the bounce";
     const float distance = scene.ai->shootPossibilities().front().targetDistance;
     scene.ai->ParseShootPossibilities(3);
     EXPECT_EQ(scene.ai->idealShot().rebound, 1);
     EXPECT_FLOAT_EQ(scene.ai->idealShot().targetDistance, distance);
+}
+
+TEST(AISweep, AZonePastTheFirstRaysReachIsFoundByTheFirstStepThatReachesIt)
+{
+    // Straight ahead, a thin zone whose near face is `face` from the disc: step k casts from k
+    // units further along the line, reaching 100 + k.
+    struct Case
+    {
+        float face;
+        int steps; ///< steps that find it
+    };
+    const Case cases[] = {{50.0f, 10}, {99.9f, 10}, {100.4f, 9}, {104.4f, 5}, {108.9f, 1}, {109.4f, 0}};
+    const LayerMask mask = (1u << kGoodLayer) | (1u << AI::kWallLayer);
+    for (const Case& c : cases)
+    {
+        AIScene scene;
+        const GameObject& zone = scene.TargetAt(Heading(0.0f) * (c.face + 0.1f), 0.2f);
+        scene.match.world().Step();
+        for (const bool recasting : {true, false})
+        {
+            scene.ai->traceByRecasting = recasting;
+            int steps = 0;
+            for (const AI::ShootInfo& shot : scene.ai->FindShots(*scene.disc, "Target", mask))
+            {
+                EXPECT_EQ(shot.target.get(), &zone);
+                EXPECT_EQ(shot.rebound, 0);
+                steps += shot.count;
+            }
+            EXPECT_EQ(steps, c.steps)
+                << "a face " << c.face << " away, " << (recasting ? "recasting" : "traced");
+        }
+    }
 }
 
 TEST(AIPlan, HardWithNoZoneInReachThrowsStraightForTwoThirdsOfTheBoard)
