@@ -28,14 +28,11 @@ public:
         {
             return nullptr;
         }
-        if constexpr (requires(const T& t) { t.isDestroyed(); })
-        {
-            if (locked->isDestroyed())
-            {
-                return nullptr;
-            }
-        }
-        return locked.get();
+        // Every target is a component or an object, which knows when it has been destroyed. This
+        // needs T's full declaration: a check compiled only where T happens to be complete would
+        // let the linker keep a copy of get() that never looks, and destroyed targets would read
+        // as alive.
+        return locked->isDestroyed() ? nullptr : locked.get();
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }

@@ -110,4 +110,9 @@ void PlaneGenerator::GenerateMesh(const MaterialPtr&, int size, int subdivisions
     t.SetPosition({p.x, height, p.z});
 }
 
+MeshRenderer* PlaneGenerator::meshRenderer() const
+{
+    return m_meshRenderer.get();
+}
+
 } // namespace Corvel

@@ -37,7 +37,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
-    MeshRenderer* meshRenderer() const { return m_meshRenderer.get(); }
+    MeshRenderer* meshRenderer() const;
 
     /// From the component's own fields.
     void GenerateMesh();

@@ -481,4 +481,9 @@ Transform* ControlDragShoot::ropeCenter() const
     return rope != nullptr ? &rope->transform() : nullptr;
 }
 
+Disc* ControlDragShoot::activeDisc() const
+{
+    return m_activeDisc.get();
+}
+
 } // namespace Corvel

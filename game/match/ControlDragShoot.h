@@ -79,7 +79,7 @@ public:
     /// Launches the active disc with this impulse (its z made positive).
     void ShootDisc(const glm::vec3& force) override;
 
-    Disc* activeDisc() const override { return m_activeDisc.get(); }
+    Disc* activeDisc() const override;
     /// The player's finger as the turn reads it: the first touch's begin, hold and end.
     DragInput ReadDragInput() override;
     Transform* ropeCenter() const override;

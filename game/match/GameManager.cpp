@@ -268,4 +268,9 @@ void GameManager::TurnLight(GameState state)
         DORotate(light->transform(), euler, 0.5f, RotateMode::FastBeyond360).SetEase(Ease::OutSine);
 }
 
+Level* GameManager::level() const
+{
+    return m_currentLevel.get();
+}
+
 } // namespace Corvel

@@ -40,7 +40,7 @@ public:
     GameState gameState() const { return m_gameState; }
     void SetGameState(GameState state);
 
-    Level* level() const { return m_currentLevel.get(); }
+    Level* level() const;
     int currentLevelIndex() const { return m_currentLevelIndex; }
     bool inLoading() const { return m_inLoading; }
     bool playerTurn = false;

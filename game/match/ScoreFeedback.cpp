@@ -270,4 +270,9 @@ void ScoreFeedback::Animate(bool direct)
         .OnComplete(destroySelf);
 }
 
+ScoreContainer* ScoreFeedback::container() const
+{
+    return m_shown.get();
+}
+
 } // namespace Corvel

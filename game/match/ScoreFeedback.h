@@ -52,7 +52,7 @@ public:
     void ShowPortalFeedback(bool direct);
 
     /// The container shown by the last show call; null before.
-    ScoreContainer* container() const { return m_shown.get(); }
+    ScoreContainer* container() const;
     /// The template the last show call instantiated.
     const std::string& containerTemplate() const { return m_shownTemplate; }
 

@@ -113,4 +113,14 @@ void SearchOverlay::OnDestroy()
     m_fade.Kill();
 }
 
+UI::FadeGroup* SearchOverlay::group() const
+{
+    return m_group.get();
+}
+
+UI::Text* SearchOverlay::label() const
+{
+    return m_label.get();
+}
+
 } // namespace Corvel

@@ -36,8 +36,8 @@ public:
     /// Tweens `alpha` to `value` over `duration` seconds (a running fade is stopped first).
     Tween DOFade(float value, float duration);
 
-    UI::FadeGroup* group() const { return m_group.get(); }
-    UI::Text* label() const { return m_label.get(); }
+    UI::FadeGroup* group() const;
+    UI::Text* label() const;
 
 protected:
     void Awake() override;
