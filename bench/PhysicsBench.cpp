@@ -1,19 +1,29 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TemplateLibrary.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/GameBoot.h"
+#include "game/app/GameComponents.h"
+#include "game/app/GameContent.h"
+#include "game/app/GameDatas.h"
+#include "game/match/Disc.h"
 
 using namespace Corvel;
 
@@ -152,5 +162,131 @@ void PhysicsStepRestingDiscs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(PhysicsStepRestingDiscs)->Unit(benchmark::kMicrosecond);
+
+/// The busiest classic level as shipped (board, walls, kill volumes, three target zones on
+/// kinematic bodies, props standing still) with 12 discs of the opponent's template on it, their
+/// game component switched off. Only the physics world is stepped: these are the costs of one
+/// fixed step of a match.
+struct RealLevel
+{
+    static constexpr int kDiscs = 12;
+
+    RealLevel() : physics(runtime)
+    {
+        Log::SetEcho(false);
+        static const std::filesystem::path content = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+        static auto templates = TemplateLibrary::LoadFolder(content / "templates");
+        static auto records = [&]
+        {
+            auto loaded = GameContent::Load(content);
+            loaded->RegisterMaterials();
+            RegisterGameComponents();
+            return loaded;
+        }();
+        config = records->config;
+        assets = records->assets;
+        TemplateLibrary::SetCurrent(&templates.value());
+        CreateRecordsOnlyApplication(runtime, config, assets, datas);
+        GameObject& level = runtime.Instantiate(*templates->Find("Classic_Level_12"));
+        for (int i = 0; i < kDiscs; ++i)
+        {
+            GameObject& disc = runtime.Instantiate(*templates->Find("EnemyDisc"), Spot(i), glm::quat(1, 0, 0, 0),
+                                                   &level);
+            // Physics only: the disc's game side (scores, labels) stays out of the measurement.
+            disc.GetComponent<Disc>()->SetEnabled(false);
+            discs.push_back(disc.GetComponent<Rigidbody>());
+        }
+        TemplateLibrary::SetCurrent(nullptr);
+        // Let the discs land and come to rest.
+        for (int i = 0; i < 240; ++i)
+        {
+            physics.OnFixedStep(kStep);
+        }
+    }
+    ~RealLevel() { Log::SetEcho(true); }
+    RealLevel(const RealLevel&) = delete;
+    RealLevel& operator=(const RealLevel&) = delete;
+
+    /// Three rows of four, in and around the zones, clear of the holes.
+    static glm::vec3 Spot(int i)
+    {
+        return {-2.4f + 1.6f * static_cast<float>(i % 4), 0.0f, 14.0f + 4.5f * static_cast<float>(i / 4)};
+    }
+
+    /// Throws every disc (or the first `count`) that has stopped again from its spot, along the board.
+    void Rethrow(int count = kDiscs)
+    {
+        for (int i = 0; i < std::min(count, kDiscs); ++i)
+        {
+            Rigidbody* rb = discs[static_cast<std::size_t>(i)];
+            if (glm::length(rb->velocity()) < 0.05f)
+            {
+                rb->transform().SetPosition(Spot(i) - glm::vec3(0.0f, 0.0f, 10.0f));
+                const float side = static_cast<float>(i % 3) - 1.0f;
+                rb->AddForce(glm::vec3(0.3f * side, 0.0f, 5.0f), ForceMode::Impulse);
+            }
+        }
+    }
+
+    bool AnyAwake() const
+    {
+        return std::any_of(discs.begin(), discs.end(), [](const Rigidbody* rb) { return !rb->IsSleeping(); });
+    }
+
+    GameConfig config;
+    GameAssets assets;
+    GameDatas datas;
+    Runtime runtime;
+    PhysicsWorld physics;
+    std::vector<Rigidbody*> discs;
+};
+
+/// A fixed step of a real level while every disc lies asleep: the turn's waits, the opponent's
+/// aim, the menus over a finished board.
+void PhysicsLevelNoDiscAwake(benchmark::State& state)
+{
+    RealLevel level;
+    for (int i = 0; i < 600 && level.AnyAwake(); ++i)
+    {
+        level.physics.OnFixedStep(kStep);
+    }
+    if (level.AnyAwake())
+    {
+        state.SkipWithError("the discs never fell asleep");
+        return;
+    }
+    for (auto _ : state)
+    {
+        level.physics.OnFixedStep(kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PhysicsLevelNoDiscAwake)->Unit(benchmark::kMicrosecond);
+
+/// A fixed step of a real level with all 12 discs sliding, hitting each other and thrown again.
+void PhysicsLevelSliding(benchmark::State& state)
+{
+    RealLevel level;
+    for (auto _ : state)
+    {
+        level.Rethrow();
+        level.physics.OnFixedStep(kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PhysicsLevelSliding)->Unit(benchmark::kMicrosecond);
+
+/// A fixed step of a real level during a throw: one disc slides through the zones, 11 rest.
+void PhysicsLevelThrow(benchmark::State& state)
+{
+    RealLevel level;
+    for (auto _ : state)
+    {
+        level.Rethrow(1);
+        level.physics.OnFixedStep(kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PhysicsLevelThrow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
