@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -23,6 +26,7 @@
 #include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
+#include "game/board/BoardGenerator.h"
 #include "game/match/Disc.h"
 
 using namespace Corvel;
@@ -190,8 +194,8 @@ struct RealLevel
         GameObject& level = runtime.Instantiate(*templates->Find("Classic_Level_12"));
         for (int i = 0; i < kDiscs; ++i)
         {
-            GameObject& disc = runtime.Instantiate(*templates->Find("EnemyDisc"), Spot(i), glm::quat(1, 0, 0, 0),
-                                                   &level);
+            GameObject& disc =
+                runtime.Instantiate(*templates->Find("EnemyDisc"), Spot(i), glm::quat(1, 0, 0, 0), &level);
             // Physics only: the disc's game side (scores, labels) stays out of the measurement.
             disc.GetComponent<Disc>()->SetEnabled(false);
             discs.push_back(disc.GetComponent<Rigidbody>());
@@ -262,6 +266,98 @@ void PhysicsLevelNoDiscAwake(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(PhysicsLevelNoDiscAwake)->Unit(benchmark::kMicrosecond);
+
+/// Bullet on its own, as a plain program would drive it: the board mesh of the same level (with its
+/// inner-edge information) where the level puts it, and 12 disc cylinders dropped where the real
+/// level's discs came to rest, left to fall asleep by Bullet's own rule; then one stepSimulation
+/// per fixed step. What `PhysicsLevelNoDiscAwake` is measured against.
+void BareBulletNoDiscAwake(benchmark::State& state)
+{
+    RealLevel level;
+    for (int i = 0; i < 600 && level.AnyAwake(); ++i)
+    {
+        level.physics.OnFixedStep(kStep);
+    }
+    BoardGenerator* board = nullptr;
+    for (const auto& root : level.runtime.activeScene().roots())
+    {
+        board = board != nullptr ? board : root->GetComponentInChildren<BoardGenerator>();
+    }
+    if (board == nullptr)
+    {
+        state.SkipWithError("the level has no board");
+        return;
+    }
+    const MeshPtr mesh =
+        BoardGenerator::BuildMesh(board->m_size, board->m_Xsubdivisions, board->m_Zsubdivisions);
+    std::vector<btScalar> vertices;
+    for (const glm::vec3& v : mesh->vertices)
+    {
+        vertices.insert(vertices.end(), {v.x, v.y, v.z});
+    }
+    std::vector<int> indices(mesh->triangles.begin(), mesh->triangles.end());
+    btTriangleIndexVertexArray array(static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
+                                     static_cast<int>(mesh->vertices.size()), vertices.data(),
+                                     3 * sizeof(btScalar));
+    btBvhTriangleMeshShape boardShape(&array, true);
+    btTriangleInfoMap edges;
+    btGenerateInternalEdgeInfo(&boardShape, &edges);
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // A static body of mass 0, as Bullet's own demos make ground: the world puts it to sleep.
+    const glm::vec3 at = board->transform().position();
+    const glm::quat turn = board->transform().rotation();
+    btDefaultMotionState boardPose(
+        btTransform(btQuaternion(turn.x, turn.y, turn.z, turn.w), btVector3(at.x, at.y, at.z)));
+    btRigidBody::btRigidBodyConstructionInfo boardInfo(0.0f, &boardPose, &boardShape);
+    boardInfo.m_friction = 0.2f;
+    btRigidBody boardObject(boardInfo);
+    world.addRigidBody(&boardObject);
+
+    btCylinderShape discShape(btVector3(0.5f, 0.03f, 0.5f));
+    discShape.setMargin(0.003f); // as the engine gives thin shapes
+    btVector3 inertia;
+    discShape.calculateLocalInertia(1.0f, inertia);
+    std::vector<std::unique_ptr<btDefaultMotionState>> states;
+    std::vector<std::unique_ptr<btRigidBody>> discs;
+    for (const Rigidbody* rb : level.discs)
+    {
+        const glm::vec3 p = rb->position() + glm::vec3(0.0f, 0.05f, 0.0f);
+        states.push_back(std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z))));
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, states.back().get(), &discShape, inertia);
+        info.m_friction = 0.2f;
+        discs.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(discs.back().get());
+    }
+    const auto anyAwake = [&]
+    { return std::any_of(discs.begin(), discs.end(), [](const auto& d) { return d->isActive(); }); };
+    for (int i = 0; i < 600 && anyAwake(); ++i)
+    {
+        world.stepSimulation(kStep, 1, kStep);
+    }
+    if (anyAwake())
+    {
+        state.SkipWithError("the discs never fell asleep");
+        return;
+    }
+    for (auto _ : state)
+    {
+        world.stepSimulation(kStep, 1, kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+    for (const auto& disc : discs)
+    {
+        world.removeRigidBody(disc.get());
+    }
+    world.removeRigidBody(&boardObject);
+}
+BENCHMARK(BareBulletNoDiscAwake)->Unit(benchmark::kMicrosecond);
 
 /// A fixed step of a real level with all 12 discs sliding, hitting each other and thrown again.
 void PhysicsLevelSliding(benchmark::State& state)

@@ -35,8 +35,9 @@ const PhysicsLink* LinkOf(const btCollisionObject* object)
     return object != nullptr ? static_cast<const PhysicsLink*>(object->getUserPointer()) : nullptr;
 }
 
-/// Which pairs Bullet looks at: the layer matrix both ways, never two parts of one rigid body,
-/// solid pairs only with a simulated side, trigger pairs only with a rigid body on one side.
+/// Which pairs Bullet looks at: the layer matrix both ways, never two parts of one rigid body, and
+/// only pairs with a simulated side. Triggers too: a zone on a kinematic body over the static board
+/// would otherwise be tested against the board's triangles on every step and report nothing.
 class OverlapFilter final : public btOverlapFilterCallback
 {
 public:
@@ -59,10 +60,6 @@ public:
         if (a->ownerId != 0 && a->ownerId == b->ownerId)
         {
             return false;
-        }
-        if (a->trigger || b->trigger)
-        {
-            return a->kind != BodyKind::Static || b->kind != BodyKind::Static;
         }
         return a->kind == BodyKind::Dynamic || b->kind == BodyKind::Dynamic;
     }
