@@ -1,19 +1,33 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TemplateLibrary.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
+#include "game/app/ApplicationManager.h"
+#include "game/app/GameBoot.h"
+#include "game/app/GameComponents.h"
+#include "game/app/GameContent.h"
+#include "game/app/GameDatas.h"
+#include "game/board/BoardGenerator.h"
+#include "game/match/Disc.h"
 
 using namespace Corvel;
 
@@ -152,5 +166,223 @@ void PhysicsStepRestingDiscs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(PhysicsStepRestingDiscs)->Unit(benchmark::kMicrosecond);
+
+/// The busiest classic level as shipped (board, walls, kill volumes, three target zones on
+/// kinematic bodies, props standing still) with 12 discs of the opponent's template on it, their
+/// game component switched off. Only the physics world is stepped: these are the costs of one
+/// fixed step of a match.
+struct RealLevel
+{
+    static constexpr int kDiscs = 12;
+
+    RealLevel() : physics(runtime)
+    {
+        Log::SetEcho(false);
+        static const std::filesystem::path content = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+        static auto templates = TemplateLibrary::LoadFolder(content / "templates");
+        static auto records = [&]
+        {
+            auto loaded = GameContent::Load(content);
+            loaded->RegisterMaterials();
+            RegisterGameComponents();
+            return loaded;
+        }();
+        config = records->config;
+        assets = records->assets;
+        TemplateLibrary::SetCurrent(&templates.value());
+        CreateRecordsOnlyApplication(runtime, config, assets, datas);
+        GameObject& level = runtime.Instantiate(*templates->Find("Classic_Level_12"));
+        for (int i = 0; i < kDiscs; ++i)
+        {
+            GameObject& disc =
+                runtime.Instantiate(*templates->Find("EnemyDisc"), Spot(i), glm::quat(1, 0, 0, 0), &level);
+            // Physics only: the disc's game side (scores, labels) stays out of the measurement.
+            disc.GetComponent<Disc>()->SetEnabled(false);
+            discs.push_back(disc.GetComponent<Rigidbody>());
+        }
+        TemplateLibrary::SetCurrent(nullptr);
+        // Let the discs land and come to rest.
+        for (int i = 0; i < 240; ++i)
+        {
+            physics.OnFixedStep(kStep);
+        }
+    }
+    ~RealLevel() { Log::SetEcho(true); }
+    RealLevel(const RealLevel&) = delete;
+    RealLevel& operator=(const RealLevel&) = delete;
+
+    /// Three rows of four, in and around the zones, clear of the holes.
+    static glm::vec3 Spot(int i)
+    {
+        return {-2.4f + 1.6f * static_cast<float>(i % 4), 0.0f, 14.0f + 4.5f * static_cast<float>(i / 4)};
+    }
+
+    /// Throws every disc (or the first `count`) that has stopped again from its spot, along the board.
+    void Rethrow(int count = kDiscs)
+    {
+        for (int i = 0; i < std::min(count, kDiscs); ++i)
+        {
+            Rigidbody* rb = discs[static_cast<std::size_t>(i)];
+            if (glm::length(rb->velocity()) < 0.05f)
+            {
+                rb->transform().SetPosition(Spot(i) - glm::vec3(0.0f, 0.0f, 10.0f));
+                const float side = static_cast<float>(i % 3) - 1.0f;
+                rb->AddForce(glm::vec3(0.3f * side, 0.0f, 5.0f), ForceMode::Impulse);
+            }
+        }
+    }
+
+    bool AnyAwake() const
+    {
+        return std::any_of(discs.begin(), discs.end(), [](const Rigidbody* rb) { return !rb->IsSleeping(); });
+    }
+
+    GameConfig config;
+    GameAssets assets;
+    GameDatas datas;
+    Runtime runtime;
+    PhysicsWorld physics;
+    std::vector<Rigidbody*> discs;
+};
+
+/// A fixed step of a real level while every disc lies asleep: the turn's waits, the opponent's
+/// aim, the menus over a finished board.
+void PhysicsLevelNoDiscAwake(benchmark::State& state)
+{
+    RealLevel level;
+    for (int i = 0; i < 600 && level.AnyAwake(); ++i)
+    {
+        level.physics.OnFixedStep(kStep);
+    }
+    if (level.AnyAwake())
+    {
+        state.SkipWithError("the discs never fell asleep");
+        return;
+    }
+    for (auto _ : state)
+    {
+        level.physics.OnFixedStep(kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PhysicsLevelNoDiscAwake)->Unit(benchmark::kMicrosecond);
+
+/// Bullet on its own, as a plain program would drive it: the board mesh of the same level (with its
+/// inner-edge information) where the level puts it, and 12 disc cylinders dropped where the real
+/// level's discs came to rest, left to fall asleep by Bullet's own rule; then one stepSimulation
+/// per fixed step. What `PhysicsLevelNoDiscAwake` is measured against.
+void BareBulletNoDiscAwake(benchmark::State& state)
+{
+    RealLevel level;
+    for (int i = 0; i < 600 && level.AnyAwake(); ++i)
+    {
+        level.physics.OnFixedStep(kStep);
+    }
+    BoardGenerator* board = nullptr;
+    for (const auto& root : level.runtime.activeScene().roots())
+    {
+        board = board != nullptr ? board : root->GetComponentInChildren<BoardGenerator>();
+    }
+    if (board == nullptr)
+    {
+        state.SkipWithError("the level has no board");
+        return;
+    }
+    const MeshPtr mesh =
+        BoardGenerator::BuildMesh(board->m_size, board->m_Xsubdivisions, board->m_Zsubdivisions);
+    std::vector<btScalar> vertices;
+    for (const glm::vec3& v : mesh->vertices)
+    {
+        vertices.insert(vertices.end(), {v.x, v.y, v.z});
+    }
+    std::vector<int> indices(mesh->triangles.begin(), mesh->triangles.end());
+    btTriangleIndexVertexArray array(static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
+                                     static_cast<int>(mesh->vertices.size()), vertices.data(),
+                                     3 * sizeof(btScalar));
+    btBvhTriangleMeshShape boardShape(&array, true);
+    btTriangleInfoMap edges;
+    btGenerateInternalEdgeInfo(&boardShape, &edges);
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // A static body of mass 0, as Bullet's own demos make ground: the world puts it to sleep.
+    const glm::vec3 at = board->transform().position();
+    const glm::quat turn = board->transform().rotation();
+    btDefaultMotionState boardPose(
+        btTransform(btQuaternion(turn.x, turn.y, turn.z, turn.w), btVector3(at.x, at.y, at.z)));
+    btRigidBody::btRigidBodyConstructionInfo boardInfo(0.0f, &boardPose, &boardShape);
+    boardInfo.m_friction = 0.2f;
+    btRigidBody boardObject(boardInfo);
+    world.addRigidBody(&boardObject);
+
+    btCylinderShape discShape(btVector3(0.5f, 0.03f, 0.5f));
+    discShape.setMargin(0.003f); // as the engine gives thin shapes
+    btVector3 inertia;
+    discShape.calculateLocalInertia(1.0f, inertia);
+    std::vector<std::unique_ptr<btDefaultMotionState>> states;
+    std::vector<std::unique_ptr<btRigidBody>> discs;
+    for (const Rigidbody* rb : level.discs)
+    {
+        const glm::vec3 p = rb->position() + glm::vec3(0.0f, 0.05f, 0.0f);
+        states.push_back(std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z))));
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, states.back().get(), &discShape, inertia);
+        info.m_friction = 0.2f;
+        discs.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(discs.back().get());
+    }
+    const auto anyAwake = [&]
+    { return std::any_of(discs.begin(), discs.end(), [](const auto& d) { return d->isActive(); }); };
+    for (int i = 0; i < 600 && anyAwake(); ++i)
+    {
+        world.stepSimulation(kStep, 1, kStep);
+    }
+    if (anyAwake())
+    {
+        state.SkipWithError("the discs never fell asleep");
+        return;
+    }
+    for (auto _ : state)
+    {
+        world.stepSimulation(kStep, 1, kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+    for (const auto& disc : discs)
+    {
+        world.removeRigidBody(disc.get());
+    }
+    world.removeRigidBody(&boardObject);
+}
+BENCHMARK(BareBulletNoDiscAwake)->Unit(benchmark::kMicrosecond);
+
+/// A fixed step of a real level with all 12 discs sliding, hitting each other and thrown again.
+void PhysicsLevelSliding(benchmark::State& state)
+{
+    RealLevel level;
+    for (auto _ : state)
+    {
+        level.Rethrow();
+        level.physics.OnFixedStep(kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PhysicsLevelSliding)->Unit(benchmark::kMicrosecond);
+
+/// A fixed step of a real level during a throw: one disc slides through the zones, 11 rest.
+void PhysicsLevelThrow(benchmark::State& state)
+{
+    RealLevel level;
+    for (auto _ : state)
+    {
+        level.Rethrow(1);
+        level.physics.OnFixedStep(kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PhysicsLevelThrow)->Unit(benchmark::kMicrosecond);
 
 } // namespace

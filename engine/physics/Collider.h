@@ -18,7 +18,9 @@ class Rigidbody;
 /// A collision shape on an object. Its world pose and scale follow the object's transform
 /// (the lossy scale; changes are picked up before each physics step). A collider belongs to the
 /// nearest Rigidbody on its object or a parent (attachedRigidbody); without one it is static.
-/// A trigger collider has no contact response and reports OnTriggerEnter/Exit instead.
+/// A trigger collider has no contact response and reports OnTriggerEnter/Exit instead, for
+/// overlaps in which one side belongs to a dynamic rigid body: a trigger that is static or on a
+/// kinematic body never sees static or kinematic objects.
 ///
 /// Collision layers: a collider on its own Bullet object (static colliders, triggers, meshes)
 /// filters by its object's layer; the solid colliders of a rigid body filter by the layer of the

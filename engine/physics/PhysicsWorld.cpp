@@ -35,8 +35,9 @@ const PhysicsLink* LinkOf(const btCollisionObject* object)
     return object != nullptr ? static_cast<const PhysicsLink*>(object->getUserPointer()) : nullptr;
 }
 
-/// Which pairs Bullet looks at: the layer matrix both ways, never two parts of one rigid body,
-/// solid pairs only with a simulated side, trigger pairs only with a rigid body on one side.
+/// Which pairs Bullet looks at: the layer matrix both ways, never two parts of one rigid body, and
+/// only pairs with a simulated side. Triggers too: a zone on a kinematic body over the static board
+/// would otherwise be tested against the board's triangles on every step and report nothing.
 class OverlapFilter final : public btOverlapFilterCallback
 {
 public:
@@ -59,10 +60,6 @@ public:
         if (a->ownerId != 0 && a->ownerId == b->ownerId)
         {
             return false;
-        }
-        if (a->trigger || b->trigger)
-        {
-            return a->kind != BodyKind::Static || b->kind != BodyKind::Static;
         }
         return a->kind == BodyKind::Dynamic || b->kind == BodyKind::Dynamic;
     }
@@ -538,9 +535,11 @@ void PhysicsWorld::Impl::BuildStandalone(Collider::Body& c)
     flags |=
         c.owner == nullptr ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
     c.object->setCollisionFlags(flags);
-    // Triggers stay awake so that they keep seeing sleeping bodies; static solids sleep so that
-    // resting bodies on them cost nothing.
-    c.object->forceActivationState(c.trigger || c.owner != nullptr ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Awake for its first step, so that a trigger put over a sleeping body sees it; from then on
+    // static objects sleep (pairs with sleeping or static objects cost nothing) and followers
+    // wake and sleep with their body.
+    c.fresh = true;
+    c.object->forceActivationState(DISABLE_DEACTIVATION);
     c.link = PhysicsLink{&c, nullptr, c.kind, c.trigger, c.owner != nullptr ? c.owner->id : 0};
     c.object->setUserPointer(&c.link);
     if (c.owner != nullptr)
@@ -642,6 +641,7 @@ void PhysicsWorld::Impl::SyncCollider(Collider::Body& c)
             c.worldRotation = rotation;
             c.object->setWorldTransform(MakeTransform(position, rotation));
             world->updateSingleAabb(c.object.get());
+            c.fresh = true;
         }
     }
 }
@@ -655,8 +655,72 @@ void PhysicsWorld::Impl::PlaceFollower(Collider::Body& c)
     const Rigidbody::Body& o = *c.owner;
     const btTransform& centre =
         o.kind == BodyKind::Kinematic ? o.motionState.pose : o.rigidBody->getWorldTransform();
-    c.object->setWorldTransform(centre * o.principal.inverse() * c.local);
+    const btTransform pose = centre * o.principal.inverse() * c.local;
+    UpdateActivation(c);
+    if (c.object->getWorldTransform() == pose)
+    {
+        return;
+    }
+    c.object->setWorldTransform(pose);
     world->updateSingleAabb(c.object.get());
+}
+
+void PhysicsWorld::Impl::UpdateActivation(Collider::Body& c)
+{
+    if (!c.object)
+    {
+        return;
+    }
+    const bool awake = c.fresh || (c.owner != nullptr && c.owner->inWorld && c.owner->rigidBody->isActive());
+    const int state = awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+    if (c.object->getActivationState() != state)
+    {
+        c.object->forceActivationState(state);
+    }
+}
+
+void PhysicsWorld::Impl::UpdateActivation(Rigidbody::Body& b)
+{
+    if (b.kind != BodyKind::Kinematic)
+    {
+        return;
+    }
+    btRigidBody& rb = *b.rigidBody;
+    const bool moving = b.fromPosition != b.toPosition || b.fromRotation != b.toRotation;
+    if (moving)
+    {
+        if (rb.getActivationState() != DISABLE_DEACTIVATION)
+        {
+            rb.forceActivationState(DISABLE_DEACTIVATION);
+        }
+        return;
+    }
+    if (rb.getActivationState() != ISLAND_SLEEPING)
+    {
+        // A body at rest neither pushes with the speed of its last move nor keeps others awake.
+        rb.forceActivationState(ISLAND_SLEEPING);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+bool PhysicsWorld::Impl::Idle() const
+{
+    for (const auto& b : bodies)
+    {
+        if (!b->inWorld)
+        {
+            continue;
+        }
+        if (b->kind == BodyKind::Kinematic ? b->rigidBody->getActivationState() != ISLAND_SLEEPING
+                                           : b->rigidBody->isActive())
+        {
+            return false;
+        }
+    }
+    return std::none_of(colliders.begin(), colliders.end(), [](const auto& c) { return c->fresh; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -939,12 +1003,20 @@ void PhysicsWorld::Impl::Sync(bool forStep)
     {
         ApplySettings(*b);
         SyncBodyPose(*b, forStep);
+        if (forStep)
+        {
+            UpdateActivation(*b);
+        }
     }
     for (const auto& c : colliders)
     {
         if (c->standalone && c->owner != nullptr)
         {
             PlaceFollower(*c);
+        }
+        else
+        {
+            UpdateActivation(*c);
         }
     }
 }
@@ -1009,8 +1081,9 @@ void PhysicsWorld::Impl::Step(float h)
         return;
     }
     Sync(true);
-    const int n = subSteps;
-    const float dt = h / static_cast<float>(n);
+    // With everything asleep or still, a step would find what the last one found.
+    const int n = Idle() ? 0 : subSteps;
+    const float dt = h / static_cast<float>(std::max(1, n));
     for (int k = 1; k <= n; ++k)
     {
         const float along = static_cast<float>(k) / static_cast<float>(n);
@@ -1058,6 +1131,13 @@ void PhysicsWorld::Impl::Step(float h)
             ClampToSweep(sweep);
         }
         ScanContacts();
+    }
+    if (n > 0)
+    {
+        for (const auto& c : colliders)
+        {
+            c->fresh = false;
+        }
     }
 
     for (const auto& b : bodies)

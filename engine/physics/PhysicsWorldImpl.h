@@ -136,6 +136,8 @@ struct Collider::Body
     std::uint32_t mask = 0;
     glm::vec3 worldPosition{0.0f};
     glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// Built or moved since the last step: awake for the next one, so that it meets bodies asleep.
+    bool fresh = false;
 
     // A child of its owner's shape.
     int childIndex = -1;
@@ -262,6 +264,14 @@ struct PhysicsWorld::Impl
     void RemoveStandalone(Collider::Body& collider);
     void Detach(Collider::Body& collider);
     void PlaceFollower(Collider::Body& collider);
+    /// Static objects sleep unless they were just built or moved; an object that follows a rigid
+    /// body is awake while its body is.
+    void UpdateActivation(Collider::Body& collider);
+    /// Kinematic bodies moving during the coming step are awake; still ones sleep, at rest.
+    void UpdateActivation(Rigidbody::Body& body);
+    /// Nothing can change in the coming step: every dynamic body asleep, no kinematic body
+    /// moving, no object just built or moved.
+    bool Idle() const;
     void RebuildShape(Rigidbody::Body& body);
     void SyncBodyPose(Rigidbody::Body& body, bool forStep);
     void RemoveBody(Rigidbody::Body& body);

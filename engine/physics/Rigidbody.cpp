@@ -183,6 +183,18 @@ void Rigidbody::WakeUp()
     }
 }
 
+void Rigidbody::Sleep()
+{
+    if (!m_body || isKinematic || m_body->kind != BodyKind::Dynamic || !m_body->inWorld)
+    {
+        return;
+    }
+    btRigidBody& rb = *m_body->rigidBody;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setActivationState(ISLAND_SLEEPING);
+}
+
 void Rigidbody::OnEnable()
 {
     if (PhysicsWorld* world = PhysicsWorld::Current())

@@ -84,9 +84,13 @@ public:
     void MovePosition(const glm::vec3& position);
     void MoveRotation(const glm::quat& rotation);
     /// A body at rest for a while sleeps (velocity below 0.05 m/s and 0.05 rad/s for 2 s) until
-    /// something touches or moves it.
+    /// something touches or moves it; a kinematic body sleeps over every step it does not move.
     bool IsSleeping() const;
     void WakeUp();
+    /// Puts a dynamic body to sleep now, at rest, as if it had lain still long enough; a touch,
+    /// a force or a move wakes it again. A body in contact with an awake one is woken at its
+    /// next step. Kinematic bodies sleep by themselves whenever they do not move.
+    void Sleep();
 
     struct Body;
     Body* body() const { return m_body.get(); }

@@ -118,13 +118,24 @@ void Disc::Update()
     // it is out, so that an out disc that comes to rest leaves play (below).
     const bool timedState = m_state == DiscState::Shot || m_state == DiscState::Invalid ||
                             m_state == DiscState::TemporarilyInvalid || m_state == DiscState::Out;
-    if (speedSqr <= kRestSpeedSqr && glm::dot(angular, angular) <= kRestSpeedSqr && timedState)
+    const bool resting = speedSqr <= kRestSpeedSqr && glm::dot(angular, angular) <= kRestSpeedSqr;
+    if (resting && timedState)
     {
         m_slopeTimer += dt;
     }
     else
     {
         m_slopeTimer = 0.0f;
+    }
+    // A launched disc that has lain still as long as it takes to settle goes to sleep: contact
+    // jitter would otherwise keep it, and the physics step, awake for seconds. A touch wakes it.
+    m_restTime = resting && IsShotOrLater(m_state) ? m_restTime + dt : 0.0f;
+    if (m_restTime > kSettleSeconds)
+    {
+        if (Rigidbody* body = rb.get(); body != nullptr && !body->isKinematic && !body->IsSleeping())
+        {
+            body->Sleep();
+        }
     }
 
     // A dead disc keeps falling through its kill zone: it stays dead rather than going out again,

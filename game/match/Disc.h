@@ -159,6 +159,7 @@ private:
     float m_maxSpeed = 0.0f;
     float m_slopeTimer = 0.0f;
     float m_previousVelocity = 0.0f; ///< squared speed at the last physics step
+    float m_restTime = 0.0f;         ///< s at rest since the launch, whatever the state
     DiscState m_previousState = DiscState::None;
     DiscState m_state = DiscState::None;
 };

@@ -246,3 +246,79 @@ TEST(PhysicsTriggerFollowTest, ATriggerOnAMovingBodyTravelsWithIt)
 }
 
 } // namespace
+
+namespace
+{
+
+/// What sweeps across a 2-unit zone at the origin, from x = -4 to x = 4 in two seconds.
+enum class Sweep
+{
+    KinematicBodyThroughStaticZone,
+    KinematicZoneOverStaticBox,
+    KinematicZoneOverKinematicBody,
+    KinematicZoneOverRestingBall,
+};
+
+struct SweepCase
+{
+    const char* name;
+    Sweep sweep;
+    Events zoneEvents;
+};
+
+class PhysicsTriggerPairTest : public ::testing::TestWithParam<SweepCase>
+{
+};
+
+TEST_P(PhysicsTriggerPairTest, OnlyABodyTheSimulationMovesEntersATrigger)
+{
+    const SweepCase& c = GetParam();
+    PhysicsScene scene;
+    const bool zoneMoves = c.sweep != Sweep::KinematicBodyThroughStaticZone;
+    const glm::vec3 from(-4.0f, 0.0f, 0.0f);
+    Zone zone = MakeZone(scene, zoneMoves);
+    Rigidbody* mover = nullptr;
+    if (zoneMoves)
+    {
+        zone.object->transform().SetPosition(from);
+        mover = zone.object->GetComponent<Rigidbody>();
+    }
+    switch (c.sweep)
+    {
+    case Sweep::KinematicBodyThroughStaticZone:
+    case Sweep::KinematicZoneOverKinematicBody:
+    {
+        Rigidbody& body = scene.Body<BoxCollider>("Box", zoneMoves ? glm::vec3(0.0f) : from);
+        body.isKinematic = true;
+        if (!zoneMoves)
+        {
+            mover = &body;
+        }
+        break;
+    }
+    case Sweep::KinematicZoneOverStaticBox:
+        scene.StaticBox("Box", glm::vec3(0.0f), glm::vec3(1.0f));
+        break;
+    case Sweep::KinematicZoneOverRestingBall:
+        MakeBall(scene, glm::vec3(0.0f));
+        break;
+    }
+    for (int frame = 0; frame <= 120; ++frame)
+    {
+        mover->MovePosition(from + glm::vec3(8.0f * static_cast<float>(frame) / 120.0f, 0.0f, 0.0f));
+        scene.Step();
+    }
+    EXPECT_EQ(zone.log->events, c.zoneEvents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, PhysicsTriggerPairTest,
+    ::testing::Values(SweepCase{"KinematicBodyThroughStaticZone", Sweep::KinematicBodyThroughStaticZone, {}},
+                      SweepCase{"KinematicZoneOverStaticBox", Sweep::KinematicZoneOverStaticBox, {}},
+                      SweepCase{"KinematicZoneOverKinematicBody", Sweep::KinematicZoneOverKinematicBody, {}},
+                      SweepCase{"KinematicZoneOverRestingBall",
+                                Sweep::KinematicZoneOverRestingBall,
+                                {"enter BallShape", "exit BallShape"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
