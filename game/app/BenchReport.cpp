@@ -533,7 +533,12 @@ void MeasurePhysics(const BenchSettings& settings, const GameContent& content,
         return;
     }
     const float discRadius = model->radius * std::max(model->colliderScale.x, model->colliderScale.z);
-    const std::vector<glm::vec3> allSpots = RestSpots(world, *meshes.front(), discRadius);
+    const glm::vec3 start = world.StartPosition() + glm::vec3(0.0f, 0.01f, 0.0f);
+    // The measured throw runs straight down the board from the start: no resting disc lies in
+    // its lane, so both worlds measure one disc sliding its planned length.
+    std::vector<glm::vec3> allSpots = RestSpots(world, *meshes.front(), discRadius);
+    std::erase_if(allSpots,
+                  [&](const glm::vec3& spot) { return std::abs(spot.x - start.x) < 2.5f * discRadius; });
     const std::size_t discCount = std::min<std::size_t>(
         allSpots.size(), static_cast<std::size_t>(2 * std::max(1, content.config.game.throwCount)));
     if (discCount == 0)
@@ -621,7 +626,6 @@ void MeasurePhysics(const BenchSettings& settings, const GameContent& content,
         bodies.push_back(rb);
     }
 
-    const glm::vec3 start = world.StartPosition() + glm::vec3(0.0f, 0.01f, 0.0f);
     ScriptTarget game;
     game.launch = [&](std::size_t i, const glm::vec3& position, const glm::vec3& velocity)
     {
