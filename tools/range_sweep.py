@@ -260,9 +260,11 @@ class Runner:
         if check["rc"] == 3:
             result["class"] = "refused"
             result["detail"] = last_line(check["stderr"])
-            # The message should name the file and the JSON path of the value.
+            # The message should name the file and the JSON path of the value (a vector's path names
+            # the field, not the component).
+            field_path = re.sub(r"(\[\d+\])+$", "", leaf.json_path()) if leaf is not None else ""
             result["names_place"] = leaf is not None and leaf.file in check["stderr"] and \
-                leaf.json_path() in check["stderr"]
+                field_path in check["stderr"]
             return result
         shutil.rmtree(data, ignore_errors=True)
         data.mkdir(parents=True)
@@ -421,9 +423,9 @@ def main():
                         help="sample the fields so that the release runs fit about this long")
     parser.add_argument("--per-key", type=int, default=1, help="places changed per field")
     parser.add_argument("--sanitized-sample", type=int, default=24,
-                        help="runs repeated through the sanitizer build (one per group first)")
-    parser.add_argument("--check-timeout", type=float, default=120.0)
-    parser.add_argument("--match-timeout", type=float, default=120.0)
+                        help="clean runs repeated through the sanitizer build, one per group, besides every finding")
+    parser.add_argument("--check-timeout", type=float, default=30.0)
+    parser.add_argument("--match-timeout", type=float, default=30.0)
     parser.add_argument("--only", help="regular expression on 'Group field'")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--list", action="store_true")
@@ -470,9 +472,15 @@ def main():
             rest = [leaf for leaf in chosen if leaf not in fields]
             rng.shuffle(rest)
             fields += rest[:max(0, capacity - len(fields))]
-        per_field = max(1, capacity // len(fields))
-        jobs = [(leaf, value) for leaf in fields
-                for value in rng.sample(extremes(leaf), min(per_field, len(extremes(leaf))))]
+        # Each field's extremes in a random order; take them round by round until the budget is spent.
+        orders = [(leaf, rng.sample(extremes(leaf), len(extremes(leaf)))) for leaf in fields]
+        jobs = []
+        for round_index in range(max(len(order) for _, order in orders)):
+            remaining = [(leaf, order[round_index]) for leaf, order in orders if round_index < len(order)]
+            if round_index > 0:
+                rng.shuffle(remaining)
+                remaining = remaining[:max(0, capacity - len(jobs))]
+            jobs += remaining
         print("range_sweep: about %.1f s a run: sampled %d runs over %d of %d fields" % (
             per_run, len(jobs), len(fields), len(chosen)), flush=True)
 
@@ -490,17 +498,19 @@ def main():
             if done % 50 == 0:
                 print("  ... %d/%d runs, %.0f s" % (done, len(jobs), time.monotonic() - started), flush=True)
 
-    # The sanitizer build: one run per group first (a finding of the release runs before a clean one).
+    # The sanitizer build: every finding of the release runs, then one clean run per group up to
+    # --sanitized-sample (a refused run is not repeated: the check stops before the value is used).
     sanitized = []
-    if args.sanitized_sample > 0 and Path(args.sanitized_game).exists():
-        ordered = sorted(results, key=lambda r: (r["class"] in ("passed", "refused"), rng.random()))
-        picked, seen = [], set()
-        for result in ordered:
+    if Path(args.sanitized_game).exists():
+        picked = [r for r in results if r["class"] not in ("passed", "refused")]
+        seen = set()
+        clean = []
+        for result in sorted((r for r in results if r["class"] == "passed"), key=lambda r: rng.random()):
             group = result["key"].split(" ")[0]
             if group not in seen:
                 seen.add(group)
-                picked.append(result)
-        picked = picked[:args.sanitized_sample]
+                clean.append(result)
+        picked += clean[:args.sanitized_sample]
         lookup = {(leaf.file, leaf.json_path()): leaf for leaf, _ in jobs}
         print("range_sweep: %d runs through %s" % (len(picked), args.sanitized_game), flush=True)
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
