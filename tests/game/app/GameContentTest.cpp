@@ -504,6 +504,16 @@ TEST_F(ContentCopy, TemplatesWithValuesTheGameCannotHoldAreRefusedAtLoad)
         {"a disc of negative thickness",
          [&] { editComponent("templates/discs/PlayerDisc.json", "Disc", [](json& c) { c["height"] = -1; }); },
          "PlayerDisc.json", ".height", "a value from 0.005 to 5 (found -1)"},
+        {"a disc sliding on negative friction",
+         [&]
+         {
+             editComponent("templates/discs/EnemyDisc.json", "CylinderCollider",
+                           [](json& c) { c["material"]["dynamicFriction"] = -1e9; });
+         },
+         "EnemyDisc.json", ".material.dynamicFriction", "a value from 0 to 100 (found -1000000000)"},
+        {"a wall returning more than it takes",
+         [&] { editComponent(level, "BoxCollider", [](json& c) { c["material"]["bounciness"] = 2; }); },
+         "Classic_Level_01.json", ".material.bounciness", "a value from 0 to 1 (found 2)"},
         {"objects nested 5 000 deep",
          [&]
          {
