@@ -75,6 +75,15 @@ public:
     virtual void Limit(std::string_view /*name*/, double /*value*/, double /*min*/, double /*max*/) {}
     /// Readers refuse a list read from the data with more than `max` elements.
     virtual void LimitCount(std::string_view /*name*/, std::size_t /*count*/, std::size_t /*max*/) {}
+    /// Limit for each component of a vector field.
+    template <glm::length_t N, class T, glm::qualifier Q>
+    void LimitEach(std::string_view name, const glm::vec<N, T, Q>& value, double min, double max)
+    {
+        for (glm::length_t i = 0; i < N; ++i)
+        {
+            Limit(name, static_cast<double>(value[i]), min, max);
+        }
+    }
 
     template <class T> void operator()(std::string_view name, T& value)
     {

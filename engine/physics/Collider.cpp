@@ -18,6 +18,7 @@ void Collider::Fields(FieldVisitor& v)
     v("isTrigger", isTrigger);
     v("center", center);
     v("material", material);
+    v.LimitEach("center", center, -kMaxExtent, kMaxExtent);
 }
 
 Rigidbody* Collider::attachedRigidbody() const
@@ -100,12 +101,14 @@ void BoxCollider::Fields(FieldVisitor& v)
 {
     Collider::Fields(v);
     v("size", size);
+    v.LimitEach("size", size, 0, kMaxExtent);
 }
 
 void SphereCollider::Fields(FieldVisitor& v)
 {
     Collider::Fields(v);
     v("radius", radius);
+    v.Limit("radius", radius, 0, kMaxExtent);
 }
 
 void CapsuleCollider::Fields(FieldVisitor& v)
@@ -113,6 +116,8 @@ void CapsuleCollider::Fields(FieldVisitor& v)
     Collider::Fields(v);
     v("radius", radius);
     v("height", height);
+    v.Limit("radius", radius, 0, kMaxExtent);
+    v.Limit("height", height, 0, kMaxExtent);
 }
 
 void CylinderCollider::Fields(FieldVisitor& v)
@@ -120,6 +125,8 @@ void CylinderCollider::Fields(FieldVisitor& v)
     Collider::Fields(v);
     v("radius", radius);
     v("height", height);
+    v.Limit("radius", radius, 0, kMaxExtent);
+    v.Limit("height", height, 0, kMaxExtent);
 }
 
 void MeshCollider::Fields(FieldVisitor& v)

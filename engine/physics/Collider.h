@@ -28,6 +28,10 @@ class Rigidbody;
 class Collider : public Component
 {
 public:
+    /// The largest size or offset a shape may have (m): a hundred times the longest board, well
+    /// inside what the physics engine resolves in single precision.
+    static constexpr double kMaxExtent = 10000.0;
+
     bool isTrigger = false;
     glm::vec3 center{0.0f}; ///< offset of the shape in the object's local space
     PhysicsMaterial material;

@@ -27,6 +27,11 @@ inline std::span<const std::string_view> EnumNames(PhysicsCombine)
 /// friction combine by the friction rule.
 struct PhysicsMaterial
 {
+    /// The largest friction a material may set: far past rubber on rubber. Negative friction or
+    /// bounciness past 1 would feed energy into every contact.
+    static constexpr double kMaxFriction = 100.0;
+    static constexpr double kMaxRollingFriction = 10.0; ///< m
+
     std::string name;
     float dynamicFriction = 0.6f; ///< Coulomb friction while sliding, usually 0..1
     float staticFriction = 0.6f;  ///< Coulomb friction at rest (Bullet uses one value: the dynamic one)
@@ -47,6 +52,11 @@ struct PhysicsMaterial
         v("spinningFriction", spinningFriction);
         v("frictionCombine", frictionCombine);
         v("bounceCombine", bounceCombine);
+        v.Limit("dynamicFriction", dynamicFriction, 0, kMaxFriction);
+        v.Limit("staticFriction", staticFriction, 0, kMaxFriction);
+        v.Limit("bounciness", bounciness, 0, 1);
+        v.Limit("rollingFriction", rollingFriction, 0, kMaxRollingFriction);
+        v.Limit("spinningFriction", spinningFriction, 0, kMaxRollingFriction);
     }
 
     static float Combine(float a, PhysicsCombine ruleA, float b, PhysicsCombine ruleB);

@@ -23,6 +23,9 @@ void Rigidbody::Fields(FieldVisitor& v)
     v("freezeRotationX", freezeRotation.x);
     v("freezeRotationY", freezeRotation.y);
     v("freezeRotationZ", freezeRotation.z);
+    v.Limit("mass", mass, kMinMass, kMaxMass);
+    v.Limit("drag", drag, 0, kMaxDrag);
+    v.Limit("angularDrag", angularDrag, 0, kMaxDrag);
 }
 
 glm::vec3 Rigidbody::velocity() const

@@ -52,6 +52,12 @@ class Rigidbody : public Component
 {
     CORVEL_COMPONENT(Rigidbody)
 public:
+    /// The masses and drags a template may set: far past any game object, well inside what the
+    /// solver resolves against a body of 1 kg.
+    static constexpr double kMinMass = 0.001;  ///< kg
+    static constexpr double kMaxMass = 1e5;    ///< kg
+    static constexpr double kMaxDrag = 1000.0; ///< 1/s
+
     float mass = 1.0f;         ///< kg, > 0
     float drag = 0.0f;         ///< 1/s, linear slow-down per second
     float angularDrag = 0.05f; ///< 1/s

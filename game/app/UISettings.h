@@ -11,6 +11,9 @@ namespace Corvel
 /// Interface timings and the reward tables of the bonus cards and the chest room.
 struct UISettings
 {
+    /// The longest any of the timings below may be: the player waits through each of them.
+    static constexpr double kMaxSeconds = 60.0;
+
     std::uint64_t softGainWithFreeRV = 250; ///< coins paid by the shop's free video
     bool interstitialBeforeWinPanel = true;
     float fadeTransitionDuration = 0.5f;        ///< seconds
@@ -48,6 +51,14 @@ struct UISettings
         v("firstChestItemTypeIndex", firstChestItemTypeIndex);
         v("firstChestItemIndex", firstChestItemIndex);
         v("chestSmallCoinsGainArray", chestSmallCoinsGainArray);
+        v.Limit("fadeTransitionDuration", fadeTransitionDuration, 0, kMaxSeconds);
+        v.Limit("defaultCounterGainTimer", defaultCounterGainTimer, 0, kMaxSeconds);
+        v.Limit("defaultCounterLooseTimer", defaultCounterLooseTimer, 0, kMaxSeconds);
+        v.Limit("noThankBtnApparitionDelay", noThankBtnApparitionDelay, 0, kMaxSeconds);
+        v.Limit("gaugeMultiplierRVLoopDuration", gaugeMultiplierRVLoopDuration, 0, kMaxSeconds);
+        v.Limit("hideKeyInHudDelay", hideKeyInHudDelay, 0, kMaxSeconds);
+        v.Limit("bonusCardItemDropRate", bonusCardItemDropRate, 0, 1);
+        v.Limit("bonusCardGemBestGemDropRate", bonusCardGemBestGemDropRate, 0, 1);
     }
 };
 

@@ -25,6 +25,7 @@ void Bumper::Fields(FieldVisitor& v)
     v("m_force", m_force);
     v("m_model", m_model);
     v("m_fx", m_fx);
+    v.Limit("m_force", m_force, 0, kMaxForce);
 }
 
 void Bumper::Start()

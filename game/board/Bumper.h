@@ -11,6 +11,10 @@ class Bumper : public Component
 {
     CORVEL_COMPONENT(Bumper)
 public:
+    /// The fastest exit a template may set (units/s): many times a full-power throw, still slow
+    /// enough for the disc's continuous collision to stop it at the walls.
+    static constexpr double kMaxForce = 500.0;
+
     float m_force = 10.0f; ///< exit speed, units/s
     Ref<GameObject> m_model;
     Ref<GameObject> m_fx;

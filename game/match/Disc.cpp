@@ -68,6 +68,8 @@ void Disc::Fields(FieldVisitor& v)
     v("discSkin", discSkin);
     v("collider", collider);
     v("m_side", m_side);
+    v.Limit("radius", radius, kMinRadius, kMaxRadius);
+    v.Limit("height", height, kMinHeight, kMaxHeight);
 }
 
 void Disc::Awake()

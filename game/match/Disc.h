@@ -70,6 +70,12 @@ public:
     static constexpr float kReferenceDistance = 75.0f; ///< world units, sets the impact strengths
     static constexpr float kAimFriction = 0.2f;
     static constexpr int kMoveReportFrames = 3;
+    /// The disc sizes a template may set (world units): from a coin to a table top, always thick
+    /// enough for the collider's continuous collision sphere.
+    static constexpr double kMinRadius = 0.01;
+    static constexpr double kMaxRadius = 10.0;
+    static constexpr double kMinHeight = 0.005;
+    static constexpr double kMaxHeight = 5.0;
 
     float radius = 0.5f; ///< world units
     /// Lift and vertical scale of the collider: the template's cylinder, 2 high, becomes

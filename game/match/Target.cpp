@@ -71,6 +71,8 @@ void Target::Fields(FieldVisitor& v)
     v("m_opacity", m_opacity);
     v("size", size);
     v("invert", invert);
+    v.Limit("m_opacity", m_opacity, 0, 1);
+    v.LimitEach("size", size, 0, kMaxSize);
 }
 
 std::string Target::RankName(TargetRank rank)

@@ -31,6 +31,8 @@ public:
     static constexpr float kPulseScale = 1.2f;
     static constexpr float kPulseStartOpacity = 0.5f;
     static constexpr const char* kPulseName = "FeedbackPulse";
+    /// The widest zone a template may set (units, each axis): as wide as the longest board.
+    static constexpr double kMaxSize = 1000.0;
 
     /// The asset record holding the rank look-ups; the application's when left null.
     GameAssets* gameAssets = nullptr;

@@ -292,6 +292,13 @@ TEST_F(ContentCopy, BadContentNamesFileJsonPathAndExpectation)
         {"ground plane a billion units wide",
          [&] { EditJson("themes/Frost.json", [](json& j) { j["planeSize"] = 1000000000; }); },
          "themes/Frost.json", "planeSize", "a value from 0 to 100000 (found 1000000000)"},
+        {"a screen fade that lasts a billion seconds",
+         [&]
+         { EditJson("config/GameConfig.json", [](json& j) { j["ui"]["fadeTransitionDuration"] = 1e9; }); },
+         "config/GameConfig.json", "ui.fadeTransitionDuration", "a value from 0 to 60 (found 1000000000)"},
+        {"a negative screen fade",
+         [&] { EditJson("config/GameConfig.json", [](json& j) { j["ui"]["fadeTransitionDuration"] = -1; }); },
+         "config/GameConfig.json", "ui.fadeTransitionDuration", "a value from 0 to 60 (found -1)"},
         // Content that loads but cannot be played.
         {"no throws",
          [&] { EditJson("config/GameConfig.json", [](json& j) { j["game"]["throwCount"] = 0; }); },
@@ -462,6 +469,51 @@ TEST_F(ContentCopy, TemplatesWithValuesTheGameCannotHoldAreRefusedAtLoad)
                            [](json& c) { c["m_subdivisions"] = 100000; });
          },
          "MainScene.json", ".m_subdivisions", "a value from 1 to 512 (found 100000)"},
+        {"a disc collider of negative height",
+         [&] {
+             editComponent("templates/discs/EnemyDisc.json", "CylinderCollider",
+                           [](json& c) { c["height"] = -1e9; });
+         },
+         "EnemyDisc.json", ".height", "a value from 0 to 10000 (found -1000000000)"},
+        {"a box collider wider than any world",
+         [&] {
+             editComponent(level, "BoxCollider", [](json& c) { c["size"] = {1, 1e9, 1}; });
+         },
+         "Classic_Level_01.json", ".size", "a value from 0 to 10000 (found 1000000000)"},
+        {"a target zone a million units high",
+         [&] {
+             editComponent(level, "Target", [](json& c) { c["size"] = {1, 1e6, 1}; });
+         },
+         "Classic_Level_01.json", ".size", "a value from 0 to 1000 (found 1000000)"},
+        {"a disc heavier than a planet",
+         [&] {
+             editComponent("templates/discs/PlayerDisc.json", "Rigidbody", [](json& c) { c["mass"] = 3e38; });
+         },
+         "PlayerDisc.json", ".mass", "a value from 0.001 to 100000"},
+        {"a disc of no mass",
+         [&]
+         { editComponent("templates/discs/PlayerDisc.json", "Rigidbody", [](json& c) { c["mass"] = 0; }); },
+         "PlayerDisc.json", ".mass", "a value from 0.001 to 100000 (found 0)"},
+        {"a bumper flinging discs out of the world",
+         [&]
+         {
+             editComponent("templates/levels/marble/Marble_Level_12.json", "Bumper",
+                           [](json& c) { c["m_force"] = 3e38; });
+         },
+         "Marble_Level_12.json", ".m_force", "a value from 0 to 500"},
+        {"a disc of negative thickness",
+         [&] { editComponent("templates/discs/PlayerDisc.json", "Disc", [](json& c) { c["height"] = -1; }); },
+         "PlayerDisc.json", ".height", "a value from 0.005 to 5 (found -1)"},
+        {"a disc sliding on negative friction",
+         [&]
+         {
+             editComponent("templates/discs/EnemyDisc.json", "CylinderCollider",
+                           [](json& c) { c["material"]["dynamicFriction"] = -1e9; });
+         },
+         "EnemyDisc.json", ".material.dynamicFriction", "a value from 0 to 100 (found -1000000000)"},
+        {"a wall returning more than it takes",
+         [&] { editComponent(level, "BoxCollider", [](json& c) { c["material"]["bounciness"] = 2; }); },
+         "Classic_Level_01.json", ".material.bounciness", "a value from 0 to 1 (found 2)"},
         {"objects nested 5 000 deep",
          [&]
          {
