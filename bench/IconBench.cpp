@@ -19,6 +19,7 @@
 #include "game/presentation/CatalogueIcons.h"
 #include "game/presentation/IconRenderer.h"
 #include "game/presentation/SkinTextures.h"
+#include "game/presentation/ThemeTextures.h"
 
 using namespace Corvel;
 
@@ -26,8 +27,8 @@ namespace
 {
 const std::filesystem::path kContent = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
 
-/// What a drawn run spends at start-up on the shop's icons: every catalogue item staged, drawn
-/// into its 256 x 256 target in one frame (with the phone-sized screen), and taken down.
+/// What drawing every icon of the shop at once costs: every catalogue item staged, drawn into its
+/// 256 x 256 target in one frame (with the phone-sized screen), and taken down.
 void RenderCatalogueIcons(benchmark::State& state)
 {
     auto window = OpenBenchWindow(state);
@@ -70,5 +71,51 @@ void RenderCatalogueIcons(benchmark::State& state)
     }
 }
 BENCHMARK(RenderCatalogueIcons)->Unit(benchmark::kMillisecond);
+
+/// What a screen pays the first time it shows one catalogue icon: the promised name asked for,
+/// the model staged, drawn into its target in the next frame and taken down.
+void DrawOneIconOnFirstUse(benchmark::State& state)
+{
+    auto window = OpenBenchWindow(state);
+    if (!window)
+    {
+        return;
+    }
+    auto content = GameContent::Load(kContent);
+    auto templates = TemplateLibrary::LoadFolder(kContent / "templates");
+    RegisterGameComponents();
+    content->RegisterMaterials();
+    SkinTextures::RegisterAll();
+    GameConfig config = content->config;
+    GameAssets assets = content->assets;
+    GameDatas datas;
+    {
+        Runtime runtime;
+        TemplateLibrary::SetCurrent(&templates.value());
+        CreateRecordsOnlyApplication(runtime, config, assets, datas);
+        auto* icons = runtime.CreateObject("Icons").AddComponent<IconRenderer>();
+        const auto categories = CatalogueIcons::AllItems(assets);
+        const UnlockableContent& item = categories.front().unlockableContentArray.front();
+        Device::SetScreenSize(540, 960);
+        RenderSystem render(runtime);
+        render.SetPresentToWindow(false);
+        runtime.Step(1.0f / 60.0f);
+        for (auto _ : state)
+        {
+            CatalogueIcons::Promise(*icons, categories);
+            benchmark::DoNotOptimize(TextureLibrary::Find(IconRenderer::IconName(item.contentToLoad)));
+            runtime.Step(1.0f / 60.0f);
+            render.ReadPixel(270, 480); // waits for the GPU to finish the frame
+            runtime.Step(1.0f / 60.0f); // the stage is destroyed
+            state.PauseTiming();
+            TextureLibrary::Clear();
+            ThemeTextures::Generate();
+            SkinTextures::RegisterAll();
+            state.ResumeTiming();
+        }
+        TemplateLibrary::SetCurrent(nullptr);
+    }
+}
+BENCHMARK(DrawOneIconOnFirstUse)->Unit(benchmark::kMillisecond);
 
 } // namespace
