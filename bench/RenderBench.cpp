@@ -35,6 +35,7 @@
 #include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
+#include "game/match/Level.h"
 #include "game/presentation/SkinTextures.h"
 
 using namespace Corvel;
@@ -109,8 +110,9 @@ private:
 
 /// One drawn frame of the busiest classic level at the phone's 540 x 960, seen from the main
 /// camera's start pose, on whatever GL the machine has (llvmpipe without a display). The level is
-/// built from a fixed seed and stepped a fixed number of frames, then the same frame is drawn on
-/// every iteration, so every run draws the same scene.
+/// built from a fixed seed and stepped past the search for an opponent (both characters dressed,
+/// as in a match), then the same frame is drawn on every iteration: how many frames the benchmark
+/// runs never changes what it draws.
 void RenderFrameOfALevel(benchmark::State& state)
 {
     Random::SeedShared(1);
@@ -141,9 +143,11 @@ void RenderFrameOfALevel(benchmark::State& state)
         runtime.CreateObject("Sun").AddComponent<Light>()->transform().SetEulerAngles({50, -30, 0});
         Device::SetScreenSize(540, 960);
         RenderSystem render(runtime);
-        for (int i = 0; i < 5; ++i)
+        constexpr float kFrame = 1.0f / 60.0f;
+        const float settled = Level::kOpponentSearchSeconds + Level::kSearchOverlayFadeSeconds + 0.5f;
+        for (int i = 0; i < static_cast<int>(settled / kFrame); ++i)
         {
-            runtime.Step(1.0f / 60.0f);
+            runtime.Step(kFrame);
         }
         for (auto _ : state)
         {
