@@ -130,8 +130,8 @@ void DevOverlay::Draw(int width, int height)
         }
         average /= float(std::max<std::size_t>(m_frameCount, 1));
         ImGui::Text("frame %.2f ms (%.0f fps)", average, average > 0.0f ? 1000.0f / average : 0.0f);
-        ImGui::Text("draw %.2f ms + GPU wait %.2f ms, %d cameras, %d draws", stats.cpuMilliseconds,
-                    stats.gpuWaitMilliseconds, stats.cameras, stats.drawCalls);
+        ImGui::Text("draw %.2f ms, GPU wait %.2f ms", stats.cpuMilliseconds, stats.gpuWaitMilliseconds);
+        ImGui::Text("%d cameras, %d draws", stats.cameras, stats.drawCalls);
         std::array<float, 120> ordered{};
         for (std::size_t i = 0; i < ordered.size(); ++i)
         {
