@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchMatch.h"
 #include "BenchWindow.h"
 
 #include <malloc.h>
@@ -174,23 +175,16 @@ void OffscreenMatchMemory(benchmark::State& state)
     for (auto _ : state)
     {
         const auto data = std::filesystem::temp_directory_path() / "discduel-bench-memory";
-        std::filesystem::remove_all(data);
-        GameOptions options;
-        options.offscreen = true;
-        options.autoplay = true;
-        options.matches = 1;
-        options.seed = 1;
-        options.dataDir = data;
-        options.contentDir = kContent;
+        const GameOptions options = OneBotMatch(data, true);
         malloc_trim(0);
         ResetPeakResident();
         heapBefore = HeapMegabytes();
-        std::ostringstream captured;
-        std::streambuf* previous = std::cout.rdbuf(captured.rdbuf());
-        HeapPeakSampler sampler;
-        RunGame(options);
-        heapPeak = std::max(heapPeak, sampler.Stop());
-        std::cout.rdbuf(previous);
+        {
+            CapturedOutput captured;
+            HeapPeakSampler sampler;
+            RunGame(options);
+            heapPeak = std::max(heapPeak, sampler.Stop());
+        }
         residentPeak = std::max(residentPeak, PeakResidentMegabytes());
         std::filesystem::remove_all(data);
     }
