@@ -49,12 +49,18 @@ Texture::Texture(int width, int height, std::string name, TextureFormat format)
 {
 }
 
-std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height, std::string name)
+std::shared_ptr<Texture> Texture::CreateWithoutPixels(int width, int height, std::string name)
 {
     auto texture = std::make_shared<Texture>(1, 1, std::move(name));
     texture->m_width = std::max(width, 1);
     texture->m_height = std::max(height, 1);
-    texture->m_pixels = {};
+    std::vector<std::uint8_t>().swap(texture->m_pixels); // nothing held, not even the 1 x 1 pixel
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height, std::string name)
+{
+    auto texture = CreateWithoutPixels(width, height, std::move(name));
     texture->m_renderTarget = true;
     texture->wrap = TextureWrap::Clamp;
     return texture;
@@ -62,10 +68,7 @@ std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height, std:
 
 std::shared_ptr<Texture> Texture::CreatePainted(int width, int height, std::string name, Painter painter)
 {
-    auto texture = std::make_shared<Texture>(1, 1, std::move(name));
-    texture->m_width = std::max(width, 1);
-    texture->m_height = std::max(height, 1);
-    texture->m_pixels = {};
+    auto texture = CreateWithoutPixels(width, height, std::move(name));
     texture->m_painter = std::move(painter);
     return texture;
 }

@@ -111,6 +111,8 @@ public:
     std::shared_ptr<void> gpu;
 
 private:
+    /// A texture of that size with no pixels in memory (render targets, painted textures).
+    static std::shared_ptr<Texture> CreateWithoutPixels(int width, int height, std::string name);
     void EnsurePixels() const;
 
     int m_width = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "game/app/GameAssets.h"
@@ -23,8 +24,8 @@ bool Painted(std::string_view name)
 } // namespace
 
 // The theme and skin pictures cost nothing at boot: a headless run paints none of them, a drawn
-// run paints those its theme shows as it first draws them (the board of its theme, not the other
-// themes' boards), and keeps no CPU copy of them once they are on the GPU.
+// run paints those its theme shows as it first draws them (the board of its theme, not the
+// surfaces only other themes use), and keeps no CPU copy of them once they are on the GPU.
 TEST(BootPainting, HeadlessPaintsNothingAndADrawnRunPaintsOnlyWhatItsThemeShows)
 {
     struct Case
@@ -32,12 +33,14 @@ TEST(BootPainting, HeadlessPaintsNothingAndADrawnRunPaintsOnlyWhatItsThemeShows)
         bool drawn;
         int theme;
         std::string_view board;
-        std::string_view otherBoards[2];
+        std::vector<std::string_view> othersOnly; ///< surfaces of other themes that this one never shows
     };
     const Case cases[] = {
         {false, 0, "Wood", {"Ice", "Marble"}},
-        {true, 0, "Wood", {"Ice", "Marble"}},
-        {true, 1, "Ice", {"Wood", "Marble"}},
+        {true, 0, "Wood", {"Ice", "IceEdge", "Marble", "MarbleEdge"}},
+        // The frozen theme's deck is wooden, so only the marble theme's surfaces stay unpainted.
+        {true, 1, "Ice", {"Marble", "MarbleEdge", "WoodEdge"}},
+        {true, 2, "Marble", {"Wood", "WoodEdge", "Ice", "IceEdge"}},
     };
     for (const Case& c : cases)
     {
@@ -71,7 +74,7 @@ TEST(BootPainting, HeadlessPaintsNothingAndADrawnRunPaintsOnlyWhatItsThemeShows)
             }
             EXPECT_GT(TextureLibrary::Find(c.board)->uploadedPixelCount(), 0u)
                 << "the theme's board is drawn";
-            for (std::string_view other : c.otherBoards)
+            for (std::string_view other : c.othersOnly)
             {
                 EXPECT_FALSE(Painted(other)) << other << " belongs to another theme";
             }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@ TEST(CatalogueIconsAtBoot, ADrawnBootDrawsEachIconOnItsFirstUseAndAHeadlessBootO
             EXPECT_TRUE(stager->children().empty()) << "nothing is staged before it is asked for";
 
             std::vector<std::pair<const UnlockableContent*, TexturePtr>> asked;
+            std::set<std::string> seen;
             for (const ThemeProfile& theme : game.assets().themes)
             {
                 for (const UnlockableContentInfo& category : theme.unlockableContentInfoArray)
@@ -78,7 +80,13 @@ TEST(CatalogueIconsAtBoot, ADrawnBootDrawsEachIconOnItsFirstUseAndAHeadlessBootO
                         const std::string name = IconRenderer::IconName(item.contentToLoad);
                         EXPECT_EQ(TextureLibrary::Contains(name), drawn);
                         EXPECT_EQ(TextureLibrary::Contains(item.icon.name), drawn);
-                        EXPECT_FALSE(TextureLibrary::IsMade(name)) << "no icon is drawn before it is used";
+                        // Items shared by several themes' catalogues are asked for once more.
+                        const bool firstAsk = seen.insert(name).second;
+                        if (firstAsk)
+                        {
+                            EXPECT_FALSE(TextureLibrary::IsMade(name))
+                                << "no icon is drawn before it is used";
+                        }
                         // Asked for by either name: the other name finds the same picture.
                         const bool byAlias = asked.size() % 2 == 0;
                         const TexturePtr icon = TextureLibrary::Find(byAlias ? item.icon.name : name);
@@ -90,7 +98,10 @@ TEST(CatalogueIconsAtBoot, ADrawnBootDrawsEachIconOnItsFirstUseAndAHeadlessBootO
                         }
                         ASSERT_NE(icon, nullptr);
                         EXPECT_TRUE(icon->isRenderTarget());
-                        asked.emplace_back(&item, icon);
+                        if (firstAsk)
+                        {
+                            asked.emplace_back(&item, icon);
+                        }
                     }
                 }
             }
