@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,6 +22,7 @@
 #include "game/presentation/CatalogueIcons.h"
 #include "game/presentation/IconRenderer.h"
 #include "game/presentation/SkinTextures.h"
+#include "game/presentation/ThemeTextures.h"
 
 using namespace Corvel;
 
@@ -26,8 +30,69 @@ namespace
 {
 const std::filesystem::path kContent = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
 
-/// What a drawn run spends at start-up on the shop's icons: every catalogue item staged, drawn
-/// into its 256 x 256 target in one frame (with the phone-sized screen), and taken down.
+/// The shop's icons ready to draw: the shipped content loaded, the records-only application
+/// running with an IconRenderer, a phone-sized screen and a render system, one frame stepped.
+class IconScene
+{
+public:
+    IconScene()
+        : m_content(LoadContent()), m_templates(LoadTemplates()), m_config(m_content.config),
+          m_assets(m_content.assets)
+    {
+        TemplateLibrary::SetCurrent(&m_templates);
+        CreateRecordsOnlyApplication(m_runtime, m_config, m_assets, m_datas);
+        icons = m_runtime.CreateObject("Icons").AddComponent<IconRenderer>();
+        categories = CatalogueIcons::AllItems(m_assets);
+        Device::SetScreenSize(540, 960);
+        render = std::make_unique<RenderSystem>(m_runtime);
+        render->SetPresentToWindow(false);
+        Step();
+    }
+    ~IconScene()
+    {
+        render.reset();
+        TemplateLibrary::SetCurrent(nullptr);
+    }
+    IconScene(const IconScene&) = delete;
+    IconScene& operator=(const IconScene&) = delete;
+
+    void Step() { m_runtime.Step(1.0f / 60.0f); }
+    /// The next frame drawn and finished on the GPU, then the frame after it (stages taken down).
+    void DrawAndTakeDown()
+    {
+        Step();
+        render->ReadPixel(270, 480); // waits for the GPU to finish the frame
+        Step();
+    }
+
+    IconRenderer* icons = nullptr;
+    std::vector<UnlockableContentInfo> categories;
+    std::unique_ptr<RenderSystem> render;
+
+private:
+    static GameContent LoadContent()
+    {
+        auto content = GameContent::Load(kContent);
+        RegisterGameComponents();
+        content->RegisterMaterials();
+        SkinTextures::RegisterAll();
+        return std::move(content.value());
+    }
+    static TemplateLibrary LoadTemplates()
+    {
+        return std::move(TemplateLibrary::LoadFolder(kContent / "templates").value());
+    }
+
+    GameContent m_content;
+    TemplateLibrary m_templates;
+    GameConfig m_config;
+    GameAssets m_assets;
+    GameDatas m_datas;
+    Runtime m_runtime;
+};
+
+/// What drawing every icon of the shop at once costs: every catalogue item staged, drawn into its
+/// 256 x 256 target in one frame (with the phone-sized screen), and taken down.
 void RenderCatalogueIcons(benchmark::State& state)
 {
     auto window = OpenBenchWindow(state);
@@ -35,40 +100,44 @@ void RenderCatalogueIcons(benchmark::State& state)
     {
         return;
     }
-    auto content = GameContent::Load(kContent);
-    auto templates = TemplateLibrary::LoadFolder(kContent / "templates");
-    RegisterGameComponents();
-    content->RegisterMaterials();
-    SkinTextures::RegisterAll();
-    GameConfig config = content->config;
-    GameAssets assets = content->assets;
-    GameDatas datas;
+    IconScene scene;
+    for (auto _ : state)
     {
-        Runtime runtime;
-        TemplateLibrary::SetCurrent(&templates.value());
-        CreateRecordsOnlyApplication(runtime, config, assets, datas);
-        auto* icons = runtime.CreateObject("Icons").AddComponent<IconRenderer>();
-        const auto categories = CatalogueIcons::AllItems(assets);
-        Device::SetScreenSize(540, 960);
-        RenderSystem render(runtime);
-        render.SetPresentToWindow(false);
-        runtime.Step(1.0f / 60.0f);
-        for (auto _ : state)
-        {
-            icons->RenderCatalogue(categories);
-            runtime.Step(1.0f / 60.0f);
-            render.ReadPixel(270, 480); // waits for the GPU to finish the frame
-            runtime.Step(1.0f / 60.0f); // the stages are destroyed
-        }
-        std::size_t count = 0;
-        for (const UnlockableContentInfo& category : categories)
-        {
-            count += category.unlockableContentArray.size();
-        }
-        state.counters["icons"] = double(count);
-        TemplateLibrary::SetCurrent(nullptr);
+        scene.icons->RenderCatalogue(scene.categories);
+        scene.DrawAndTakeDown();
     }
+    std::size_t count = 0;
+    for (const UnlockableContentInfo& category : scene.categories)
+    {
+        count += category.unlockableContentArray.size();
+    }
+    state.counters["icons"] = double(count);
 }
 BENCHMARK(RenderCatalogueIcons)->Unit(benchmark::kMillisecond);
+
+/// What a screen pays the first time it shows one catalogue icon: the promised name asked for,
+/// the model staged, drawn into its target in the next frame and taken down.
+void DrawOneIconOnFirstUse(benchmark::State& state)
+{
+    auto window = OpenBenchWindow(state);
+    if (!window)
+    {
+        return;
+    }
+    IconScene scene;
+    const UnlockableContent& item = scene.categories.front().unlockableContentArray.front();
+    for (auto _ : state)
+    {
+        CatalogueIcons::Promise(*scene.icons, scene.categories);
+        benchmark::DoNotOptimize(TextureLibrary::Find(IconRenderer::IconName(item.contentToLoad)));
+        scene.DrawAndTakeDown();
+        state.PauseTiming();
+        TextureLibrary::Clear();
+        ThemeTextures::Generate();
+        SkinTextures::RegisterAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(DrawOneIconOnFirstUse)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchMatch.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -110,19 +112,13 @@ void HeadlessMatch(benchmark::State& state)
     for (auto _ : state)
     {
         const auto data = std::filesystem::temp_directory_path() / "discduel-bench-match";
-        std::filesystem::remove_all(data);
-        GameOptions options;
-        options.headless = true;
-        options.autoplay = true;
-        options.matches = 1;
-        options.seed = 1;
-        options.dataDir = data;
-        options.contentDir = kContent;
-        std::ostringstream captured;
-        std::streambuf* previous = std::cout.rdbuf(captured.rdbuf());
-        RunGame(options);
-        std::cout.rdbuf(previous);
-        std::istringstream lines(captured.str());
+        std::string output;
+        {
+            CapturedOutput captured;
+            RunGame(OneBotMatch(data, false));
+            output = captured.text();
+        }
+        std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);)
         {
             if (line.find("\"summary\"") != std::string::npos)

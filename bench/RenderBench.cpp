@@ -1,12 +1,23 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchMatch.h"
 #include "BenchWindow.h"
 
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/core/Transform.h"
@@ -20,10 +31,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "game/app/GameApp.h"
 #include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
+#include "game/match/Level.h"
 #include "game/presentation/SkinTextures.h"
 
 using namespace Corvel;
@@ -32,10 +45,78 @@ namespace
 {
 const std::filesystem::path kContent = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
 
+/// The process's peak resident set so far (VmHWM of /proc/self/status), in MB.
+double PeakResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+    {
+        if (line.rfind("VmHWM:", 0) == 0)
+        {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+/// Starts the peak resident set again from the current one (Linux: "5" to clear_refs).
+void ResetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+/// Bytes the allocator has handed out now (small blocks and mapped ones).
+double HeapMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+/// Samples the heap in use every millisecond on its own thread and keeps the highest figure.
+class HeapPeakSampler
+{
+public:
+    HeapPeakSampler()
+        : m_thread(
+              [this]
+              {
+                  while (!m_stop.load())
+                  {
+                      const double now = HeapMegabytes();
+                      if (now > m_peak.load())
+                      {
+                          m_peak.store(now);
+                      }
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  }
+              })
+    {
+    }
+    ~HeapPeakSampler() { Stop(); }
+    double Stop()
+    {
+        m_stop.store(true);
+        if (m_thread.joinable())
+        {
+            m_thread.join();
+        }
+        return m_peak.load();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<double> m_peak{0.0};
+    std::thread m_thread;
+};
+
 /// One drawn frame of the busiest classic level at the phone's 540 x 960, seen from the main
-/// camera's start pose, on whatever GL the machine has (llvmpipe without a display).
+/// camera's start pose, on whatever GL the machine has (llvmpipe without a display). The level is
+/// built from a fixed seed and stepped past the search for an opponent (both characters dressed,
+/// as in a match), then the same frame is drawn on every iteration: how many frames the benchmark
+/// runs never changes what it draws.
 void RenderFrameOfALevel(benchmark::State& state)
 {
+    Random::SeedShared(1);
     auto window = OpenBenchWindow(state);
     if (!window)
     {
@@ -63,13 +144,15 @@ void RenderFrameOfALevel(benchmark::State& state)
         runtime.CreateObject("Sun").AddComponent<Light>()->transform().SetEulerAngles({50, -30, 0});
         Device::SetScreenSize(540, 960);
         RenderSystem render(runtime);
-        for (int i = 0; i < 5; ++i)
+        constexpr float kFrame = 1.0f / 60.0f;
+        const float settled = Level::kOpponentSearchSeconds + Level::kSearchOverlayFadeSeconds + 0.5f;
+        for (int i = 0; i < static_cast<int>(settled / kFrame); ++i)
         {
-            runtime.Step(1.0f / 60.0f);
+            runtime.Step(kFrame);
         }
         for (auto _ : state)
         {
-            runtime.Step(1.0f / 60.0f);
+            render.OnRender();
             render.ReadPixel(270, 480); // waits for the GPU to finish the frame
         }
         state.counters["draws"] = render.stats().drawCalls;
@@ -77,6 +160,40 @@ void RenderFrameOfALevel(benchmark::State& state)
     }
 }
 BENCHMARK(RenderFrameOfALevel)->Unit(benchmark::kMillisecond);
+
+/// The memory of a whole offscreen bot match (boot, one match, the result panel), from the
+/// process's own accounting: the peak resident set (VmHWM, Mesa's libraries and buffers included)
+/// and the peak of the heap in use (sampled every millisecond). Run it alone
+/// (--benchmark_filter=OffscreenMatchMemory): the resident peak is the process's.
+void OffscreenMatchMemory(benchmark::State& state)
+{
+    Log::SetEcho(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    double residentPeak = 0.0;
+    double heapPeak = 0.0;
+    double heapBefore = 0.0;
+    for (auto _ : state)
+    {
+        const auto data = std::filesystem::temp_directory_path() / "discduel-bench-memory";
+        const GameOptions options = OneBotMatch(data, true);
+        malloc_trim(0);
+        ResetPeakResident();
+        heapBefore = HeapMegabytes();
+        {
+            CapturedOutput captured;
+            HeapPeakSampler sampler;
+            RunGame(options);
+            heapPeak = std::max(heapPeak, sampler.Stop());
+        }
+        residentPeak = std::max(residentPeak, PeakResidentMegabytes());
+        std::filesystem::remove_all(data);
+    }
+    state.counters["peak_rss_MB"] = residentPeak;
+    state.counters["heap_peak_MB"] = heapPeak;
+    state.counters["heap_before_MB"] = heapBefore;
+    Log::SetEcho(true);
+}
+BENCHMARK(OffscreenMatchMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// What a dressed level puts on screen: the sky, a lit board, 12 rounded discs, 40 props, five
 /// target zones, with fog, at 540 x 960.

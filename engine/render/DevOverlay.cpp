@@ -1,7 +1,6 @@
 #include "engine/render/DevOverlay.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -98,16 +97,15 @@ void DevOverlay::ClearPanels()
 
 void DevOverlay::Draw(int width, int height)
 {
-    // Wall time between frames: offscreen runs have a virtual clock, so Time would say 16.7 ms.
-    const auto now = std::chrono::steady_clock::now();
-    if (m_hasLastFrame)
+    // The whole last frame in wall time, the wait for the GPU included (offscreen runs have a
+    // virtual clock, so Time would say 16.7 ms).
+    const RenderStats& stats = m_render.stats();
+    if (stats.frames >= 2)
     {
-        m_frameMs[m_frameIndex] = std::chrono::duration<float, std::milli>(now - m_lastFrame).count();
+        m_frameMs[m_frameIndex] = stats.frameMilliseconds;
         m_frameIndex = (m_frameIndex + 1) % m_frameMs.size();
         m_frameCount = std::min(m_frameCount + 1, m_frameMs.size());
     }
-    m_hasLastFrame = true;
-    m_lastFrame = now;
     if (!m_visible)
     {
         return;
@@ -131,10 +129,9 @@ void DevOverlay::Draw(int width, int height)
             average += m_frameMs[(m_frameIndex + m_frameMs.size() - 1 - i) % m_frameMs.size()];
         }
         average /= float(std::max<std::size_t>(m_frameCount, 1));
-        const RenderStats& stats = m_render.stats();
         ImGui::Text("frame %.2f ms (%.0f fps)", average, average > 0.0f ? 1000.0f / average : 0.0f);
-        ImGui::Text("render %.2f ms, %d cameras, %d draws", stats.cpuMilliseconds, stats.cameras,
-                    stats.drawCalls);
+        ImGui::Text("draw %.2f ms, GPU wait %.2f ms", stats.cpuMilliseconds, stats.gpuWaitMilliseconds);
+        ImGui::Text("%d cameras, %d draws", stats.cameras, stats.drawCalls);
         std::array<float, 120> ordered{};
         for (std::size_t i = 0; i < ordered.size(); ++i)
         {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,8 +18,9 @@ namespace Corvel
 class GlWindow;
 class RenderSystem;
 
-/// The developer overlay (Dear ImGui): frame time with a small graph, the panels the game
-/// registers, and the physics world's collider outlines drawn over the scene. F1 shows and hides it.
+/// The developer overlay (Dear ImGui): the whole frame's time (the wait for the GPU included) with
+/// a small graph and its drawing and GPU-wait parts, the panels the game registers, and the physics
+/// world's collider outlines drawn over the scene. F1 shows and hides it.
 class DevOverlay
 {
 public:
@@ -49,8 +49,6 @@ private:
     std::array<float, 120> m_frameMs{};
     std::size_t m_frameIndex = 0;
     std::size_t m_frameCount = 0;
-    std::chrono::steady_clock::time_point m_lastFrame;
-    bool m_hasLastFrame = false;
     std::vector<glm::vec3> m_linePoints;
     std::vector<glm::vec4> m_lineColors;
     Subscription m_overlayHook;

@@ -40,14 +40,30 @@ RenderSystem* RenderSystem::Current()
 
 void RenderSystem::OnRender()
 {
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    using Milliseconds = std::chrono::duration<float, std::milli>;
+    const auto start = Clock::now();
+    m_renderer->WaitForPreviousFrame();
+    const auto previousDone = Clock::now();
+    m_stats.gpuWaitMilliseconds = Milliseconds(previousDone - start).count();
+    if (m_stats.frames >= 1)
+    {
+        m_stats.frameMilliseconds = Milliseconds(previousDone - m_lastFrameDone).count();
+    }
+    m_lastFrameDone = previousDone;
     m_renderer->Render(Device::screenWidth(), Device::screenHeight(), m_postScene, m_overlay, m_stats);
     if (m_present)
     {
         m_renderer->Present(Device::screenWidth(), Device::screenHeight());
     }
-    m_stats.cpuMilliseconds =
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+    m_renderer->EndFrame();
+    ++m_stats.frames;
+    m_stats.cpuMilliseconds = Milliseconds(Clock::now() - previousDone).count();
+}
+
+int RenderSystem::effectTargetCount() const
+{
+    return m_renderer->effectTargetCount();
 }
 
 Subscription RenderSystem::AddPostSceneHook(std::function<void(const Camera&)> hook)

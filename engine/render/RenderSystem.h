@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,7 +31,12 @@ struct RenderStats
 {
     int cameras = 0;
     int drawCalls = 0;
-    float cpuMilliseconds = 0.0f; ///< time spent issuing the frame (the GPU may still be drawing it)
+    float cpuMilliseconds = 0.0f;     ///< ms spent issuing the last frame's commands
+    float gpuWaitMilliseconds = 0.0f; ///< ms waited for the GPU to finish the frame before it
+    /// ms of wall time of the last whole frame: from one frame finished on the GPU to the next, so
+    /// logic, drawing, showing it and the wait for the GPU all count. 0 in the first frame.
+    float frameMilliseconds = 0.0f;
+    int frames = 0; ///< frames drawn by this system
 };
 
 /// Draws every enabled camera in the runtime's render step: cameras with a target texture first,
@@ -44,6 +50,9 @@ struct RenderStats
 /// (higher sorting order on top at equal depth); then its image effects; then, for cameras drawing
 /// to the screen, the post-scene hooks with its depth buffer still bound. After all cameras the
 /// overlay hooks draw over the screen.
+///
+/// Before drawing a frame it waits until the GPU has finished the previous one (a fence), so the
+/// driver never holds more than one frame of commands, whether or not frames are shown.
 class RenderSystem : public RuntimeSystem
 {
 public:
@@ -76,6 +85,8 @@ public:
     void SetPresentToWindow(bool present) { m_present = present; }
 
     const RenderStats& stats() const { return m_stats; }
+    /// Full-screen effect targets the renderer holds now (only while a camera has an effect).
+    int effectTargetCount() const;
     /// The system of the current runtime, if it has one.
     static RenderSystem* Current();
 
@@ -85,6 +96,7 @@ private:
     Event<const Camera&> m_postScene;
     Event<int, int> m_overlay;
     RenderStats m_stats;
+    std::chrono::steady_clock::time_point m_lastFrameDone;
     bool m_present = true;
     RenderSystem* m_previous = nullptr;
 };

@@ -124,10 +124,12 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string name)
     font->m_lineHeight = static_cast<float>(face->height) / unitsPerEm;
     font->m_ascender = static_cast<float>(face->ascender) / unitsPerEm;
     font->m_descender = static_cast<float>(face->descender) / unitsPerEm;
-    font->m_atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, "ui/FontAtlas/" + font->m_name);
+    // Coverage only: shaders read it as white with that alpha, so filtering at a glyph's edge never
+    // pulls in a dark fringe.
+    font->m_atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, "ui/FontAtlas/" + font->m_name,
+                                              TextureFormat::Alpha8);
     font->m_atlas->wrap = TextureWrap::Clamp;
-    // Transparent white, so filtering at a glyph's edge never pulls in a dark fringe.
-    font->m_atlas->Fill(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    font->m_atlas->Fill(glm::vec4(0.0f));
     font->m_atlas->Apply();
     return font;
 }
@@ -186,8 +188,8 @@ const Glyph* Font::Rasterise(char32_t codePoint)
             for (int col = 0; col < w; ++col)
             {
                 const unsigned char coverage = bitmap.buffer[row * bitmap.pitch + col];
-                pixels[(static_cast<std::size_t>(y) * kAtlasSize + static_cast<std::size_t>(x0 + col)) * 4 +
-                       3] = coverage;
+                pixels[static_cast<std::size_t>(y) * kAtlasSize + static_cast<std::size_t>(x0 + col)] =
+                    coverage;
             }
         }
         m_atlas->ApplyRegion(PixelRect{x0, y0, w, h});

@@ -24,8 +24,8 @@ struct Glyph
     float advance = 0.0f;
 };
 
-/// A typeface read with FreeType, its glyphs drawn on demand into an atlas texture (white, with
-/// the glyph's coverage in alpha) at one raster size and scaled for every font size. Characters
+/// A typeface read with FreeType, its glyphs drawn on demand into a one-channel atlas of coverage
+/// (shaders read it as white with that alpha) at one raster size and scaled for every font size. Characters
 /// the face lacks come from the fallback font. Fonts are found at run time among the system's
 /// fonts (Comfortaa for the interface, DejaVu Sans as the fallback); none ships with the game.
 class Font

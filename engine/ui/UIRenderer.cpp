@@ -120,6 +120,12 @@ struct SavedState
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     }
 };
+
+/// GL's name for how a texture's pixels are laid out in memory.
+GLenum PixelLayout(const Texture& texture)
+{
+    return texture.format() == TextureFormat::Alpha8 ? GL_RED : GL_RGBA;
+}
 } // namespace
 
 UIRenderer::UIRenderer()
@@ -209,8 +215,15 @@ unsigned UIRenderer::TextureName(const TexturePtr& texture)
         cached.texture = texture;
         glBindTexture(GL_TEXTURE_2D, cached.name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->pixels().data());
+        const bool coverage = texture->format() == TextureFormat::Alpha8;
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture->width(), texture->height(), 0,
+                     PixelLayout(*texture), GL_UNSIGNED_BYTE, texture->pixels().data());
+        if (coverage)
+        {
+            // Read as white with that alpha, as the scene renderer does.
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
         texture->TakePendingUpload();
         texture->CountUpload(PixelRect{0, 0, texture->width(), texture->height()});
     }
@@ -223,8 +236,8 @@ unsigned UIRenderer::TextureName(const TexturePtr& texture)
             glPixelStorei(GL_UNPACK_ROW_LENGTH, texture->width());
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, region->x);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, region->y);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, region->x, region->y, region->width, region->height, GL_RGBA,
-                            GL_UNSIGNED_BYTE, texture->pixels().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, region->x, region->y, region->width, region->height,
+                            PixelLayout(*texture), GL_UNSIGNED_BYTE, texture->pixels().data());
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);

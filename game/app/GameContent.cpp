@@ -188,9 +188,12 @@ private:
         m_templates = &templates;
     }
 
+    /// Files are found by walking folders under the root, so the name relative to it is lexical:
+    /// no look-up of every folder on the way for links (hundreds of calls at every boot).
     std::string RelativeName(const fs::path& file) const
     {
-        return fs::relative(file, m_root).generic_string();
+        const fs::path relative = file.lexically_relative(m_root);
+        return (relative.empty() ? file : relative).generic_string();
     }
 
     void CheckTemplate(const std::string& file, const std::string& path, const TemplateRef& ref) const

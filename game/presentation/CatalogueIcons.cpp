@@ -1,9 +1,9 @@
 #include "game/presentation/CatalogueIcons.h"
 
-#include <chrono>
 #include <set>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "game/app/ApplicationManager.h"
@@ -39,6 +39,34 @@ std::vector<UnlockableContentInfo> CatalogueIcons::AllItems(const GameAssets& as
     return categories;
 }
 
+std::size_t CatalogueIcons::Promise(IconRenderer& icons, const std::vector<UnlockableContentInfo>& categories)
+{
+    // Each icon is promised under its names and staged the first time one is asked for, so a run
+    // draws (and holds a render target for) only the icons its screens show.
+    std::size_t count = 0;
+    for (const UnlockableContentInfo& category : categories)
+    {
+        for (const UnlockableContent& item : category.unlockableContentArray)
+        {
+            const TemplateRef model = item.contentToLoad;
+            const std::string alias = item.icon.name;
+            auto stage = [owner = icons.gameObject().ref(), model, alias]() -> TexturePtr
+            {
+                GameObject* object = owner.get();
+                IconRenderer* renderer = object != nullptr ? object->GetComponent<IconRenderer>() : nullptr;
+                return renderer != nullptr ? renderer->Render(model, alias) : nullptr;
+            };
+            TextureLibrary::RegisterOnFirstUse(IconRenderer::IconName(model), stage);
+            if (!alias.empty() && alias != IconRenderer::IconName(model))
+            {
+                TextureLibrary::RegisterOnFirstUse(alias, stage);
+            }
+            ++count;
+        }
+    }
+    return count;
+}
+
 void CatalogueIcons::Start()
 {
     if (RenderSystem::Current() == nullptr || !ApplicationManager::isInitialized())
@@ -50,20 +78,9 @@ void CatalogueIcons::Start()
     {
         icons = gameObject().AddComponent<IconRenderer>();
     }
-    // Staging is the CPU side of the cost; the cameras draw the icons in this frame's render.
-    const auto start = std::chrono::steady_clock::now();
-    const std::vector<UnlockableContentInfo> categories = AllItems(ApplicationManager::assets());
-    icons->RenderCatalogue(categories);
-    m_rendered = true;
-    std::size_t count = 0;
-    for (const UnlockableContentInfo& category : categories)
-    {
-        count += category.unlockableContentArray.size();
-    }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    Log::Info("CatalogueIcons",
-              "staged " + std::to_string(count) + " icons in " + std::to_string(int(ms)) + " ms");
+    const std::size_t count = Promise(*icons, AllItems(ApplicationManager::assets()));
+    m_promised = true;
+    Log::Info("CatalogueIcons", "promised " + std::to_string(count) + " icons, drawn on first use");
 }
 
 } // namespace Corvel

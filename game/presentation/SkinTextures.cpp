@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,8 @@ namespace Corvel
 
 namespace
 {
-using Pattern = std::function<glm::vec3(glm::vec2)>;
+/// A pattern's colour at a point; called once per texel, through a plain function pointer.
+using Pattern = glm::vec3 (*)(glm::vec2);
 
 constexpr std::array<std::string_view, 15> kNames{
     "Disc_Classic", "Disc_Crimson", "Disc_Galaxy",  "Disc_Gold",     "Disc_Honeycomb",
@@ -201,7 +201,7 @@ glm::vec3 Zebra(glm::vec2 p)
 
 /// Paints a disc face pattern along the body's profile: each texel's (u, v) is its point on the
 /// lathe (angle u around the axis; profile length v from the bottom centre to the top centre).
-TexturePtr PaintDisc(std::string_view name, const Pattern& pattern)
+void PaintDisc(Texture& texture, Pattern pattern)
 {
     const MeshPtr body = MeshPrimitives::BeveledCylinder(
         SkinTextures::kDiscBodyRadius, SkinTextures::kDiscBodyHeight, SkinTextures::kDiscBodyBevel, 8);
@@ -221,8 +221,6 @@ TexturePtr PaintDisc(std::string_view name, const Pattern& pattern)
     std::sort(profile.begin(), profile.end(), [](const Sample& a, const Sample& b) { return a.v < b.v; });
 
     const int size = SkinTextures::kDiscSize;
-    auto texture = std::make_shared<Texture>(size, size, std::string(name));
-    texture->wrap = TextureWrap::Repeat;
     for (int y = 0; y < size; ++y)
     {
         const float v = (float(y) + 0.5f) / float(size);
@@ -242,29 +240,23 @@ TexturePtr PaintDisc(std::string_view name, const Pattern& pattern)
             {
                 p.x = -p.x;
             }
-            texture->SetPixel(x, y, glm::vec4(pattern(p), 1.0f));
+            texture.SetPixel(x, y, glm::vec4(pattern(p), 1.0f));
         }
     }
-    texture->Apply();
-    return texture;
 }
 
 /// Paints a pattern in texture space (u, v in [0, 1]), for fur and cloth on round parts.
-TexturePtr PaintFlat(std::string_view name, const Pattern& pattern)
+void PaintFlat(Texture& texture, Pattern pattern)
 {
     const int size = SkinTextures::kClothSize;
-    auto texture = std::make_shared<Texture>(size, size, std::string(name));
-    texture->wrap = TextureWrap::Repeat;
     for (int y = 0; y < size; ++y)
     {
         for (int x = 0; x < size; ++x)
         {
             const glm::vec2 uv((float(x) + 0.5f) / float(size), (float(y) + 0.5f) / float(size));
-            texture->SetPixel(x, y, glm::vec4(pattern(uv), 1.0f));
+            texture.SetPixel(x, y, glm::vec4(pattern(uv), 1.0f));
         }
     }
-    texture->Apply();
-    return texture;
 }
 
 glm::vec3 Tabby(glm::vec2 uv)
@@ -343,7 +335,15 @@ TexturePtr SkinTextures::Make(std::string_view name)
     {
         if (entry.name == name)
         {
-            return entry.disc ? PaintDisc(name, entry.pattern) : PaintFlat(name, entry.pattern);
+            const Pattern pattern = entry.pattern;
+            const int size = entry.disc ? kDiscSize : kClothSize;
+            TexturePtr texture =
+                entry.disc ? Texture::CreatePainted(size, size, std::string(name),
+                                                    [pattern](Texture& t) { PaintDisc(t, pattern); })
+                           : Texture::CreatePainted(size, size, std::string(name),
+                                                    [pattern](Texture& t) { PaintFlat(t, pattern); });
+            texture->wrap = TextureWrap::Repeat;
+            return texture;
         }
     }
     return nullptr;
@@ -353,7 +353,7 @@ void SkinTextures::RegisterAll()
 {
     for (std::string_view name : kNames)
     {
-        if (TextureLibrary::Find(name) == nullptr)
+        if (!TextureLibrary::Contains(name))
         {
             TextureLibrary::Register(std::string(name), Make(name));
         }

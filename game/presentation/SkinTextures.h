@@ -8,9 +8,9 @@
 namespace Corvel
 {
 
-/// The painted patterns of the skins, generated at start-up (we ship no image files): disc faces,
-/// cat furs and cloth prints, registered in the TextureLibrary under their names so that materials
-/// in content can name them in "_MainTex".
+/// The painted patterns of the skins (we ship no image files): disc faces, cat furs and cloth
+/// prints, registered in the TextureLibrary under their names so that materials in content can
+/// name them in "_MainTex". Each is painted the first time it is drawn or read.
 ///
 /// Disc faces are painted for the disc body of the skin templates (a bevelled cylinder of
 /// kDiscBodyRadius, kDiscBodyHeight and kDiscBodyBevel): its texture coordinates run around the
@@ -27,9 +27,9 @@ public:
 
     /// Every pattern's name ("Disc_Galaxy", "CatFur_Tabby", "Pattern_Stars", ...).
     static std::span<const std::string_view> Names();
-    /// Paints the named pattern; null for an unknown name.
+    /// The named pattern, painted when its pixels are first needed; null for an unknown name.
     static TexturePtr Make(std::string_view name);
-    /// Paints and registers every pattern not registered yet (safe to call again).
+    /// Registers every pattern not registered yet, each painted on first use (cheap, safe to call again).
     static void RegisterAll();
 };
 

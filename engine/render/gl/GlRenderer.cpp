@@ -150,6 +150,10 @@ GlRenderer::GlRenderer()
 
 GlRenderer::~GlRenderer()
 {
+    if (m_frameFence != nullptr)
+    {
+        glDeleteSync(m_frameFence);
+    }
     m_programs.clear();
     m_screen.reset();
     m_effectTargets[0].reset();
@@ -205,6 +209,7 @@ void GlRenderer::Render(int width, int height, Event<const Camera&>& postScene, 
     }
     stats.cameras = 0;
     stats.drawCalls = 0;
+    m_effectsThisFrame = false;
 
     m_items.clear();
     for (Renderer* renderer : Renderer::Enabled())
@@ -244,6 +249,46 @@ void GlRenderer::Render(int width, int height, Event<const Camera&>& postScene, 
     glUseProgram(0);
     overlay.Raise(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_screen->framebuffer());
+    if (!m_effectsThisFrame)
+    {
+        // Two screen-sized pictures with depth are worth giving back between effects.
+        m_effectTargets[0].reset();
+        m_effectTargets[1].reset();
+    }
+}
+
+void GlRenderer::EndFrame()
+{
+    if (m_frameFence != nullptr)
+    {
+        glDeleteSync(m_frameFence);
+    }
+    m_frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
+
+void GlRenderer::WaitForPreviousFrame()
+{
+    if (m_frameFence == nullptr)
+    {
+        return;
+    }
+    constexpr GLuint64 kSlice = 100'000'000; // ns; a lost context must not hang the game
+    for (int slices = 0; slices < 50; ++slices)
+    {
+        const GLenum result = glClientWaitSync(m_frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, kSlice);
+        if (result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED || result == GL_WAIT_FAILED)
+        {
+            break;
+        }
+    }
+    glDeleteSync(m_frameFence);
+    m_frameFence = nullptr;
+}
+
+int GlRenderer::effectTargetCount() const
+{
+    return (m_effectTargets[0] ? 1 : 0) + (m_effectTargets[1] ? 1 : 0);
 }
 
 void GlRenderer::RenderCamera(Camera& camera, GlRenderTarget& destination, bool screen,
@@ -279,6 +324,7 @@ void GlRenderer::RenderCamera(Camera& camera, GlRenderTarget& destination, bool 
     GlRenderTarget* sceneTarget = &destination;
     if (!effects.empty())
     {
+        m_effectsThisFrame = true;
         sceneTarget = &EffectTarget(0, view.width, view.height);
         // Cameras that keep what is below them start from the destination's picture.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, destination.framebuffer());

@@ -41,6 +41,14 @@ public:
                 RenderStats& stats);
     /// Shows the last frame in the window's default framebuffer.
     void Present(int windowWidth, int windowHeight);
+    /// Marks the end of a frame's commands with a fence and sends them to the GPU.
+    void EndFrame();
+    /// Blocks until the GPU has finished the frame EndFrame last marked (at once when there is
+    /// none), so at most one frame is ever queued: a run that never presents (offscreen) would
+    /// otherwise let the driver queue frames without bound.
+    void WaitForPreviousFrame();
+    /// Full-screen effect targets held now (0 to 2): they exist only while a camera has an effect.
+    int effectTargetCount() const;
 
     int width() const { return m_screen ? m_screen->width() : 0; }
     int height() const { return m_screen ? m_screen->height() : 0; }
@@ -92,6 +100,8 @@ private:
     std::map<std::string, bool, std::less<>> m_warnedShaders;
     std::unique_ptr<GlRenderTarget> m_screen;
     std::unique_ptr<GlRenderTarget> m_effectTargets[2];
+    bool m_effectsThisFrame = false;
+    GLsync m_frameFence = nullptr;
     GLuint m_emptyVao = 0;
     GLuint m_whiteTexture = 0;
     GLuint m_lineVao = 0;

@@ -5,6 +5,14 @@
 namespace Corvel::Gl
 {
 
+namespace
+{
+GLenum PixelFormat(const Texture& texture)
+{
+    return texture.format() == TextureFormat::Alpha8 ? GL_RED : GL_RGBA;
+}
+} // namespace
+
 GlTexture& GlTexture::Resolve(Texture& texture)
 {
     auto* existing = static_cast<GlTexture*>(texture.gpu.get());
@@ -26,8 +34,8 @@ GlTexture& GlTexture::Resolve(Texture& texture)
         glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, region->x);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, region->y);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, region->x, region->y, region->width, region->height, GL_RGBA,
-                        GL_UNSIGNED_BYTE, texture.pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, region->x, region->y, region->width, region->height,
+                        PixelFormat(texture), GL_UNSIGNED_BYTE, texture.pixels().data());
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -43,6 +51,8 @@ GlTexture& GlTexture::Resolve(Texture& texture)
         glBindTexture(GL_TEXTURE_2D, existing->m_id);
         existing->ApplySampling(texture);
     }
+    // The GPU holds everything now, also pixels painted again for a read since the upload.
+    texture.OnUploaded();
     return *existing;
 }
 
@@ -59,12 +69,20 @@ void GlTexture::Create(Texture& texture)
     glGenTextures(1, &m_id);
     glBindTexture(GL_TEXTURE_2D, m_id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.pixels().data());
+    const bool alpha = texture.format() == TextureFormat::Alpha8;
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture.width(), texture.height(), 0,
+                 PixelFormat(texture), GL_UNSIGNED_BYTE, texture.pixels().data());
+    if (alpha)
+    {
+        // One channel of coverage, read by every shader as white with that alpha.
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
     // The whole texture is on the GPU now: whatever was pending is included.
     texture.TakePendingUpload();
     texture.CountUpload({0, 0, texture.width(), texture.height()});
     ApplySampling(texture);
+    texture.OnUploaded();
 }
 
 void GlTexture::ApplySampling(const Texture& texture)

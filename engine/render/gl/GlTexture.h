@@ -12,7 +12,9 @@ namespace Corvel::Gl
 {
 
 /// A texture's GPU side, kept in Texture::gpu. CPU textures upload whole on first use, then only
-/// the region Apply/ApplyRegion marked; render targets own a framebuffer a camera draws into.
+/// the region Apply/ApplyRegion marked (painted textures then drop their CPU copy); one-channel
+/// textures are read by shaders as white with that alpha; render targets own a framebuffer a
+/// camera draws into.
 class GlTexture
 {
 public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,10 @@ int CoveredPixels(Texture& texture)
 }
 } // namespace
 
-// The boot of a drawn run stages every catalogue item of every theme once, on its first frame,
-// and the icons are drawn by that frame's render; a headless boot draws nothing.
-TEST(CatalogueIconsAtBoot, ADrawnBootHasAnIconForEveryCatalogueItemAndAHeadlessBootNone)
+// A drawn boot offers every catalogue item of every theme under both its names and draws none of
+// them yet; the first ask for either name stages the model, that frame draws it and the stage is
+// taken down. A headless boot offers nothing.
+TEST(CatalogueIconsAtBoot, ADrawnBootDrawsEachIconOnItsFirstUseAndAHeadlessBootOffersNone)
 {
     for (const bool drawn : {false, true})
     {
@@ -63,21 +65,32 @@ TEST(CatalogueIconsAtBoot, ADrawnBootHasAnIconForEveryCatalogueItemAndAHeadlessB
             ASSERT_NE(stager, nullptr) << "kept across the main scene's load";
             const CatalogueIcons* component = stager->GetComponent<CatalogueIcons>();
             ASSERT_NE(component, nullptr);
-            EXPECT_EQ(component->rendered(), drawn);
-            EXPECT_TRUE(stager->children().empty()) << "the stages are taken down after their frame";
+            EXPECT_EQ(component->promised(), drawn);
+            EXPECT_TRUE(stager->children().empty()) << "nothing is staged before it is asked for";
 
-            int items = 0;
+            std::vector<std::pair<const UnlockableContent*, TexturePtr>> asked;
+            std::set<std::string> seen;
             for (const ThemeProfile& theme : game.assets().themes)
             {
                 for (const UnlockableContentInfo& category : theme.unlockableContentInfoArray)
                 {
                     for (const UnlockableContent& item : category.unlockableContentArray)
                     {
-                        ++items;
                         SCOPED_TRACE(item.contentToLoad.name);
-                        const TexturePtr icon =
-                            TextureLibrary::Find(IconRenderer::IconName(item.contentToLoad));
-                        EXPECT_EQ(TextureLibrary::Find(item.icon.name), icon) << item.icon.name;
+                        const std::string name = IconRenderer::IconName(item.contentToLoad);
+                        EXPECT_EQ(TextureLibrary::Contains(name), drawn);
+                        EXPECT_EQ(TextureLibrary::Contains(item.icon.name), drawn);
+                        // Items shared by several themes' catalogues are asked for once more.
+                        const bool firstAsk = seen.insert(name).second;
+                        if (firstAsk)
+                        {
+                            EXPECT_FALSE(TextureLibrary::IsMade(name))
+                                << "no icon is drawn before it is used";
+                        }
+                        // Asked for by either name: the other name finds the same picture.
+                        const bool byAlias = asked.size() % 2 == 0;
+                        const TexturePtr icon = TextureLibrary::Find(byAlias ? item.icon.name : name);
+                        EXPECT_EQ(TextureLibrary::Find(byAlias ? name : item.icon.name), icon);
                         if (!drawn)
                         {
                             EXPECT_EQ(icon, nullptr);
@@ -85,12 +98,25 @@ TEST(CatalogueIconsAtBoot, ADrawnBootHasAnIconForEveryCatalogueItemAndAHeadlessB
                         }
                         ASSERT_NE(icon, nullptr);
                         EXPECT_TRUE(icon->isRenderTarget());
-                        EXPECT_GT(CoveredPixels(*icon), icon->width() * icon->height() / 20)
-                            << "the model is drawn into its icon";
+                        if (firstAsk)
+                        {
+                            asked.emplace_back(&item, icon);
+                        }
                     }
                 }
             }
-            EXPECT_GE(items, 20) << "characters and discs of every theme";
+            if (drawn)
+            {
+                EXPECT_GE(asked.size(), 20u) << "characters and discs of every theme";
+                EXPECT_FALSE(stager->children().empty()) << "the asked-for models are staged";
+                game.world().Step(2);
+                EXPECT_TRUE(stager->children().empty()) << "the stages are taken down after their frame";
+                for (const auto& [item, icon] : asked)
+                {
+                    EXPECT_GT(CoveredPixels(*icon), icon->width() * icon->height() / 20)
+                        << item->contentToLoad.name << ": the model is drawn into its icon";
+                }
+            }
         }
     }
     // Later tests find the painted patterns the content loader made.

@@ -48,7 +48,8 @@ TEST(SkinTextures, EveryPatternIsPaintedAndRegisteredOnce)
         const TexturePtr texture = TextureLibrary::Find(name);
         ASSERT_NE(texture, nullptr) << name;
         EXPECT_EQ(texture->name, name);
-        EXPECT_TRUE(texture->hasPendingUpload()) << name;
+        EXPECT_TRUE(texture->painted()) << name;
+        EXPECT_FALSE(texture->hasPixels()) << name << ": painted on its first use, not when registered";
         const int expected = name.starts_with("Disc_") ? SkinTextures::kDiscSize : SkinTextures::kClothSize;
         EXPECT_EQ(texture->width(), expected) << name;
     }
