@@ -278,6 +278,7 @@ void Runtime::DestroyNow(Component& component)
     component.m_destroyed = true;
     auto& list = owner.m_components;
     list.erase(std::remove(list.begin(), list.end(), keepAlive), list.end());
+    ++GameObject::s_componentChanges;
 }
 
 void Runtime::RunDestruction()
