@@ -127,6 +127,7 @@ GameObject* GameObject::Find(std::string_view path) const
 
 void GameObject::AttachComponent(std::shared_ptr<Component> component)
 {
+    ++s_componentChanges;
     component->m_gameObject = this;
     m_components.push_back(component);
     if (m_live)
@@ -151,6 +152,7 @@ void GameObject::SetParentInternal(GameObject* parent, Scene* scene)
     }
     const bool wasActive = activeInHierarchy();
     m_parent = parent;
+    m_transform.Touch();
     if (parent != nullptr)
     {
         parent->m_children.push_back(self);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -132,6 +133,8 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return m_components; }
+    /// Grows whenever any object gains or loses a component: caches of component look-ups compare it.
+    static std::uint64_t componentChanges() { return s_componentChanges; }
 
     Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
     /// Expires when the object is gone; tweens and callbacks on the object check it.
@@ -161,6 +164,9 @@ private:
     Scene* m_scene = nullptr;
     std::vector<std::shared_ptr<GameObject>> m_children;
     std::vector<std::shared_ptr<Component>> m_components;
+
+    // One counter for the whole program: the runtime is single-threaded.
+    static inline std::uint64_t s_componentChanges = 0;
 };
 
 } // namespace Corvel

@@ -338,6 +338,7 @@ void Runtime::DestroyNow(Component& component)
     Unlist(component);
     auto& list = owner.m_components;
     list.erase(std::remove(list.begin(), list.end(), keepAlive), list.end());
+    ++GameObject::s_componentChanges;
 }
 
 void Runtime::RunDestruction()

@@ -16,6 +16,7 @@ namespace Corvel
 void Transform::SetLocalRotation(const glm::quat& value)
 {
     m_localRotation = glm::normalize(value);
+    Touch();
 }
 
 glm::vec3 Transform::localEulerAngles() const
@@ -26,6 +27,7 @@ glm::vec3 Transform::localEulerAngles() const
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
 {
     m_localRotation = EulerToQuat(degrees);
+    Touch();
 }
 
 Transform* Transform::parent() const
@@ -69,6 +71,7 @@ void Transform::SetPosition(const glm::vec3& value)
     {
         m_localPosition = value;
     }
+    Touch();
 }
 
 glm::quat Transform::rotation() const
@@ -90,6 +93,7 @@ void Transform::SetRotation(const glm::quat& value)
     {
         m_localRotation = glm::normalize(value);
     }
+    Touch();
 }
 
 glm::vec3 Transform::eulerAngles() const
@@ -228,6 +232,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         SetRotation(worldRotation);
         const glm::vec3 parentScale = newParent != nullptr ? newParent->lossyScale() : glm::vec3(1.0f);
         m_localScale = worldScale / glm::max(parentScale, glm::vec3(1e-6f));
+        Touch();
     }
 }
 
@@ -281,6 +286,16 @@ void Transform::SetSiblingIndex(std::size_t index)
     siblings.erase(it);
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+std::uint64_t Transform::hierarchyStamp() const
+{
+    std::uint64_t stamp = m_stamp;
+    for (const GameObject* o = m_owner->parent(); o != nullptr; o = o->parent())
+    {
+        stamp = std::max(stamp, o->transform().m_stamp);
+    }
+    return stamp;
 }
 
 bool Transform::IsChildOf(const Transform& other) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
@@ -30,11 +31,19 @@ public:
     GameObject& gameObject() const { return *m_owner; }
 
     glm::vec3 localPosition() const { return m_localPosition; }
-    void SetLocalPosition(const glm::vec3& value) { m_localPosition = value; }
+    void SetLocalPosition(const glm::vec3& value)
+    {
+        m_localPosition = value;
+        Touch();
+    }
     glm::quat localRotation() const { return m_localRotation; }
     void SetLocalRotation(const glm::quat& value);
     glm::vec3 localScale() const { return m_localScale; }
-    void SetLocalScale(const glm::vec3& value) { m_localScale = value; }
+    void SetLocalScale(const glm::vec3& value)
+    {
+        m_localScale = value;
+        Touch();
+    }
     /// Degrees, each in [0, 360).
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -77,8 +86,24 @@ public:
     void SetSiblingIndex(std::size_t index);
     bool IsChildOf(const Transform& other) const;
 
+    /// Change stamps, for caches of world values: every change of a local pose or of a parent takes
+    /// a new stamp, greater than all before it. World values derived from this transform are as
+    /// they were when `LatestStamp()` read `s` for as long as `hierarchyStamp() <= s`.
+    /// The latest stamp of this transform and its ancestors.
+    std::uint64_t hierarchyStamp() const;
+    /// The latest stamp handed out, to any transform.
+    static std::uint64_t LatestStamp() { return s_latestStamp; }
+
 private:
+    friend class GameObject;
+
+    void Touch() { m_stamp = ++s_latestStamp; }
+
+    // One counter for the whole program: the runtime is single-threaded.
+    static inline std::uint64_t s_latestStamp = 0;
+
     GameObject* m_owner;
+    std::uint64_t m_stamp = ++s_latestStamp;
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};

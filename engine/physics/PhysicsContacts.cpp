@@ -192,6 +192,7 @@ void PhysicsWorld::Impl::ScanContacts()
         bool overlapping = false; ///< a trigger pair with a point inside
         bool touching = false;    ///< a solid pair with any point
         bool hit = false;         ///< a solid pair pressing or pushed apart this tick
+        bool known = false;       ///< touching since an earlier tick: no enter, so no points needed
         std::vector<ContactPoint> contacts;
         glm::vec3 impulse{0.0f};
     };
@@ -212,7 +213,13 @@ void PhysicsWorld::Impl::ScanContacts()
                 continue;
             }
             const bool swapped = c0->id > c1->id;
-            TickPair& pair = tick[swapped ? PairKey{c1->id, c0->id} : PairKey{c0->id, c1->id}];
+            const PairKey key = swapped ? PairKey{c1->id, c0->id} : PairKey{c0->id, c1->id};
+            const auto [entry, added] = tick.try_emplace(key);
+            TickPair& pair = entry->second;
+            if (added)
+            {
+                pair.known = contactPairs.contains(key);
+            }
             pair.a = swapped ? c1 : c0;
             pair.b = swapped ? c0 : c1;
             pair.trigger = c0->trigger || c1->trigger;
@@ -223,6 +230,10 @@ void PhysicsWorld::Impl::ScanContacts()
             }
             pair.touching = true;
             pair.hit = pair.hit || p.getDistance() < 0.0f || p.getAppliedImpulse() > 0.0f;
+            if (pair.known)
+            {
+                continue;
+            }
             // Bullet's normal points from body 1 to body 0; turn it towards `a`.
             const glm::vec3 normal = ToGlm(p.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
             const glm::vec3 point = ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
@@ -263,13 +274,12 @@ void PhysicsWorld::Impl::ScanContacts()
         {
             continue;
         }
-        const bool known = contactPairs.contains(key);
-        if (!known && !pair.hit)
+        if (!pair.known && !pair.hit)
         {
             continue;
         }
         touching.emplace(key, Pair{pair.a, pair.b});
-        if (!known)
+        if (!pair.known)
         {
             Queue(PhysicsEvent::Type::CollisionEnter, *pair.a, *pair.b);
             PhysicsEvent& event = events.back();

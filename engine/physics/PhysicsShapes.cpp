@@ -21,36 +21,66 @@ float Extent(float value)
 }
 } // namespace
 
-ShapeDesc DescribeShape(const Collider& collider)
+ShapeType ShapeTypeOf(const Collider& collider)
+{
+    if (dynamic_cast<const BoxCollider*>(&collider) != nullptr)
+    {
+        return ShapeType::Box;
+    }
+    if (dynamic_cast<const SphereCollider*>(&collider) != nullptr)
+    {
+        return ShapeType::Sphere;
+    }
+    if (dynamic_cast<const CapsuleCollider*>(&collider) != nullptr)
+    {
+        return ShapeType::Capsule;
+    }
+    if (dynamic_cast<const CylinderCollider*>(&collider) != nullptr)
+    {
+        return ShapeType::Cylinder;
+    }
+    if (dynamic_cast<const MeshCollider*>(&collider) != nullptr)
+    {
+        return ShapeType::Mesh;
+    }
+    return ShapeType::None;
+}
+
+ShapeDesc DescribeShape(const Collider& collider, ShapeType type, const glm::vec3& scale)
 {
     ShapeDesc desc;
-    desc.scale = collider.transform().lossyScale();
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider))
+    desc.type = type;
+    desc.scale = scale;
+    switch (type)
     {
-        desc.type = ShapeType::Box;
-        desc.size = box->size;
+    case ShapeType::Box:
+        desc.size = static_cast<const BoxCollider&>(collider).size;
+        break;
+    case ShapeType::Sphere:
+        desc.size = glm::vec3(static_cast<const SphereCollider&>(collider).radius, 0.0f, 0.0f);
+        break;
+    case ShapeType::Capsule:
+    {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        desc.size = glm::vec3(capsule.radius, capsule.height, 0.0f);
+        break;
     }
-    else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
+    case ShapeType::Cylinder:
     {
-        desc.type = ShapeType::Sphere;
-        desc.size = glm::vec3(sphere->radius, 0.0f, 0.0f);
+        const auto& cylinder = static_cast<const CylinderCollider&>(collider);
+        desc.size = glm::vec3(cylinder.radius, cylinder.height, 0.0f);
+        break;
     }
-    else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider))
+    case ShapeType::Mesh:
     {
-        desc.type = ShapeType::Capsule;
-        desc.size = glm::vec3(capsule->radius, capsule->height, 0.0f);
+        const auto& mesh = static_cast<const MeshCollider&>(collider);
+        desc.mesh = mesh.sharedMesh.get();
+        desc.meshVersion = mesh.sharedMesh ? mesh.sharedMesh->version : 0;
+        desc.meshEdits = mesh.edits();
+        break;
     }
-    else if (const auto* cylinder = dynamic_cast<const CylinderCollider*>(&collider))
-    {
-        desc.type = ShapeType::Cylinder;
-        desc.size = glm::vec3(cylinder->radius, cylinder->height, 0.0f);
-    }
-    else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider))
-    {
-        desc.type = ShapeType::Mesh;
-        desc.mesh = mesh->sharedMesh.get();
-        desc.meshVersion = mesh->sharedMesh ? mesh->sharedMesh->version : 0;
-        desc.meshEdits = mesh->edits();
+    case ShapeType::None:
+        break;
     }
     return desc;
 }

@@ -376,6 +376,7 @@ void PhysicsWorld::Impl::Register(Collider& collider)
     body->world = this;
     body->component = &collider;
     body->id = nextId++;
+    body->type = ShapeTypeOf(collider);
     slot = body;
     colliders.push_back(std::move(body));
 }
@@ -407,6 +408,7 @@ void PhysicsWorld::Impl::Register(Rigidbody& rigidbody)
     body->id = nextId++;
     body->link.body = body.get();
     body->link.ownerId = body->id;
+    ++bodyChanges;
     body->shape = std::make_unique<btEmptyShape>();
     const Transform& t = rigidbody.transform();
     body->objectPosition = body->fromPosition = body->toPosition = t.position();
@@ -447,6 +449,7 @@ void PhysicsWorld::Impl::Unregister(Rigidbody& rigidbody)
     PhysicsWorld::StoredAngularVelocity(rigidbody) = ToGlm(body->rigidBody->getAngularVelocity());
     std::erase(bodies, body);
     slot.reset();
+    ++bodyChanges;
 }
 
 Rigidbody::Body* PhysicsWorld::Impl::FindOwner(const Collider& collider) const
@@ -559,8 +562,24 @@ void PhysicsWorld::Impl::BuildStandalone(Collider::Body& c)
 void PhysicsWorld::Impl::SyncCollider(Collider::Body& c)
 {
     const Collider& component = *c.component;
-    Rigidbody::Body* owner = FindOwner(component);
-    const ShapeDesc desc = DescribeShape(component);
+    const Transform& transform = component.transform();
+    // Owner, scale and pose are found again only when something they depend on has changed.
+    const bool hierarchyChanged = !c.seen || transform.hierarchyStamp() > c.seenStamp ||
+                                  c.seenComponents != GameObject::componentChanges() ||
+                                  c.seenMembers != bodyChanges;
+    const bool moved = hierarchyChanged || component.center != c.seenCenter;
+    if (hierarchyChanged)
+    {
+        c.foundOwner = FindOwner(component);
+        c.seenScale = transform.lossyScale();
+    }
+    c.seen = true;
+    c.seenStamp = Transform::LatestStamp();
+    c.seenComponents = GameObject::componentChanges();
+    c.seenMembers = bodyChanges;
+    c.seenCenter = component.center;
+    Rigidbody::Body* owner = c.foundOwner;
+    const ShapeDesc desc = DescribeShape(component, c.type, c.seenScale);
     const bool trigger = component.isTrigger;
     const bool standalone = owner == nullptr || trigger || desc.type == ShapeType::Mesh;
     BodyKind kind = BodyKind::Static;
@@ -570,14 +589,13 @@ void PhysicsWorld::Impl::SyncCollider(Collider::Body& c)
                : owner->component->isKinematic          ? BodyKind::Kinematic
                                                         : BodyKind::Dynamic;
     }
+    const bool rebuild = !c.built || owner != c.owner || standalone != c.standalone || trigger != c.trigger ||
+                         !(desc == c.desc) || (standalone && kind != c.kind);
     btTransform local = btTransform::getIdentity();
     if (owner != nullptr)
     {
-        local = RelativePose(component, owner->component->gameObject());
+        local = moved || rebuild ? RelativePose(component, owner->component->gameObject()) : c.local;
     }
-
-    const bool rebuild = !c.built || owner != c.owner || standalone != c.standalone || trigger != c.trigger ||
-                         !(desc == c.desc) || (standalone && kind != c.kind);
     if (rebuild)
     {
         if (c.built)
@@ -593,8 +611,8 @@ void PhysicsWorld::Impl::SyncCollider(Collider::Body& c)
         c.kind = kind;
         if (owner == nullptr)
         {
-            c.worldPosition = component.transform().TransformPoint(component.center);
-            c.worldRotation = component.transform().rotation();
+            c.worldPosition = transform.TransformPoint(component.center);
+            c.worldRotation = transform.rotation();
         }
         if (standalone)
         {
@@ -631,10 +649,10 @@ void PhysicsWorld::Impl::SyncCollider(Collider::Body& c)
         world->removeCollisionObject(c.object.get());
         world->addCollisionObject(c.object.get(), static_cast<int>(group), static_cast<int>(mask));
     }
-    if (owner == nullptr)
+    if (owner == nullptr && moved)
     {
-        const glm::vec3 position = component.transform().TransformPoint(component.center);
-        const glm::quat rotation = component.transform().rotation();
+        const glm::vec3 position = transform.TransformPoint(component.center);
+        const glm::quat rotation = transform.rotation();
         if (position != c.worldPosition || rotation != c.worldRotation)
         {
             c.worldPosition = position;
@@ -943,11 +961,24 @@ void PhysicsWorld::Impl::ApplySettings(Rigidbody::Body& b)
     }
 }
 
-void PhysicsWorld::Impl::SyncBodyPose(Rigidbody::Body& b, bool forStep)
+void PhysicsWorld::Impl::ReadPose(Rigidbody::Body& b)
 {
     const Transform& t = b.component->transform();
-    const glm::vec3 position = t.position();
-    const glm::quat rotation = t.rotation();
+    if (b.poseRead && t.hierarchyStamp() <= b.poseStamp)
+    {
+        return;
+    }
+    b.poseRead = true;
+    b.poseStamp = Transform::LatestStamp();
+    b.readPosition = t.position();
+    b.readRotation = t.rotation();
+}
+
+void PhysicsWorld::Impl::SyncBodyPose(Rigidbody::Body& b, bool forStep)
+{
+    ReadPose(b);
+    const glm::vec3 position = b.readPosition;
+    const glm::quat rotation = b.readRotation;
     if (!b.placed)
     {
         // A new body starts where its object was put, even when game code placed it after waking it.
@@ -1150,8 +1181,9 @@ void PhysicsWorld::Impl::Step(float h)
             if (b->movePosition || b->moveRotation)
             {
                 t.SetPositionAndRotation(b->toPosition, b->toRotation);
-                b->objectPosition = t.position();
-                b->objectRotation = t.rotation();
+                ReadPose(*b);
+                b->objectPosition = b->readPosition;
+                b->objectRotation = b->readRotation;
             }
             else
             {
@@ -1169,8 +1201,9 @@ void PhysicsWorld::Impl::Step(float h)
             const btTransform objectPose = rb.getWorldTransform() * b->principal.inverse();
             Transform& t = r.transform();
             t.SetPositionAndRotation(ToGlm(objectPose.getOrigin()), ToGlm(objectPose.getRotation()));
-            b->objectPosition = b->fromPosition = b->toPosition = t.position();
-            b->objectRotation = b->fromRotation = b->toRotation = t.rotation();
+            ReadPose(*b);
+            b->objectPosition = b->fromPosition = b->toPosition = b->readPosition;
+            b->objectRotation = b->fromRotation = b->toRotation = b->readRotation;
         }
         b->movePosition.reset();
         b->moveRotation.reset();

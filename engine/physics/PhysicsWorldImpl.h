@@ -106,7 +106,10 @@ struct MeshShapeData
 /// Shapes built from descriptions; null when the description makes no shape (an empty mesh).
 std::unique_ptr<btCollisionShape> MakePrimitiveShape(const ShapeDesc& desc);
 std::unique_ptr<MeshShapeData> MakeMeshShape(const MeshPtr& mesh, const glm::vec3& scale);
-ShapeDesc DescribeShape(const Collider& collider);
+/// The kind of shape a collider component makes (it never changes for a component).
+ShapeType ShapeTypeOf(const Collider& collider);
+/// `type` is ShapeTypeOf(collider) and `scale` the lossy scale of its object.
+ShapeDesc DescribeShape(const Collider& collider, ShapeType type, const glm::vec3& scale);
 /// m³, for the mass distribution over a body's colliders.
 float ShapeVolume(const ShapeDesc& desc);
 /// Radius of the largest sphere about the shape's centre that stays inside it.
@@ -141,6 +144,17 @@ struct Collider::Body
 
     // A child of its owner's shape.
     int childIndex = -1;
+
+    // What the last sync read from the object, reused while nothing it depends on has changed: the
+    // transforms up to the root (their stamps), the components of any object, the world's bodies.
+    ShapeType type = ShapeType::None; ///< found once, when the collider joins the world
+    bool seen = false;
+    std::uint64_t seenStamp = 0;      ///< Transform::LatestStamp() at the last sync
+    std::uint64_t seenComponents = 0; ///< GameObject::componentChanges() at the last sync
+    std::uint64_t seenMembers = 0;    ///< PhysicsWorld::Impl::bodyChanges at the last sync
+    Rigidbody::Body* foundOwner = nullptr;
+    glm::vec3 seenScale{1.0f};
+    glm::vec3 seenCenter{0.0f};
 };
 
 /// Hands Bullet the pose of a kinematic body for the coming internal step.
@@ -186,6 +200,12 @@ struct Rigidbody::Body
     glm::bvec3 freezeRotation{false};
     std::uint32_t group = 0;
     std::uint32_t mask = 0;
+
+    // The transform's world pose as last read, and the transform stamp it was read at.
+    bool poseRead = false;
+    std::uint64_t poseStamp = 0;
+    glm::vec3 readPosition{0.0f};
+    glm::quat readRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
     // Object pose as last synchronised with Bullet.
     glm::vec3 objectPosition{0.0f};
@@ -274,6 +294,8 @@ struct PhysicsWorld::Impl
     bool Idle() const;
     void RebuildShape(Rigidbody::Body& body);
     void SyncBodyPose(Rigidbody::Body& body, bool forStep);
+    /// The body's transform's world pose into readPosition and readRotation, unless unchanged.
+    static void ReadPose(Rigidbody::Body& body);
     void RemoveBody(Rigidbody::Body& body);
     void InsertBody(Rigidbody::Body& body);
     std::vector<ShapeSweep> SweepFastBodies(float dt);
@@ -302,6 +324,8 @@ struct PhysicsWorld::Impl
     std::vector<std::shared_ptr<Collider::Body>> colliders; ///< in registration order
     std::vector<std::shared_ptr<Rigidbody::Body>> bodies;
     std::uint64_t nextId = 1;
+    /// Grows whenever a rigid body joins or leaves: the owners colliders found may have changed.
+    std::uint64_t bodyChanges = 0;
 
     struct Pair
     {
