@@ -78,7 +78,9 @@ private:
 class LayerRayCallback final : public btCollisionWorld::RayResultCallback
 {
 public:
-    LayerRayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers, bool all)
+    /// `all`: every hit is added to it (in the order found); null: only the closest is kept.
+    LayerRayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers,
+                     std::vector<RaycastHit>* all)
         : m_from(from), m_to(to), m_mask(mask), m_hitTriggers(hitTriggers), m_all(all)
     {
     }
@@ -101,7 +103,7 @@ public:
             return m_closestHitFraction;
         }
         const btScalar fraction = result.m_hitFraction;
-        if (!m_all && fraction >= m_closestHitFraction)
+        if (m_all == nullptr && fraction >= m_closestHitFraction)
         {
             return m_closestHitFraction;
         }
@@ -117,37 +119,40 @@ public:
         hit.normal = ToGlm(normal);
         hit.distance = fraction * (m_to - m_from).length();
         hit.collider = c->component;
-        if (m_all)
+        if (m_all != nullptr)
         {
-            hits.push_back(hit);
+            m_all->push_back(hit);
             return m_closestHitFraction;
         }
         m_closestHitFraction = fraction;
         m_collisionObject = result.m_collisionObject;
-        hits.assign(1, hit);
+        closest = hit;
         return fraction;
     }
 
-    std::vector<RaycastHit> hits;
+    RaycastHit closest; ///< without `all`, once hasHit()
 
 private:
     btVector3 m_from;
     btVector3 m_to;
     LayerMask m_mask;
     bool m_hitTriggers;
-    bool m_all;
+    std::vector<RaycastHit>* m_all;
 };
 } // namespace
 
-void PhysicsWorld::Impl::QueryRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                  LayerMask layerMask, bool hitTriggers, bool all,
-                                  std::vector<RaycastHit>& hits)
+bool PhysicsWorld::Impl::QueryRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                  LayerMask layerMask, bool hitTriggers, RaycastHit* closest,
+                                  std::vector<RaycastHit>* all)
 {
-    hits.clear();
+    if (all != nullptr)
+    {
+        all->clear();
+    }
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.0f))
     {
-        return;
+        return false;
     }
     // Objects moved since the last step are where the game put them.
     if (owner.m_queryBatches == 0)
@@ -159,9 +164,18 @@ void PhysicsWorld::Impl::QueryRay(const glm::vec3& origin, const glm::vec3& dire
     const btVector3 to = ToBt(origin + direction / length * reach);
     LayerRayCallback callback(from, to, layerMask, hitTriggers, all);
     world->rayTest(from, to, callback);
-    hits = std::move(callback.hits);
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    if (all != nullptr)
+    {
+        std::stable_sort(all->begin(), all->end(),
+                         [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+        return !all->empty();
+    }
+    if (!callback.hasHit() || closest == nullptr)
+    {
+        return false;
+    }
+    *closest = callback.closest;
+    return true;
 }
 
 bool PhysicsWorld::AnyBoundsNearRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

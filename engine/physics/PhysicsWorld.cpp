@@ -282,21 +282,14 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, LayerMask layerMask, bool hitTriggers)
 {
-    std::vector<RaycastHit> hits;
-    m_impl->QueryRay(origin, direction, maxDistance, layerMask, hitTriggers, false, hits);
-    if (hits.empty())
-    {
-        return false;
-    }
-    hit = hits.front();
-    return true;
+    return m_impl->QueryRay(origin, direction, maxDistance, layerMask, hitTriggers, &hit, nullptr);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                  float maxDistance, LayerMask layerMask, bool hitTriggers)
 {
     std::vector<RaycastHit> hits;
-    m_impl->QueryRay(origin, direction, maxDistance, layerMask, hitTriggers, true, hits);
+    m_impl->QueryRay(origin, direction, maxDistance, layerMask, hitTriggers, nullptr, &hits);
     return hits;
 }
 

@@ -275,8 +275,9 @@ struct PhysicsWorld::Impl
     /// Applies a body's designer settings now (before a velocity change by game code).
     void ApplySettings(Rigidbody::Body& body);
 
-    void QueryRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask layerMask,
-                  bool hitTriggers, bool all, std::vector<RaycastHit>& hits);
+    /// The closest hit into `closest`, or every hit, nearest first, into `all` (one of them given).
+    bool QueryRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask layerMask,
+                  bool hitTriggers, RaycastHit* closest, std::vector<RaycastHit>* all);
 
     // Helpers.
     void SyncCollider(Collider::Body& collider);
