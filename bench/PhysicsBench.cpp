@@ -13,6 +13,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
@@ -20,7 +21,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Mesh.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameBoot.h"
 #include "game/app/GameComponents.h"

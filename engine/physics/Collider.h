@@ -7,8 +7,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Mesh.h"
 #include "engine/physics/PhysicsMaterial.h"
-#include "engine/render/Mesh.h"
 
 namespace Corvel
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace Corvel
 {

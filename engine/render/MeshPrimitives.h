@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace Corvel
 {

@@ -5,9 +5,9 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Mesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/Mesh.h"
 
 namespace Corvel
 {

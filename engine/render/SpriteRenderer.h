@@ -5,9 +5,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Mesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 

@@ -5,9 +5,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Mesh.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/AnimationCurve.h"
 

@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "game/board/BoardLine.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace Corvel
 {

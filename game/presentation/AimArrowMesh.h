@@ -3,7 +3,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace Corvel
 {

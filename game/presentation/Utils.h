@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace Corvel
 {

@@ -7,9 +7,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Mesh.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace Corvel
 {

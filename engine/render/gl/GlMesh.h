@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace Corvel::Gl
 {

@@ -12,7 +12,8 @@
 namespace Corvel
 {
 
-/// Triangle mesh data shared by renderers and mesh colliders. Triangles are front-facing when
+/// Plain triangle mesh data, shared by renderers and mesh colliders; nothing here knows how it
+/// is drawn or collided. Triangles are front-facing when
 /// their vertices run clockwise seen from the front (the world's left-handed convention).
 struct Mesh
 {
