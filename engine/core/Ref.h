@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 
 namespace Corvel
@@ -15,8 +16,9 @@ public:
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& target) : m_target(target) {}
     Ref(std::weak_ptr<T> target) : m_target(std::move(target)) {}
-    /// From a raw pointer to a live object owned by the runtime (or null).
-    Ref(T* target) { Assign(target); }
+    /// From a raw pointer to a live object owned by the runtime (or null). Explicit: a raw
+    /// pointer becomes a handle only where the code says so.
+    explicit Ref(T* target) { Assign(target); }
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : m_target(other.weak()) {}
 
@@ -34,8 +36,15 @@ public:
         // as alive.
         return locked->isDestroyed() ? nullptr : locked.get();
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// The target, which must be there: reaching through a handle whose target is gone is a
+    /// fault (checked in debug builds); test with get() or bool first where it may be gone.
+    T* operator->() const
+    {
+        T* target = get();
+        assert(target != nullptr && "Ref: the target is gone");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }

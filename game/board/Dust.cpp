@@ -67,7 +67,7 @@ void Dust::Init()
     dustTexture->wrap = TextureWrap::Clamp;
     if (!m_spriteRenderer)
     {
-        m_spriteRenderer = GetComponent<SpriteRenderer>();
+        m_spriteRenderer = Ref<SpriteRenderer>(GetComponent<SpriteRenderer>());
     }
     if (SpriteRenderer* sprite = m_spriteRenderer.get(); sprite != nullptr && sprite->material)
     {

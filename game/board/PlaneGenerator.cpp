@@ -30,12 +30,13 @@ void PlaneGenerator::Awake()
     if (!m_meshFilter)
     {
         MeshFilter* filter = GetComponent<MeshFilter>();
-        m_meshFilter = filter != nullptr ? filter : gameObject().AddComponent<MeshFilter>();
+        m_meshFilter = Ref<MeshFilter>(filter != nullptr ? filter : gameObject().AddComponent<MeshFilter>());
     }
     if (!m_meshRenderer)
     {
         MeshRenderer* renderer = GetComponent<MeshRenderer>();
-        m_meshRenderer = renderer != nullptr ? renderer : gameObject().AddComponent<MeshRenderer>();
+        m_meshRenderer =
+            Ref<MeshRenderer>(renderer != nullptr ? renderer : gameObject().AddComponent<MeshRenderer>());
     }
     m_themeSubscription =
         ThemeManager::onSetupTheme.Subscribe([this](const ThemeProfile& theme) { GenerateMesh(theme); });

@@ -18,11 +18,11 @@ void DiscTrail::Awake()
 {
     if (!m_disc)
     {
-        m_disc = gameObject().GetComponentInParent<Disc>();
+        m_disc = Ref<Disc>(gameObject().GetComponentInParent<Disc>());
     }
     if (!m_trail)
     {
-        m_trail = GetComponent<TrailRenderer>();
+        m_trail = Ref<TrailRenderer>(GetComponent<TrailRenderer>());
     }
     if (TrailRenderer* trail = m_trail.get())
     {

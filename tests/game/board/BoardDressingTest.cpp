@@ -173,9 +173,9 @@ TEST(BoardDressing, OnItsFirstFrameItDressesTheGeneratedBoardAndHidesTheGenerato
     auto* boardRenderer = board.AddComponent<MeshRenderer>();
     auto* collider = board.AddComponent<MeshCollider>();
     auto* generator = board.AddComponent<BoardGenerator>();
-    generator->m_meshRenderer = boardRenderer;
-    generator->m_meshFilter = board.GetComponent<MeshFilter>();
-    generator->m_meshCollider = collider;
+    generator->m_meshRenderer = Ref<MeshRenderer>(boardRenderer);
+    generator->m_meshFilter = Ref<MeshFilter>(board.GetComponent<MeshFilter>());
+    generator->m_meshCollider = Ref<MeshCollider>(collider);
     generator->m_size = {6.0f, 9.0f};
     generator->m_Xsubdivisions = 3;
     generator->m_Zsubdivisions = Rows({{}, {1}, {}});
@@ -189,10 +189,10 @@ TEST(BoardDressing, OnItsFirstFrameItDressesTheGeneratedBoardAndHidesTheGenerato
         part.AddComponent<MeshRenderer>();
     }
     auto* dressing = board.AddComponent<BoardDressing>();
-    dressing->m_board = generator;
-    dressing->m_top = parts[0];
-    dressing->m_sides = parts[1];
-    dressing->m_holeWalls = parts[2];
+    dressing->m_board = Ref<BoardGenerator>(generator);
+    dressing->m_top = Ref<MeshFilter>(parts[0]);
+    dressing->m_sides = Ref<MeshFilter>(parts[1]);
+    dressing->m_holeWalls = Ref<MeshFilter>(parts[2]);
     EXPECT_FALSE(parts[0]->sharedMesh);
 
     world.Step();

@@ -32,7 +32,7 @@ struct DustFixture : ::testing::Test
         auto* sprite = layer.AddComponent<SpriteRenderer>();
         sprite->material = std::make_shared<Material>("Dust", "Dust");
         dust = layer.AddComponent<Dust>();
-        dust->m_spriteRenderer = sprite;
+        dust->m_spriteRenderer = Ref<SpriteRenderer>(sprite);
         disc = MakeDisc("Disc");
         other = MakeDisc("Other");
         results = Dust::onCleanDust.Subscribe(
@@ -148,8 +148,8 @@ TEST_F(DustFixture, GroundWipedBeforeReportsFalseAndStopsTheDiscsSprayButNotTheO
     spray->emission.rateOverTime = 100.0f;
     spray->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
     auto* effect = disc->gameObject().AddComponent<DustEffect>();
-    effect->m_disc = disc;
-    effect->m_dustPs = spray;
+    effect->m_disc = Ref<Disc>(disc);
+    effect->m_dustPs = Ref<ParticleSystem>(spray);
 
     EXPECT_TRUE(Move(*disc, 1.7f, 5.0f, kRight));
     EXPECT_TRUE(spray->isEmitting()) << "ploughing into fresh dust";

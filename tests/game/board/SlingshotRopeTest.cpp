@@ -51,13 +51,13 @@ template <class Rope> struct RopeRig
         rightLine = point("RightLine", {})->template AddComponent<LineRenderer>();
         filter = root.template AddComponent<MeshFilter>();
         rope = root.template AddComponent<Rope>();
-        rope->m_meshFilter = filter;
-        rope->m_leftPoint = left;
-        rope->m_rightPoint = right;
-        rope->m_middlePointLeft = middleLeft;
-        rope->m_middlePointRight = middleRight;
-        rope->m_leftLine = leftLine;
-        rope->m_rightLine = rightLine;
+        rope->m_meshFilter = Ref<MeshFilter>(filter);
+        rope->m_leftPoint = Ref<GameObject>(left);
+        rope->m_rightPoint = Ref<GameObject>(right);
+        rope->m_middlePointLeft = Ref<GameObject>(middleLeft);
+        rope->m_middlePointRight = Ref<GameObject>(middleRight);
+        rope->m_leftLine = Ref<LineRenderer>(leftLine);
+        rope->m_rightLine = Ref<LineRenderer>(rightLine);
     }
 
     GameObject* left;
@@ -84,7 +84,7 @@ template <class Rope> void CheckRopeFollowsItsPouch()
 
     // Pulled back during a frame's Update: the rope ends there in the same frame.
     auto* puller = world.runtime().CreateObject("Finger").template AddComponent<Puller>();
-    puller->target = rig.middleLeft;
+    puller->target = Ref<GameObject>(rig.middleLeft);
     puller->to = {-0.3f, 0.2f, -0.5f};
     world.Step();
     EXPECT_EQ(rig.leftLine->GetPosition(1), puller->to);

@@ -26,7 +26,7 @@ struct ColorChangerFixture : ::testing::Test
             fx->colorOverLifetime.color =
                 Gradient({{{1.0f, 0.5f, 0.5f, 1.0f}, 0.0f}, {{0.4f, 0.3f, 0.1f, 1.0f}, 0.7f}},
                          {{1.0f, 0.0f}, {0.2f, 1.0f}});
-            changer->m_fxList.push_back(fx);
+            changer->m_fxList.emplace_back(fx);
             effects.push_back(fx);
         }
     }
