@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/app/GameApp.h"
 #include "game/app/SavedDatas.h"
+#include "game/boot/GameApp.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
