@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvel
+{
+
+/// Exit codes of the executable.
+enum ExitCode
+{
+    kExitOk = 0,
+    kExitBadArguments = 2,
+    kExitBadContent = 3,
+};
+
+/// What the command line asks for.
+struct GameOptions
+{
+    bool headless = false;
+    /// Headless runs skip the presentation nobody sees (particles, trails, dust, poses, camera
+    /// blends, label text); off, they run it all as a rendered run would, drawing nothing.
+    bool skipUnseenPresentation = true;
+    std::optional<long> frames; ///< frames to run; headless default 600
+    std::optional<std::uint32_t> seed;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
+    std::optional<int> theme;
+    std::optional<int> level;
+    bool checkContent = false;
+    bool dumpSave = false;
+    std::vector<std::string> setSave;
+    bool logJson = false;
+    std::optional<std::uint32_t> utcNow; ///< fixes the wall clock (reproducible day changes)
+    /// One test throw: planned distance (units) and angle off straight ahead (degrees).
+    std::optional<std::pair<float, float>> shoot;
+    bool autoplay = false;      ///< a bot plays the player's side through scripted touches
+    std::optional<int> matches; ///< with autoplay: matches to play in a row (default 1)
+    bool offscreen = false;     ///< real rendering without a display, on a virtual clock
+    std::optional<std::filesystem::path> screenshot; ///< PNG written at screenshotAt
+    double screenshotAt = 3.0;                       ///< s of game time
+    bool devOverlay = false;                         ///< start with the developer overlay shown
+    bool bench = false;        ///< print the speed report (child runs of this executable) and exit
+    bool reportFrames = false; ///< hidden: print this run's CPU per match frame at exit
+    bool reportBoot = false;   ///< hidden: quit at the first ready level, printing when it was
+    bool reportMemory = false; ///< hidden: print this run's peak resident set and heap at exit
+};
+
+/// Parses the command line; on a bad or help request prints to the streams and returns the exit code.
+std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode);
+
+} // namespace Corvel
