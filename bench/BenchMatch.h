@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <string>
 
-#include "game/app/GameApp.h"
+#include "game/boot/GameApp.h"
 
 namespace Corvel
 {

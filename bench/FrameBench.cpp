@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/app/GameApp.h"
+#include "game/boot/GameApp.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameState.h"
 

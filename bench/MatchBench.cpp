@@ -19,11 +19,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/GameApp.h"
-#include "game/app/GameBoot.h"
-#include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
+#include "game/boot/GameApp.h"
+#include "game/boot/GameBoot.h"
+#include "game/boot/GameComponents.h"
 #include "game/match/AI.h"
 #include "game/match/Disc.h"
 
@@ -55,8 +55,8 @@ double ThreadMilliseconds()
 
 /// One opponent plan on the busiest classic level: the ray sweeps, the choice and the shot, with
 /// the plan's p50 and p99 in milliseconds, of the wall clock and of this thread's processor time
-/// (which other work on the machine does not inflate). With argument 1 every trace step casts its own ray (the
-/// reference tracing), for comparison.
+/// (which other work on the machine does not inflate). With argument 1 every trace step casts its own ray
+/// (the reference tracing), for comparison.
 void AIPlanOnARealLevel(benchmark::State& state)
 {
     Log::SetEcho(false);

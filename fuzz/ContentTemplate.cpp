@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TemplateLibrary.h"
 #include "fuzz/FuzzContent.h"
-#include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
+#include "game/boot/GameComponents.h"
 
 using namespace Corvel;
 

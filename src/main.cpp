@@ -1,4 +1,4 @@
-#include "game/app/GameApp.h"
+#include "game/boot/GameApp.h"
 
 int main(int argc, char** argv)
 {

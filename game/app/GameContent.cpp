@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MaterialLibrary.h"
-#include "game/app/GameComponents.h"
+#include "game/boot/GameComponents.h"
 #include "game/match/Disc.h"
 #include "game/match/Level.h"
 #include "game/presentation/ThemeTextures.h"

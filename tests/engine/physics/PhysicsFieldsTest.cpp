@@ -6,7 +6,7 @@
 #include "engine/core/JsonFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/app/GameComponents.h"
+#include "game/boot/GameComponents.h"
 
 using namespace Corvel;
 

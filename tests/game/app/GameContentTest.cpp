@@ -16,8 +16,8 @@
 
 #include "engine/core/TemplateLibrary.h"
 #include "engine/render/MaterialLibrary.h"
-#include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
+#include "game/boot/GameComponents.h"
 #include "support/GameWorld.h"
 
 using namespace Corvel;

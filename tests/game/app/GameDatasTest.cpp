@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "game/app/PlayerPrefKey.h"
-#include "game/app/SaveEditor.h"
+#include "game/devtools/SaveEditor.h"
 #include "tests/game/app/GameDatasFixture.h"
 
 using namespace Corvel;

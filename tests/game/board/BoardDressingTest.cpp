@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/app/GameComponents.h"
 #include "game/board/BoardDressing.h"
 #include "game/board/BoardGenerator.h"
+#include "game/boot/GameComponents.h"
 #include "support/HeadlessWorld.h"
 
 using namespace Corvel;

@@ -9,8 +9,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/TemplateLibrary.h"
-#include "game/app/GameComponents.h"
 #include "game/board/BoardGenerator.h"
+#include "game/boot/GameComponents.h"
 #include "support/HeadlessWorld.h"
 
 using namespace Corvel;

@@ -17,11 +17,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/app/GameBoot.h"
-#include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
 #include "game/board/BoardGenerator.h"
+#include "game/boot/GameBoot.h"
+#include "game/boot/GameComponents.h"
 #include "game/match/Disc.h"
 #include "game/match/PhysicsCalculation.h"
 

@@ -12,7 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "game/app/GameBoot.h"
+#include "game/boot/GameBoot.h"
 #include "game/match/Disc.h"
 #include "game/presentation/DiscSkin.h"
 #include "support/GameWorld.h"

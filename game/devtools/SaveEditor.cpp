@@ -1,4 +1,4 @@
-#include "game/app/SaveEditor.h"
+#include "game/devtools/SaveEditor.h"
 
 #include <cmath>
 #include <cstdint>

@@ -12,8 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/app/GameApp.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/platform/Clock.h"
 #include "game/app/SavedDatas.h"
+#include "game/boot/GameApp.h"
+#include "game/match/GameManager.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -161,6 +164,19 @@ std::vector<nlohmann::json> JsonLines(const std::string& text)
         }
     }
     return lines;
+}
+/// The indices of the levels a --log-json run loaded, in order.
+std::vector<int> LoadedLevels(const std::string& out)
+{
+    std::vector<int> levels;
+    for (const auto& line : JsonLines(out))
+    {
+        if (line.value("event", "") == "level_loaded")
+        {
+            levels.push_back(line["index"].get<int>());
+        }
+    }
+    return levels;
 }
 } // namespace
 
@@ -361,4 +377,29 @@ TEST(GameApp, ARotatingThemeSelectionIsRefusedByTheCheckAndAtBoot)
         EXPECT_NE(err.find(expected), std::string::npos) << run[0] << ": " << err;
     }
     EXPECT_FALSE(std::filesystem::exists(data / "product.sav")) << "the game never booted";
+}
+
+TEST(GameApp, ARunLeavesNoneOfItsChoicesOrServicesBehind)
+{
+    // Tests, benchmarks and tools run the game several times in one process: what one run chose
+    // on its command line must not reach the next one.
+    TempFolder chosen;
+    TempFolder fresh;
+    constexpr std::uint32_t kFixedNow = 1000000000;
+    std::string out;
+    ASSERT_EQ(RunDiscDuel({"--headless", "--frames", "30", "--log-json", "--level", "5", "--utc-now",
+                           std::to_string(kFixedNow), "--content", kContent.string(), "--data-dir",
+                           chosen.path().string()},
+                          &out),
+              kExitOk);
+    EXPECT_EQ(LoadedLevels(out), std::vector<int>{5});
+    EXPECT_FALSE(GameManager::levelOverride.has_value());
+    EXPECT_NE(Clock::UtcNow(), kFixedNow) << "the wall clock is the system's again";
+    EXPECT_EQ(TemplateLibrary::Current(), nullptr);
+
+    ASSERT_EQ(RunDiscDuel({"--headless", "--frames", "30", "--log-json", "--content", kContent.string(),
+                           "--data-dir", fresh.path().string()},
+                          &out),
+              kExitOk);
+    EXPECT_EQ(LoadedLevels(out), std::vector<int>{0}) << "a fresh save plays the first level";
 }

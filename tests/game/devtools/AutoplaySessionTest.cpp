@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "game/app/GameApp.h"
+#include "game/boot/GameApp.h"
 #include "game/match/ActorState.h"
 #include "game/match/OpponentTurnState.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "game/app/SingleShot.h"
+#include "game/devtools/SingleShot.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/app/AutoplaySession.h"
+#include "game/devtools/AutoplaySession.h"
 
 #include <chrono>
 #include <optional>
@@ -9,8 +9,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/AutoplayBot.h"
 #include "game/app/GameConfig.h"
+#include "game/devtools/AutoplayBot.h"
 #include "game/match/AI.h"
 #include "game/match/ActorState.h"
 #include "game/match/ControlDragShoot.h"

@@ -1,4 +1,4 @@
-#include "game/app/GameBoot.h"
+#include "game/boot/GameBoot.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"

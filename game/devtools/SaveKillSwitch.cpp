@@ -1,4 +1,4 @@
-#include "game/app/SaveKillSwitch.h"
+#include "game/devtools/SaveKillSwitch.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/app/SingleShot.h"
+#include "game/devtools/SingleShot.h"
 #include "game/match/Disc.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"

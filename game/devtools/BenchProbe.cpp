@@ -1,4 +1,4 @@
-#include "game/app/BenchProbe.h"
+#include "game/devtools/BenchProbe.h"
 
 #include <algorithm>
 #include <chrono>

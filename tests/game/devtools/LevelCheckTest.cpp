@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
-#include "game/app/LevelCheck.h"
+#include "game/boot/GameComponents.h"
+#include "game/devtools/LevelCheck.h"
 #include "support/GameWorld.h"
 #include "support/TempFolder.h"
 

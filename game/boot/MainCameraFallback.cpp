@@ -1,4 +1,4 @@
-#include "game/app/MainCameraFallback.h"
+#include "game/boot/MainCameraFallback.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/app/AutoplayBot.h"
+#include "game/devtools/AutoplayBot.h"
 
 #include <algorithm>
 #include <cmath>

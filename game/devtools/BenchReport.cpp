@@ -1,4 +1,4 @@
-#include "game/app/BenchReport.h"
+#include "game/devtools/BenchReport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,13 +27,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/BenchProbe.h"
-#include "game/app/GameApp.h"
-#include "game/app/GameBoot.h"
-#include "game/app/GameComponents.h"
 #include "game/app/GameConfig.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
+#include "game/boot/GameBoot.h"
+#include "game/boot/GameComponents.h"
+#include "game/boot/GameOptions.h"
+#include "game/devtools/BenchProbe.h"
 #include "game/match/AI.h"
 #include "game/match/Disc.h"
 

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "game/app/SaveKillSwitch.h"
+#include "game/devtools/SaveKillSwitch.h"
 #include "tests/game/app/GameDatasFixture.h"
 
 using namespace Corvel;

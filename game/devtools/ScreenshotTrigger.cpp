@@ -1,4 +1,4 @@
-#include "game/app/ScreenshotTrigger.h"
+#include "game/devtools/ScreenshotTrigger.h"
 
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "game/app/SaveEditor.h"
+#include "game/devtools/SaveEditor.h"
 #include "tests/game/app/GameDatasFixture.h"
 
 using namespace Corvel;

@@ -1,4 +1,4 @@
-#include "game/app/MatchCycler.h"
+#include "game/boot/MatchCycler.h"
 
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"

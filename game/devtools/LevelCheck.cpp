@@ -1,4 +1,4 @@
-#include "game/app/LevelCheck.h"
+#include "game/devtools/LevelCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +17,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/GameBoot.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameDatas.h"
 #include "game/board/BackCollider.h"
 #include "game/board/BoardGenerator.h"
+#include "game/boot/GameBoot.h"
 #include "game/match/AI.h"
 #include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"

@@ -1,4 +1,4 @@
-#include "game/app/BenchReport.h"
+#include "game/devtools/BenchReport.h"
 
 #include <filesystem>
 #include <sstream>
@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TemplateLibrary.h"
-#include "game/app/GameComponents.h"
 #include "game/app/GameContent.h"
+#include "game/boot/GameComponents.h"
 
 namespace Corvel
 {

@@ -1,4 +1,4 @@
-#include "game/app/GameComponents.h"
+#include "game/boot/GameComponents.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -34,8 +34,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/ApplicationManager.h"
-#include "game/app/AutoplayBot.h"
-#include "game/app/MatchCycler.h"
 #include "game/board/BackCollider.h"
 #include "game/board/BoardDressing.h"
 #include "game/board/BoardGenerator.h"
@@ -50,6 +48,8 @@
 #include "game/board/Portal.h"
 #include "game/board/RopeGenerator.h"
 #include "game/board/RotatingBar.h"
+#include "game/boot/MatchCycler.h"
+#include "game/devtools/AutoplayBot.h"
 #include "game/match/AI.h"
 #include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"

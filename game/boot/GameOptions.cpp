@@ -1,0 +1,193 @@
+#include "game/boot/GameOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+namespace Corvel
+{
+
+namespace
+{
+/// How a refused value is shown: quoted, so that an empty one is seen.
+std::string ShownValue(const std::string& input)
+{
+    return input.empty() ? std::string("an empty value") : "\"" + input + "\"";
+}
+
+/// A decimal whole number from `min` to `max`; anything else is refused with what the option expects.
+CLI::Validator WholeNumber(long long min, long long max, const std::string& expected)
+{
+    return CLI::Validator(
+        [min, max, expected](std::string& input)
+        {
+            long long value = 0;
+            const char* end = input.data() + input.size();
+            const auto [stop, error] = std::from_chars(input.data(), end, value);
+            if (input.empty() || error != std::errc() || stop != end || value < min || value > max)
+            {
+                return "expected " + expected + ", got " + ShownValue(input);
+            }
+            return std::string();
+        },
+        "");
+}
+
+/// A finite number of seconds, 0 or more (strtod would take "nan" and "inf").
+CLI::Validator Seconds()
+{
+    return CLI::Validator(
+        [](std::string& input)
+        {
+            double value = 0.0;
+            const char* end = input.data() + input.size();
+            const auto [stop, error] = std::from_chars(input.data(), end, value);
+            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0)
+            {
+                return "expected a finite number of seconds of at least 0, got " + ShownValue(input);
+            }
+            return std::string();
+        },
+        "");
+}
+
+} // namespace
+
+std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode)
+{
+    CLI::App app{"Disc Duel: fling discs at ranked target zones against a computer opponent."};
+    app.set_version_flag("--version", "Disc Duel 0.1");
+    GameOptions options;
+    long frames = 0;
+    std::uint32_t seed = 0;
+    std::string dataDir;
+    std::string contentDir;
+    int theme = 0;
+    int level = 0;
+    std::uint32_t utcNow = 0;
+    constexpr long long kMaxUint32 = std::numeric_limits<std::uint32_t>::max();
+    const std::string kAtLeastOne = "a whole number of at least 1";
+    const std::string kAtLeastZero = "a whole number of at least 0";
+    app.add_flag("--headless", options.headless, "No window and no GPU; frames run on a virtual clock");
+    auto* framesOption = app.add_option("--frames", frames, "Frames to run, then quit (headless default 600)")
+                             ->check(WholeNumber(1, std::numeric_limits<int>::max(), kAtLeastOne));
+    auto* seedOption = app.add_option("--seed", seed, "Seed for a deterministic run")
+                           ->check(WholeNumber(0, kMaxUint32, "a whole number from 0 to 4294967295"));
+    auto* dataOption =
+        app.add_option("--data-dir", dataDir, "Folder of the save file, preferences and analytics");
+    auto* contentOption = app.add_option("--content", contentDir, "Content folder (designer data)");
+    auto* themeOption = app.add_option("--theme", theme, "Play this theme instead of the configured one")
+                            ->check(WholeNumber(0, std::numeric_limits<int>::max(), kAtLeastZero));
+    auto* levelOption =
+        app.add_option("--level", level, "Load this level index instead of the one progress chooses")
+            ->check(WholeNumber(0, std::numeric_limits<int>::max(), kAtLeastZero));
+    app.add_flag("--check-content", options.checkContent,
+                 "Load and check all content, then exit (3 when bad)");
+    app.add_flag("--dump-save", options.dumpSave, "Print the JSON of the save in the data folder, then exit");
+    app.add_option("--set-save", options.setSave,
+                   "Set one member of the save (KEY=VALUE) and write it, then exit");
+    app.add_flag("--log-json", options.logJson, "Print a JSON line for every analytics event and level load");
+    auto* utcOption =
+        app.add_option("--utc-now", utcNow, "Fix the wall clock at these Unix seconds (UTC)")
+            ->check(WholeNumber(0, kMaxUint32, "a whole number of Unix seconds from 0 to 4294967295"));
+    int matches = 0;
+    app.add_flag("--autoplay", options.autoplay,
+                 "A bot plays the player's side through the same touches as a finger");
+    auto* matchesOption =
+        app.add_option("--matches", matches, "With --autoplay: matches to play in a row, then quit")
+            ->check(WholeNumber(1, std::numeric_limits<int>::max(), kAtLeastOne));
+    app.add_flag("--offscreen", options.offscreen,
+                 "Real rendering without a display (SDL offscreen driver); frames run on a virtual clock");
+    std::string screenshot;
+    auto* screenshotOption =
+        app.add_option("--screenshot", screenshot,
+                       "Write a PNG of the frame at --screenshot-at to this file (not headless)");
+    app.add_option("--screenshot-at", options.screenshotAt,
+                   "Game time of the screenshot in seconds (default 3)")
+        ->check(Seconds());
+    app.add_flag("--dev-overlay", options.devOverlay,
+                 "Start with the developer overlay shown (F1 toggles it)");
+    app.add_flag("--bench", options.bench,
+                 "Print the speed report (match speed, physics, opponent plans, frames, boot, memory), "
+                 "then exit; with --log-json as one JSON line");
+    // The report's child runs measure themselves with these.
+    app.add_flag("--report-frames", options.reportFrames)->group("");
+    app.add_flag("--report-boot", options.reportBoot)->group("");
+    app.add_flag("--report-memory", options.reportMemory)->group("");
+    std::string shoot;
+    auto* shootOption =
+        app.add_option("--shoot", shoot,
+                       "Headless: throw one player disc planned for D units, A degrees off straight (D,A)");
+    try
+    {
+        app.parse(argc, argv);
+    }
+    catch (const CLI::ParseError& e)
+    {
+        exitCode = app.exit(e) == 0 ? kExitOk : kExitBadArguments;
+        return std::nullopt;
+    }
+    // Options that would be silently ignored in this combination are refused instead.
+    auto refuse = [&](const std::string& option, const std::string& why)
+    {
+        app.exit(CLI::ValidationError(option, why));
+        exitCode = kExitBadArguments;
+        return std::nullopt;
+    };
+    if (*matchesOption && !options.autoplay)
+    {
+        return refuse("--matches", "needs --autoplay: only the bot plays matches in a row");
+    }
+    if (*screenshotOption && (options.headless || *shootOption))
+    {
+        return refuse("--screenshot", std::string("needs a drawn run (a window or --offscreen); ") +
+                                          (options.headless ? "--headless" : "--shoot runs headless and") +
+                                          " draws nothing");
+    }
+    if (*framesOption)
+        options.frames = frames;
+    if (*seedOption)
+        options.seed = seed;
+    if (*dataOption)
+        options.dataDir = dataDir;
+    if (*contentOption)
+        options.contentDir = contentDir;
+    if (*themeOption)
+        options.theme = theme;
+    if (*levelOption)
+        options.level = level;
+    if (*utcOption)
+        options.utcNow = utcNow;
+    if (*screenshotOption)
+    {
+        options.screenshot = screenshot;
+    }
+    if (*matchesOption)
+    {
+        options.matches = matches;
+    }
+    if (*shootOption)
+    {
+        float distance = 0.0f;
+        float angle = 0.0f;
+        char comma = 0;
+        std::istringstream in(shoot);
+        if (!(in >> distance >> comma >> angle) || comma != ',' || !(distance > 0.0f) || !in.eof())
+        {
+            std::cerr << "--shoot " << shoot
+                      << ": expected D,A (a distance above 0 and an angle in degrees)\n";
+            exitCode = kExitBadArguments;
+            return std::nullopt;
+        }
+        options.shoot = std::make_pair(distance, angle);
+        options.headless = true;
+    }
+    exitCode = kExitOk;
+    return options;
+}
+
+} // namespace Corvel
