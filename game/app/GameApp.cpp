@@ -590,7 +590,7 @@ int RunGame(const GameOptions& options, const char* argv0)
         }
         if (options.seed)
         {
-            runtime.tweens().SetRandomSeed(*options.seed);
+            runtime.OwnedSystem<TweenManager>().SetRandomSeed(*options.seed);
         }
         TemplateLibrary::SetCurrent(&loaded->templates);
         ApplicationManager::References references;
