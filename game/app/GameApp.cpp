@@ -12,6 +12,7 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/AppLoop.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/VirtualCamera.h"
@@ -22,16 +23,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DevOverlay.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/AppLoop.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GlWindow.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/render/DevOverlay.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UIRenderer.h"
