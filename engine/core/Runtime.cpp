@@ -8,7 +8,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/core/Time.h"
-#include "engine/tween/TweenManager.h"
 
 namespace Corvel
 {
@@ -32,7 +31,7 @@ template <class F> void ForEachInSubtree(GameObject& object, F&& f)
 }
 } // namespace
 
-Runtime::Runtime() : m_tweens(std::make_unique<TweenManager>())
+Runtime::Runtime()
 {
     m_previous = CurrentRuntime();
     CurrentRuntime() = this;
@@ -59,7 +58,12 @@ Runtime::~Runtime()
         DestroyRoutine(routine);
     }
     m_routines.clear();
-    m_tweens.reset();
+    // The systems the runtime owns go after the objects that used them, newest first.
+    while (!m_ownedSystems.empty())
+    {
+        RemoveSystem(*m_ownedSystems.back());
+        m_ownedSystems.pop_back();
+    }
     m_scenes.clear();
     // Components whose memory outlives the runtime (held elsewhere) must not reach back into it.
     for (Component* c : m_lists[kAllList].items)
@@ -503,7 +507,10 @@ void Runtime::Step(float unscaledDelta)
 
     // 4. Timed sequences, then tweens.
     ResumeCoroutines(false);
-    m_tweens->Update(scaled, unscaledDelta);
+    for (RuntimeSystem* system : SystemsNow())
+    {
+        system->OnAfterSequences(scaled, unscaledDelta);
+    }
 
     // 5. LateUpdate, then the camera brain.
     Walk(kLateList, Component::kLateUpdateUnused, [](Component& c) { c.LateUpdate(); });

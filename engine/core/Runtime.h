@@ -19,10 +19,10 @@ namespace Corvel
 class Component;
 class GameObject;
 class Scene;
-class TweenManager;
 struct ObjectTemplate;
 
-/// A subsystem the frame loop drives besides components: input, physics, camera brain, renderer.
+/// A subsystem the frame loop drives besides components: input, physics, tweens, camera brain,
+/// renderer.
 class RuntimeSystem
 {
 public:
@@ -30,20 +30,24 @@ public:
     virtual void OnInput() {}
     /// After the FixedUpdate calls of one fixed step: step the world, deliver its callbacks.
     virtual void OnFixedStep(float) {}
+    /// After the timed sequences resumed, before LateUpdate (the tweens), with the frame's scaled
+    /// and unscaled delta (s).
+    virtual void OnAfterSequences(float, float) {}
     /// After LateUpdate.
     virtual void OnLateUpdate() {}
     virtual void OnRender() {}
 };
 
-/// The game runtime: scenes, objects, the frame loop, timed sequences, tweens and deferred
-/// destruction. One runtime is current at a time (the application's, or a test's).
+/// The game runtime: scenes, objects, the frame loop, timed sequences and deferred destruction. One runtime
+/// is current at a time (the application's, or a test's).
 ///
 /// Frame order of Step():
 ///   1. input;
 ///   2. fixed steps due by the scaled clock: FixedUpdate, then the systems' fixed step
 ///      (physics and its trigger and collision callbacks);
 ///   3. Start for new components, then Update;
-///   4. timed sequences resumed (next frame, elapsed waits, conditions); tweens updated;
+///   4. timed sequences resumed (next frame, elapsed waits, conditions), then the systems' step
+///      after them (the tweens);
 ///   5. LateUpdate, then the systems' late update (the camera brain);
 ///   6. render; sequences waiting for the end of the frame resumed;
 ///   7. deferred destruction.
@@ -81,12 +85,10 @@ public:
     void Destroy(GameObject& object, float delay = 0.0f);
     void Destroy(Component& component);
 
-    TweenManager& tweens() { return *m_tweens; }
-
     void AddSystem(RuntimeSystem& system);
     void RemoveSystem(RuntimeSystem& system);
-    /// A system the runtime owns (the camera brains' placement): made and added on the first
-    /// request, destroyed with the runtime after its objects.
+    /// A system the runtime owns (the tween manager, the camera brains' placement): made and added
+    /// on the first request, destroyed with the runtime after its objects.
     template <class T> T& OwnedSystem()
     {
         for (const auto& system : m_ownedSystems)
@@ -203,7 +205,6 @@ private:
     std::vector<RuntimeSystem*> m_systems;
     std::vector<RuntimeSystem*> m_systemsNow;
     std::vector<std::unique_ptr<RuntimeSystem>> m_ownedSystems;
-    std::unique_ptr<TweenManager> m_tweens;
     double m_fixedAccumulator = 0.0;
     bool m_quitRequested = false;
     bool m_presentationHidden = false;

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Runtime.h"
 #include "engine/tween/RotateMode.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/ShakeOptions.h"
@@ -22,14 +23,15 @@ namespace Corvel
 
 class TweenCore;
 
-/// Owns and plays every tween. The runtime keeps one and calls Update once per frame;
-/// the tween shortcuts of transforms, UI and materials are built on the generic makers here.
+/// Owns and plays every tween. A runtime owns one as a system (Runtime::OwnedSystem, made on the
+/// first request) and plays it once per frame after the timed sequences; the tween shortcuts of transforms,
+/// UI and materials are built on the generic makers here.
 ///
 /// A tween made before Update plays in that Update (the frame's delta counts); one made from
 /// inside a tween callback starts in the next Update. Killing or making tweens from callbacks
 /// is safe. Per-target operations see top-level tweens and sequences, not the tweens inside
 /// sequences. New tweens use Ease::OutQuad unless told otherwise.
-class TweenManager
+class TweenManager : public RuntimeSystem
 {
 public:
     template <class T> using Getter = std::function<T()>;
@@ -37,12 +39,16 @@ public:
 
     TweenManager();
     /// Drops every tween without calling anything back.
-    ~TweenManager();
+    ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
     /// Plays every tween by the frame's scaled or unscaled delta (seconds), per tween.
     void Update(float scaledDelta, float unscaledDelta);
+    void OnAfterSequences(float scaledDelta, float unscaledDelta) override
+    {
+        Update(scaledDelta, unscaledDelta);
+    }
 
     // Value tweens (the start value is read when the tween starts, after its delay).
     Tween To(Getter<float> getter, Setter<float> setter, float endValue, float duration);

@@ -15,7 +15,7 @@ namespace
 {
 TweenManager& Tweens()
 {
-    return Runtime::Current().tweens();
+    return Runtime::Current().OwnedSystem<TweenManager>();
 }
 
 Tween Own(Tween tween, Component& component)

@@ -55,7 +55,7 @@ struct GameSession::World
         }
         if (options.seed)
         {
-            runtime.tweens().SetRandomSeed(*options.seed);
+            runtime.OwnedSystem<TweenManager>().SetRandomSeed(*options.seed);
         }
         if (options.logJson)
         {

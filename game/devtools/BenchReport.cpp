@@ -84,7 +84,7 @@ struct LevelWorld
     {
         // Every level starts from the same draws, whichever levels were measured before it.
         Random::SeedShared(seed);
-        runtime.tweens().SetRandomSeed(seed);
+        runtime.OwnedSystem<TweenManager>().SetRandomSeed(seed);
         config.theme.selectedTheme = theme;
         TemplateLibrary::SetCurrent(&templates);
         CreateRecordsOnlyApplication(runtime, config, assets, datas);

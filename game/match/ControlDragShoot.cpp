@@ -244,7 +244,7 @@ void ControlDragShoot::PullRope()
     onDrag.Raise(ratio);
 
     Disc& disc = *m_activeDisc;
-    TweenManager& tweens = Runtime::Current().tweens();
+    TweenManager& tweens = Runtime::Current().OwnedSystem<TweenManager>();
     tweens.Kill(&disc.transform());
     if (GameObject* rope = m_ropeCenter.get())
     {
@@ -305,7 +305,7 @@ Tween ControlDragShoot::FadePath(float alpha, float duration)
     GameObject* path = m_path.get();
     const float share = m_pathEndShare;
     return Runtime::Current()
-        .tweens()
+        .OwnedSystem<TweenManager>()
         .To([path] { return PathAlpha(*path); }, [path, share](float a) { SetPathAlpha(*path, a, share); },
             alpha, duration)
         .SetTarget(path)
@@ -315,7 +315,7 @@ Tween ControlDragShoot::FadePath(float alpha, float duration)
 void ControlDragShoot::ShowAimVisual()
 {
     m_aimVisible = true;
-    TweenManager& tweens = Runtime::Current().tweens();
+    TweenManager& tweens = Runtime::Current().OwnedSystem<TweenManager>();
     GameObject* aim = m_aimVisual.get();
     if (GameObject* path = m_path.get())
     {
@@ -352,7 +352,7 @@ void ControlDragShoot::HideAimVisual()
     // A fade still under way would show the visual again.
     if (GameObject* path = m_path.get())
     {
-        Runtime::Current().tweens().Kill(path);
+        Runtime::Current().OwnedSystem<TweenManager>().Kill(path);
     }
     if (GameObject* aim = m_aimVisual.get())
     {

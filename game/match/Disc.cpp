@@ -271,7 +271,7 @@ void Disc::OnStateEntered(DiscState state)
     {
         onDiscDeath.Raise(index);
         Transform& t = transform();
-        Runtime::Current().tweens().Kill(&t);
+        Runtime::Current().OwnedSystem<TweenManager>().Kill(&t);
         Ref<GameObject> self(&gameObject());
         DOScale(t, 0.0f, kDeathDuration)
             .SetEase(Ease::OutSine)
@@ -335,7 +335,7 @@ void Disc::TweenGrayscale(float to)
     {
         return;
     }
-    TweenManager& tweens = Runtime::Current().tweens();
+    TweenManager& tweens = Runtime::Current().OwnedSystem<TweenManager>();
     for (const Ref<MeshRenderer>& entry : skin->modelRenderers)
     {
         MeshRenderer* renderer = entry.get();
@@ -524,7 +524,7 @@ void Disc::OnTriggerExit(Collider& other)
         {
             for (const Ref<MeshRenderer>& renderer : skin->modelRenderers)
             {
-                Runtime::Current().tweens().Kill(renderer.get());
+                Runtime::Current().OwnedSystem<TweenManager>().Kill(renderer.get());
             }
         }
         SetState(m_previousState);

@@ -119,7 +119,7 @@ void PowerGaugeContainer::OnDestroy()
     m_dragEnd.Reset();
     if (Runtime* runtime = Runtime::TryCurrent())
     {
-        runtime->tweens().Kill(&m_groupAlpha);
+        runtime->OwnedSystem<TweenManager>().Kill(&m_groupAlpha);
     }
 }
 
@@ -156,7 +156,7 @@ std::string PowerGaugeContainer::PercentText(float ratio)
 
 void PowerGaugeContainer::FadeTo(float alpha)
 {
-    TweenManager& tweens = Runtime::Current().tweens();
+    TweenManager& tweens = Runtime::Current().OwnedSystem<TweenManager>();
     tweens.Kill(&m_groupAlpha);
     tweens
         .To([this] { return m_groupAlpha; }, [this](float value) { m_groupAlpha = value; }, alpha,

@@ -203,7 +203,7 @@ void ScoreFeedback::ShowPortalFeedback(bool direct)
 void ScoreFeedback::Animate(bool direct)
 {
     Runtime& runtime = Runtime::Current();
-    TweenManager& tweens = runtime.tweens();
+    TweenManager& tweens = runtime.OwnedSystem<TweenManager>();
     GameObject* box = m_container ? m_container.get() : &gameObject();
     Transform& t = box->transform();
     Transform* held = &t;

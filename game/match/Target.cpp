@@ -247,7 +247,7 @@ void Target::SecondaryFeedback()
         runtime.Destroy(copy);
         return;
     }
-    TweenManager& tweens = runtime.tweens();
+    TweenManager& tweens = runtime.OwnedSystem<TweenManager>();
     const std::weak_ptr<const void> lifetime = copy.lifetime();
     Ref<MeshRenderer> held(surface);
     Ref<GameObject> pulse(&copy);

@@ -117,7 +117,7 @@ void FXManager::LateUpdate()
 
 void FXManager::OnDestroy()
 {
-    Runtime::Current().tweens().Kill(this);
+    Runtime::Current().OwnedSystem<TweenManager>().Kill(this);
     Singleton::OnDestroy();
 }
 
@@ -132,13 +132,13 @@ glm::vec4 FXManager::FadeColor(std::size_t index) const
 
 Tween FXManager::FadeTo(const glm::vec4& colour, float delay)
 {
-    Tween tween = Runtime::Current().tweens().To([this] { return m_fadeColor; },
-                                                 [this](glm::vec4 c)
-                                                 {
-                                                     m_fadeColor = c;
-                                                     ApplyFadeImage();
-                                                 },
-                                                 colour, FadeDuration());
+    Tween tween = Runtime::Current().OwnedSystem<TweenManager>().To([this] { return m_fadeColor; },
+                                                                    [this](glm::vec4 c)
+                                                                    {
+                                                                        m_fadeColor = c;
+                                                                        ApplyFadeImage();
+                                                                    },
+                                                                    colour, FadeDuration());
     tween.SetTarget(this).SetLifetime(weak_from_this()).SetDelay(delay);
     return tween;
 }

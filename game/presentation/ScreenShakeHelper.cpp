@@ -184,7 +184,7 @@ void ScreenShakeHelper::Shake(float gain, float duration, Ease ease, float frequ
     SetNoise(amplitude, frequency);
     m_shakeTween =
         Runtime::Current()
-            .tweens()
+            .OwnedSystem<TweenManager>()
             .To([this] { return m_amplitude; }, [this](float a) { SetNoise(a, m_frequency); }, 0.0f, duration)
             .SetEase(ease)
             .SetTarget(this)

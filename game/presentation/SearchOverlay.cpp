@@ -97,13 +97,13 @@ void SearchOverlay::SetAlpha(float value)
 Tween SearchOverlay::DOFade(float value, float duration)
 {
     m_fade.Kill();
-    m_fade = Runtime::Current().tweens().To([this] { return alpha; },
-                                            [this](float a)
-                                            {
-                                                alpha = a;
-                                                ApplyAlpha();
-                                            },
-                                            value, duration);
+    m_fade = Runtime::Current().OwnedSystem<TweenManager>().To([this] { return alpha; },
+                                                               [this](float a)
+                                                               {
+                                                                   alpha = a;
+                                                                   ApplyAlpha();
+                                                               },
+                                                               value, duration);
     m_fade.SetTarget(this).SetLifetime(weak_from_this());
     return m_fade;
 }

@@ -48,14 +48,15 @@ TEST(UITweens, ElementsTweenTheirRectangleColourAlphaFillAndScale)
     scene.world.StepSeconds(1.1);
     EXPECT_EQ(image.color, glm::vec4(0.0f, 1.0f, 0.0f, 0.25f));
     DOFade(image, 1.0f, 1.0f);
-    scene.runtime().tweens().Kill(&image);
+    scene.runtime().OwnedSystem<TweenManager>().Kill(&image);
     scene.world.StepSeconds(0.5);
     EXPECT_FLOAT_EQ(image.color.a, 0.25f);
     DOAnchorPos(rect, {0.0f, 0.0f}, 1.0f);
     const void* target = &rect;
     scene.runtime().Destroy(image.gameObject());
     scene.world.StepSeconds(0.5);
-    EXPECT_EQ(scene.runtime().tweens().Kill(target), 0) << "the tween died with its object";
+    EXPECT_EQ(scene.runtime().OwnedSystem<TweenManager>().Kill(target), 0)
+        << "the tween died with its object";
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST(CatModel, AGoneCatNoLongerListensToItsDisc)
     ride.disc->SetScore(3.0f);
     ride.disc->SetState(DiscState::Scored);
     // Only the cat still riding starts its settle move.
-    TweenManager& tweens = ride.match.runtime().tweens();
+    TweenManager& tweens = ride.match.runtime().OwnedSystem<TweenManager>();
     EXPECT_EQ(tweens.Kill(gone), 0);
     EXPECT_EQ(tweens.Kill(&stays), 1);
 }

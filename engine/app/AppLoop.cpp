@@ -1,4 +1,4 @@
-#include "engine/platform/AppLoop.h"
+#include "engine/app/AppLoop.h"
 
 #include <memory>
 

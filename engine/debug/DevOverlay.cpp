@@ -1,4 +1,4 @@
-#include "engine/render/DevOverlay.h"
+#include "engine/debug/DevOverlay.h"
 
 #include <algorithm>
 
