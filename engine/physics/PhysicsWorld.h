@@ -97,9 +97,14 @@ public:
     static PhysicsWorld* Current();
 
     struct Impl;
-    Impl& impl() { return *m_impl; }
 
 private:
+    // Colliders and bodies register themselves with the implementation; nothing outside physics
+    // reaches it (or Bullet).
+    friend class Collider;
+    friend class Rigidbody;
+    Impl& impl() { return *m_impl; }
+
     // The physics side of components, reached by the world's implementation.
     static std::shared_ptr<Collider::Body>& BodySlot(Collider& collider);
     static std::shared_ptr<Rigidbody::Body>& BodySlot(Rigidbody& rigidbody);
