@@ -1,5 +1,7 @@
 #include "game/app/ApplicationManager.h"
 
+#include <cstdlib>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
@@ -32,19 +34,66 @@ void ApplicationManager::Bind(References references)
     s_bound = std::move(references);
 }
 
+namespace
+{
+[[noreturn]] void StopOnMissingRecord(const char* accessor, const char* record)
+{
+    // A stop is always printed, even while a tool has the log's echo off.
+    Log::SetEcho(true);
+    if (ApplicationManager::Instance() == nullptr)
+    {
+        Log::Error("ApplicationManager", std::string(accessor) + " before the game was booted");
+    }
+    else
+    {
+        Log::Error("ApplicationManager", std::string(accessor) + " with no " + record + " bound");
+    }
+    std::abort();
+}
+
+template <class T> T& Checked(T* record, const char* accessor, const char* name)
+{
+    if (record == nullptr)
+    {
+        StopOnMissingRecord(accessor, name);
+    }
+    return *record;
+}
+} // namespace
+
+GameConfig* ApplicationManager::configOrNull()
+{
+    return Instance() != nullptr ? Instance()->m_references.gameConfig : nullptr;
+}
+
+GameAssets* ApplicationManager::assetsOrNull()
+{
+    return Instance() != nullptr ? Instance()->m_references.gameAssets : nullptr;
+}
+
+GameDatas* ApplicationManager::datasOrNull()
+{
+    return Instance() != nullptr ? Instance()->m_references.gameDatas : nullptr;
+}
+
+bool ApplicationManager::hasRecords()
+{
+    return configOrNull() != nullptr && assetsOrNull() != nullptr && datasOrNull() != nullptr;
+}
+
 GameConfig& ApplicationManager::config()
 {
-    return *Instance()->m_references.gameConfig;
+    return Checked(configOrNull(), "config()", "GameConfig");
 }
 
 GameAssets& ApplicationManager::assets()
 {
-    return *Instance()->m_references.gameAssets;
+    return Checked(assetsOrNull(), "assets()", "GameAssets");
 }
 
 GameDatas& ApplicationManager::datas()
 {
-    return *Instance()->m_references.gameDatas;
+    return Checked(datasOrNull(), "datas()", "GameDatas");
 }
 
 AAdsAgent* ApplicationManager::adsAgent()

@@ -70,9 +70,19 @@ public:
     // Static facade.
     static ApplicationManager* singleton() { return Instance(); }
     static bool isInitialized() { return Instance() != nullptr; }
+    /// The three records. Asking before a manager is awake, or for a record nothing was bound to,
+    /// is a wiring fault: the game stops with an error naming the accessor
+    /// ("ApplicationManager - config() before the game was booted") rather than run on a null record.
     static GameConfig& config();
     static GameAssets& assets();
     static GameDatas& datas();
+    /// The same records, or null when no manager is awake or the record was not bound: for code
+    /// that also runs without the application (a bare scene in a test, a developer tool).
+    static GameConfig* configOrNull();
+    static GameAssets* assetsOrNull();
+    static GameDatas* datasOrNull();
+    /// True when a manager is awake with all three records bound.
+    static bool hasRecords();
     static AAdsAgent* adsAgent();
     static GameObject* mainCamera();
     static ASceneManager* currentSceneManager() { return s_currentSceneManager; }

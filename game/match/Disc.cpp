@@ -38,11 +38,6 @@ constexpr const char* kGrayscale = "_Grayscale";
 /// The impact effect a hard hit spawns, in GameAssets.impactEffects.
 constexpr std::size_t kImpactEffectIndex = 2;
 
-const GameAssets* Assets()
-{
-    return ApplicationManager::isInitialized() ? &ApplicationManager::assets() : nullptr;
-}
-
 /// Zones found best first by points; ties keep the zone entered first, and 0 points never count.
 Target* BestTarget(const std::vector<Ref<Target>>& targets)
 {
@@ -248,7 +243,7 @@ void Disc::OnStateEntered(DiscState state)
     case DiscState::Out:
     {
         const glm::vec3 position = transform().position();
-        if (const GameAssets* assets = Assets())
+        if (const GameAssets* assets = ApplicationManager::assetsOrNull())
         {
             SpawnEffect(assets->waterSplashFx, position + 0.5f * kUp, nullptr);
         }
@@ -445,8 +440,8 @@ int Disc::CalculateScore() const
     const float boardLength = playLevel != nullptr ? playLevel->GetLevelBoardSize() : 0.0f;
     const float localZ =
         playLevel != nullptr ? playLevel->transform().InverseTransformPoint(position).z : position.z;
-    const GameSettings settings =
-        ApplicationManager::isInitialized() ? ApplicationManager::config().game : GameSettings{};
+    const GameConfig* config = ApplicationManager::configOrNull();
+    const GameSettings settings = config != nullptr ? config->game : GameSettings{};
     return DistanceScore(localZ, boardLength, settings.scoreExponantial, settings.terrainLength);
 }
 
@@ -580,7 +575,7 @@ void Disc::OnCollisionEnter(const Collision& collision)
     if ((m_state == DiscState::Shot || m_state == DiscState::Invalid) && s >= t &&
         !collision.contacts.empty())
     {
-        const GameAssets* assets = Assets();
+        const GameAssets* assets = ApplicationManager::assetsOrNull();
         if (assets != nullptr && assets->impactEffects.size() > kImpactEffectIndex)
         {
             const ContactPoint& contact = collision.contacts.front();

@@ -28,14 +28,9 @@ constexpr float kSecondaryPopSeconds = 0.3f;
 constexpr float kDirectFadeDelay = 1.5f;
 constexpr float kSecondaryFadeDelay = 0.5f;
 
-const GameAssets* Assets()
-{
-    return ApplicationManager::isInitialized() ? &ApplicationManager::assets() : nullptr;
-}
-
 const TargetInfo* RankInfo(TargetRank rank)
 {
-    const GameAssets* assets = Assets();
+    const GameAssets* assets = ApplicationManager::assetsOrNull();
     if (assets == nullptr || assets->targetsInfo.empty())
     {
         return nullptr;
@@ -74,7 +69,7 @@ std::string ScoreFeedback::PlainNumber(float value)
 
 ScoreFeedback* ScoreFeedback::Spawn(const glm::vec3& spot, GameObject* parent)
 {
-    const GameAssets* assets = Assets();
+    const GameAssets* assets = ApplicationManager::assetsOrNull();
     const ObjectTemplate* found = assets != nullptr ? FindTemplate(assets->scoreFeedback) : nullptr;
     if (found == nullptr)
     {

@@ -97,7 +97,7 @@ const GameAssets* Target::assets() const
     {
         return gameAssets;
     }
-    return ApplicationManager::isInitialized() ? &ApplicationManager::assets() : nullptr;
+    return ApplicationManager::assetsOrNull();
 }
 
 const TargetInfo* Target::info() const

@@ -69,7 +69,8 @@ std::size_t CatalogueIcons::Promise(IconRenderer& icons, const std::vector<Unloc
 
 void CatalogueIcons::Start()
 {
-    if (RenderSystem::Current() == nullptr || !ApplicationManager::isInitialized())
+    const GameAssets* assets = ApplicationManager::assetsOrNull();
+    if (RenderSystem::Current() == nullptr || assets == nullptr)
     {
         return;
     }
@@ -78,7 +79,7 @@ void CatalogueIcons::Start()
     {
         icons = gameObject().AddComponent<IconRenderer>();
     }
-    const std::size_t count = Promise(*icons, AllItems(ApplicationManager::assets()));
+    const std::size_t count = Promise(*icons, AllItems(*assets));
     m_promised = true;
     Log::Info("CatalogueIcons", "promised " + std::to_string(count) + " icons, drawn on first use");
 }

@@ -47,8 +47,8 @@ void CorvelCamera::OnDestroy()
 
 void CorvelCamera::Start()
 {
-    const bool enable =
-        ApplicationManager::isInitialized() && ApplicationManager::config().application.enablePostProcessing;
+    const GameConfig* config = ApplicationManager::configOrNull();
+    const bool enable = config != nullptr && config->application.enablePostProcessing;
     if (PostProcessVolume* volume = m_postProcessingVolume.get())
     {
         volume->SetEnabled(enable);

@@ -26,14 +26,15 @@ constexpr float kDefaultFadeSeconds = 0.5f;
 
 float FadeDuration()
 {
-    return ApplicationManager::isInitialized() ? ApplicationManager::config().ui.fadeTransitionDuration
-                                               : kDefaultFadeSeconds;
+    const GameConfig* config = ApplicationManager::configOrNull();
+    return config != nullptr ? config->ui.fadeTransitionDuration : kDefaultFadeSeconds;
 }
 
 /// Vibration is on unless the player switched it off; a scene without the application vibrates.
 bool VibrationActive()
 {
-    return !ApplicationManager::isInitialized() || ApplicationManager::datas().isVibrationActive();
+    const GameDatas* datas = ApplicationManager::datasOrNull();
+    return datas == nullptr || datas->isVibrationActive();
 }
 
 /// The continuous-vibration pacing: seconds between pulses and seconds of quiet before re-arming.
@@ -46,8 +47,8 @@ struct VibrationPacing
 VibrationPacing Pacing()
 {
     static const ApplicationConfig kDefaults;
-    const ApplicationConfig& config =
-        ApplicationManager::isInitialized() ? ApplicationManager::config().application : kDefaults;
+    const GameConfig* bound = ApplicationManager::configOrNull();
+    const ApplicationConfig& config = bound != nullptr ? bound->application : kDefaults;
     return {config.vibrationOnUpdateTick, config.vibrationOnUpdateResetTimer};
 }
 } // namespace

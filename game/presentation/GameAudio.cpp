@@ -116,9 +116,9 @@ void GameAudio::OnScore(bool isPlayer, int change)
     }
     // The rank is read from the points: a gain worth an Excellent zone is a perfect throw.
     float excellent = 0.0f;
-    if (ApplicationManager::isInitialized())
+    if (const GameAssets* assets = ApplicationManager::assetsOrNull())
     {
-        const auto& ranks = ApplicationManager::assets().targetsInfo;
+        const auto& ranks = assets->targetsInfo;
         const auto rank = static_cast<std::size_t>(TargetRank::Excellent);
         excellent = rank < ranks.size() ? ranks[rank].score : 0.0f;
     }

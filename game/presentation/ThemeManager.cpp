@@ -24,9 +24,9 @@ void ThemeManager::OnDestroy()
 
 void ThemeManager::SetupTheme()
 {
-    if (!ApplicationManager::isInitialized())
+    if (!ApplicationManager::hasRecords())
     {
-        Log::Warning("ThemeManager", "SetupTheme(): no application manager, so no active theme");
+        Log::Warning("ThemeManager", "SetupTheme(): no application records, so no active theme");
         return;
     }
     const ThemeProfile& theme = ApplicationManager::assets().theme(

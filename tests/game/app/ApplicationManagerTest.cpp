@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <string>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Clock.h"
@@ -347,4 +349,56 @@ TEST(ApplicationCounters, CountsAtTheTopOfTheirRangeStayThereInsteadOfWrapping)
     EXPECT_EQ(d.levelProgression(), kTop);
     EXPECT_EQ(d.softCurrency(), kCoinsTop);
     EXPECT_EQ(d.hardCurrency(), 0u);
+}
+
+TEST(ApplicationRecordsDeathTest, AnUnboundRecordStopsWithItsNameAndTheQueryFormsAnswerNull)
+{
+    struct Case
+    {
+        const char* accessor;
+        std::function<void()> ask;
+        std::function<const void*()> askOrNull;
+    };
+    const Case cases[] = {
+        {"config", [] { ApplicationManager::config(); }, [] { return ApplicationManager::configOrNull(); }},
+        {"assets", [] { ApplicationManager::assets(); }, [] { return ApplicationManager::assetsOrNull(); }},
+        {"datas", [] { ApplicationManager::datas(); }, [] { return ApplicationManager::datasOrNull(); }},
+    };
+    ASSERT_EQ(ApplicationManager::singleton(), nullptr);
+    EXPECT_FALSE(ApplicationManager::hasRecords());
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.askOrNull(), nullptr) << c.accessor;
+        EXPECT_DEATH(c.ask(),
+                     std::string("ApplicationManager - ") + c.accessor + "\\(\\) before the game was booted")
+            << c.accessor;
+    }
+
+    // A manager woken with its catalogue left unbound: the other two records are there, and the
+    // boot itself stops at its first use of the catalogue, naming it.
+    GameWorld::Setup setup;
+    setup.boot = false;
+    GameWorld game(setup);
+    ApplicationReferences references;
+    references.gameConfig = &game.config();
+    references.gameDatas = &game.datas();
+    ApplicationManager::Bind(references);
+    game.world().runtime().CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
+    ApplicationManager::Bind({});
+    EXPECT_EQ(ApplicationManager::configOrNull(), &game.config());
+    EXPECT_EQ(&ApplicationManager::datas(), &game.datas());
+    EXPECT_EQ(ApplicationManager::assetsOrNull(), nullptr);
+    EXPECT_FALSE(ApplicationManager::hasRecords());
+    EXPECT_DEATH(ApplicationManager::assets(), "ApplicationManager - assets\\(\\) with no GameAssets bound");
+    EXPECT_DEATH(game.world().Step(10), "ApplicationManager - assets\\(\\) with no GameAssets bound");
+}
+
+TEST(ApplicationRecords, ABootedGameHandsOutItsOwnRecords)
+{
+    GameWorld game;
+    EXPECT_TRUE(ApplicationManager::hasRecords());
+    EXPECT_EQ(ApplicationManager::configOrNull(), &game.config());
+    EXPECT_EQ(ApplicationManager::assetsOrNull(), &game.assets());
+    EXPECT_EQ(ApplicationManager::datasOrNull(), &game.datas());
+    EXPECT_EQ(&ApplicationManager::assets(), &game.assets());
 }
