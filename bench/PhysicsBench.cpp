@@ -121,16 +121,26 @@ struct BenchLevel
     std::vector<Rigidbody*> discs;
 };
 
+/// Times fixed steps of `level`, throwing its first `rethrow` discs again before each step once
+/// they have stopped (0: nothing is thrown).
+template <class Level> void MeasureSteps(benchmark::State& state, Level& level, int rethrow)
+{
+    for (auto _ : state)
+    {
+        if (rethrow > 0)
+        {
+            level.Rethrow(rethrow);
+        }
+        level.physics.OnFixedStep(kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 /// One fixed step with 12 discs sliding, colliding and being thrown again.
 void PhysicsStepSlidingDiscs(benchmark::State& state)
 {
     BenchLevel level;
-    for (auto _ : state)
-    {
-        level.Rethrow();
-        level.physics.OnFixedStep(kStep);
-    }
-    state.SetItemsProcessed(state.iterations());
+    MeasureSteps(state, level, 12);
 }
 BENCHMARK(PhysicsStepSlidingDiscs)->Unit(benchmark::kMicrosecond);
 
@@ -142,12 +152,7 @@ void PhysicsStepOneThrow(benchmark::State& state)
     {
         level.physics.OnFixedStep(kStep);
     }
-    for (auto _ : state)
-    {
-        level.Rethrow(1);
-        level.physics.OnFixedStep(kStep);
-    }
-    state.SetItemsProcessed(state.iterations());
+    MeasureSteps(state, level, 1);
 }
 BENCHMARK(PhysicsStepOneThrow)->Unit(benchmark::kMicrosecond);
 
@@ -159,11 +164,7 @@ void PhysicsStepRestingDiscs(benchmark::State& state)
     {
         level.physics.OnFixedStep(kStep);
     }
-    for (auto _ : state)
-    {
-        level.physics.OnFixedStep(kStep);
-    }
-    state.SetItemsProcessed(state.iterations());
+    MeasureSteps(state, level, 0);
 }
 BENCHMARK(PhysicsStepRestingDiscs)->Unit(benchmark::kMicrosecond);
 
@@ -259,11 +260,7 @@ void PhysicsLevelNoDiscAwake(benchmark::State& state)
         state.SkipWithError("the discs never fell asleep");
         return;
     }
-    for (auto _ : state)
-    {
-        level.physics.OnFixedStep(kStep);
-    }
-    state.SetItemsProcessed(state.iterations());
+    MeasureSteps(state, level, 0);
 }
 BENCHMARK(PhysicsLevelNoDiscAwake)->Unit(benchmark::kMicrosecond);
 
@@ -363,12 +360,7 @@ BENCHMARK(BareBulletNoDiscAwake)->Unit(benchmark::kMicrosecond);
 void PhysicsLevelSliding(benchmark::State& state)
 {
     RealLevel level;
-    for (auto _ : state)
-    {
-        level.Rethrow();
-        level.physics.OnFixedStep(kStep);
-    }
-    state.SetItemsProcessed(state.iterations());
+    MeasureSteps(state, level, RealLevel::kDiscs);
 }
 BENCHMARK(PhysicsLevelSliding)->Unit(benchmark::kMicrosecond);
 
@@ -376,12 +368,7 @@ BENCHMARK(PhysicsLevelSliding)->Unit(benchmark::kMicrosecond);
 void PhysicsLevelThrow(benchmark::State& state)
 {
     RealLevel level;
-    for (auto _ : state)
-    {
-        level.Rethrow(1);
-        level.physics.OnFixedStep(kStep);
-    }
-    state.SetItemsProcessed(state.iterations());
+    MeasureSteps(state, level, 1);
 }
 BENCHMARK(PhysicsLevelThrow)->Unit(benchmark::kMicrosecond);
 
