@@ -110,7 +110,8 @@ private:
 };
 
 /// One drawn frame of the busiest classic level at the phone's 540 x 960, seen from the main
-/// camera's start pose, on whatever GL the machine has (llvmpipe without a display). The level is
+/// camera's start pose, with the level's world labels and any screen canvas it has (the render
+/// system draws every canvas), on whatever GL the machine has (llvmpipe without a display). The level is
 /// built from a fixed seed and stepped past the search for an opponent (both characters dressed,
 /// as in a match), then the same frame is drawn on every iteration: how many frames the benchmark
 /// runs never changes what it draws.

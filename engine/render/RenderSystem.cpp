@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/GlTexture.h"
 
 namespace Corvel
 {
@@ -112,11 +111,6 @@ bool RenderSystem::SaveScreenshot(const std::string& path) const
     Log::Info("RenderSystem",
               "screenshot " + path + " (" + std::to_string(w) + " x " + std::to_string(h) + ")");
     return true;
-}
-
-unsigned RenderSystem::TextureName(Texture& texture)
-{
-    return Gl::GlTexture::Resolve(texture).id();
 }
 
 glm::u8vec4 RenderSystem::ReadPixel(int x, int y) const

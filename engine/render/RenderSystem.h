@@ -19,7 +19,6 @@ namespace Corvel
 {
 
 class Camera;
-class Texture;
 
 namespace Gl
 {
@@ -48,8 +47,9 @@ struct RenderStats
 /// Per camera: clear as its clear flags say (the sky of RenderSettings::skybox for Skybox), then
 /// the draws of its culling mask: opaque ones front to back, then transparent ones back to front
 /// (higher sorting order on top at equal depth); then its image effects; then, for cameras drawing
-/// to the screen, the post-scene hooks with its depth buffer still bound. After all cameras the
-/// overlay hooks draw over the screen.
+/// to the screen, the interface pass's world interfaces (InterfaceSource) and the post-scene hooks,
+/// with its depth buffer still bound. After all cameras the interface pass draws the screen
+/// interfaces over everything, then the overlay hooks.
 ///
 /// Before drawing a frame it waits until the GPU has finished the previous one (a fence), so the
 /// driver never holds more than one frame of commands, whether or not frames are shown.
@@ -63,9 +63,9 @@ public:
 
     void OnRender() override;
 
-    /// Runs after a screen camera's scene is drawn, its depth buffer bound (world-space UI, gizmos).
+    /// Runs after a screen camera's scene and world interfaces are drawn, its depth buffer bound (gizmos).
     [[nodiscard]] Subscription AddPostSceneHook(std::function<void(const Camera&)> hook);
-    /// Runs after all cameras with the screen's size in pixels (screen-space UI, the dev overlay).
+    /// Runs after all cameras and the screen interfaces, with the screen's size in pixels (the dev overlay).
     [[nodiscard]] Subscription AddOverlayHook(std::function<void(int width, int height)> hook);
 
     /// Writes the last frame as a PNG; false (logged) when it cannot.
@@ -78,9 +78,6 @@ public:
     /// whatever is bound: meant for post-scene hooks (physics outlines, gizmos).
     void DrawLines(const Camera& camera, const std::vector<glm::vec3>& points,
                    const std::vector<glm::vec4>& colors);
-    /// The GL texture name of `texture`, uploaded (or its render target made) as a draw would;
-    /// for code drawing with its own GL calls in the hooks (the interface).
-    unsigned TextureName(Texture& texture);
     /// When false, frames stay off screen (tests); the window shows them otherwise.
     void SetPresentToWindow(bool present) { m_present = present; }
 

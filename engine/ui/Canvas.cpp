@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasInterface.h"
 
 namespace Corvel::UI
 {
@@ -138,6 +139,8 @@ void Canvas::OnEnable()
         m_creationIndex = s_nextIndex++;
     }
     Registry().push_back(this);
+    // The render system's interface pass draws canvases from the first one on.
+    CanvasInterface::Get();
 }
 
 void Canvas::OnDisable()

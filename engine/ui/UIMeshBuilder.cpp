@@ -11,16 +11,27 @@ UIVertex UIMeshBuilder::Move(const UIVertex& v) const
     return out;
 }
 
+void UIMeshBuilder::SetClip(std::optional<UIRect> clip)
+{
+    m_clip.reset();
+    if (clip)
+    {
+        m_clip = InterfaceClip{clip->min, clip->max()};
+    }
+}
+
 void UIMeshBuilder::AddTriangle(const UIVertex& a, const UIVertex& b, const UIVertex& c)
 {
-    if (m_batches.empty() || m_batches.back().texture != m_texture || m_batches.back().clip != m_clip)
+    std::vector<InterfaceBatch>& batches = m_mesh.batches;
+    std::vector<UIVertex>& vertices = m_mesh.vertices;
+    if (batches.empty() || batches.back().texture != m_texture || batches.back().clip != m_clip)
     {
-        m_batches.push_back(UIBatch{m_texture, m_clip, m_vertices.size(), 0});
+        batches.push_back(InterfaceBatch{m_texture, m_clip, vertices.size(), 0});
     }
-    m_vertices.push_back(Move(a));
-    m_vertices.push_back(Move(b));
-    m_vertices.push_back(Move(c));
-    m_batches.back().count += 3;
+    vertices.push_back(Move(a));
+    vertices.push_back(Move(b));
+    vertices.push_back(Move(c));
+    batches.back().count += 3;
 }
 
 void UIMeshBuilder::AddQuad(const UIVertex& ll, const UIVertex& ul, const UIVertex& ur, const UIVertex& lr)
@@ -43,8 +54,8 @@ void UIMeshBuilder::AddRect(const UIRect& rect, const UIRect& uv, const glm::vec
 
 void UIMeshBuilder::Clear()
 {
-    m_vertices.clear();
-    m_batches.clear();
+    m_mesh.vertices.clear();
+    m_mesh.batches.clear();
     m_matrix = glm::mat4(1.0f);
     m_clip.reset();
     m_texture.reset();

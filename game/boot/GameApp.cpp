@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/AppLoop.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,15 +15,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TemplateLibrary.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DevOverlay.h"
 #include "engine/input/ScriptedTouchSource.h"
-#include "engine/app/AppLoop.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/GlWindow.h"
-#include "engine/debug/DevOverlay.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/UIRenderer.h"
 #include "game/app/GameContent.h"
 #include "game/boot/GameComponents.h"
 #include "game/boot/GameSession.h"
@@ -278,8 +277,8 @@ void AddGamePanel()
         });
 }
 
-/// What a drawn run adds to the render system while its window is open: the interface, the
-/// developer overlay and the screenshot.
+/// What a drawn run adds to the render system while its window is open: the developer overlay and
+/// the screenshot. The interface needs nothing: the render system draws every canvas.
 class DrawnRunExtras
 {
 public:
@@ -290,14 +289,6 @@ public:
 
     void Open(GlWindow& window, RenderSystem& render)
     {
-        // The interface draws world canvases into each screen camera's picture and screen
-        // canvases over everything, with the scene renderer's textures.
-        m_interface = std::make_unique<UI::UIRenderer>();
-        UI::UIRenderer::textureBinder = [&render](Texture& texture) { return render.TextureName(texture); };
-        m_worldInterface =
-            render.AddPostSceneHook([this](const Camera& camera) { m_interface->DrawWorld(camera); });
-        m_screenInterface =
-            render.AddOverlayHook([this](int width, int height) { m_interface->DrawScreen(width, height); });
         AddGamePanel();
         m_overlay = std::make_unique<DevOverlay>(window, render, m_options.devOverlay);
         if (m_options.screenshot)
@@ -322,10 +313,6 @@ public:
         m_screenshotFailed = m_screenshot && m_screenshot->done() && !m_screenshot->succeeded();
         m_screenshot.reset();
         m_overlay.reset();
-        m_worldInterface.Reset();
-        m_screenInterface.Reset();
-        UI::UIRenderer::textureBinder = nullptr;
-        m_interface.reset();
         DevOverlay::ClearPanels();
     }
 
@@ -337,9 +324,6 @@ public:
 private:
     Runtime& m_runtime;
     const GameOptions& m_options;
-    std::unique_ptr<UI::UIRenderer> m_interface;
-    Subscription m_worldInterface;
-    Subscription m_screenInterface;
     std::unique_ptr<DevOverlay> m_overlay;
     std::unique_ptr<ScreenshotTrigger> m_screenshot;
     bool m_open = false;

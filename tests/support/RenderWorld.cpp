@@ -15,7 +15,7 @@
 namespace Corvel::Testing
 {
 
-RenderWorld::RenderWorld(int width, int height)
+RenderWorld::RenderWorld(int width, int height, Runtime* runtime)
     : m_width(width), m_height(height), m_previousWidth(Device::screenWidth()),
       m_previousHeight(Device::screenHeight())
 {
@@ -29,11 +29,16 @@ RenderWorld::RenderWorld(int width, int height)
     settings.resizable = false;
     settings.vsync = false;
     m_window = GlWindow::Open(settings);
-    m_runtime = std::make_unique<Runtime>();
+    if (runtime == nullptr)
+    {
+        m_runtime = std::make_unique<Runtime>();
+        runtime = m_runtime.get();
+    }
+    m_active = runtime;
     Device::SetScreenSize(width, height);
     if (m_window)
     {
-        m_render = std::make_unique<RenderSystem>(*m_runtime);
+        m_render = std::make_unique<RenderSystem>(*m_active);
         m_render->SetPresentToWindow(false);
     }
 }
@@ -50,7 +55,7 @@ RenderWorld::~RenderWorld()
 void RenderWorld::RenderFrame()
 {
     Device::SetScreenSize(m_width, m_height);
-    m_runtime->Step(1.0f / 60.0f);
+    m_active->Step(1.0f / 60.0f);
 }
 
 glm::u8vec4 RenderWorld::Pixel(int x, int y) const
@@ -60,7 +65,7 @@ glm::u8vec4 RenderWorld::Pixel(int x, int y) const
 
 Camera& RenderWorld::AddCamera(const glm::vec3& position, const glm::vec4& background, std::string name)
 {
-    GameObject& object = m_runtime->CreateObject(std::move(name));
+    GameObject& object = m_active->CreateObject(std::move(name));
     object.transform().SetPosition(position);
     Camera* camera = object.AddComponent<Camera>();
     camera->clearFlags = CameraClearFlags::SolidColor;
@@ -73,7 +78,7 @@ Camera& RenderWorld::AddCamera(const glm::vec3& position, const glm::vec4& backg
 MeshRenderer& RenderWorld::AddMesh(MeshPtr mesh, const std::string& shader, const glm::vec4& color,
                                    const glm::vec3& position, std::string name)
 {
-    GameObject& object = m_runtime->CreateObject(std::move(name));
+    GameObject& object = m_active->CreateObject(std::move(name));
     object.transform().SetPosition(position);
     object.AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
     auto* renderer = object.AddComponent<MeshRenderer>();

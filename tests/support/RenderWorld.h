@@ -24,18 +24,20 @@ namespace Corvel::Testing
 {
 
 /// A runtime with a real OpenGL context (the offscreen video driver when no display is set) and a
-/// RenderSystem, for pixel tests: build a scene, RenderFrame(), read Pixel(x, y).
+/// RenderSystem, for pixel tests: build a scene, RenderFrame(), read Pixel(x, y). Canvases of the
+/// runtime draw too, as in the game. Given a runtime (one a test scene owns), it draws that one's
+/// frames instead of its own.
 class RenderWorld
 {
 public:
-    explicit RenderWorld(int width = 96, int height = 96);
+    explicit RenderWorld(int width = 96, int height = 96, Runtime* runtime = nullptr);
     ~RenderWorld();
     RenderWorld(const RenderWorld&) = delete;
     RenderWorld& operator=(const RenderWorld&) = delete;
 
     /// False when no GL context could be made (the test should fail, not pass).
     bool ready() const { return m_render != nullptr; }
-    Runtime& runtime() { return *m_runtime; }
+    Runtime& runtime() { return *m_active; }
     RenderSystem& render() { return *m_render; }
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -58,6 +60,7 @@ private:
     int m_previousHeight;
     std::unique_ptr<GlWindow> m_window;
     std::unique_ptr<Runtime> m_runtime;
+    Runtime* m_active = nullptr;
     std::unique_ptr<RenderSystem> m_render;
 };
 

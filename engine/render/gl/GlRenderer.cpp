@@ -16,6 +16,7 @@
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlContextEpoch.h"
+#include "engine/render/gl/GlInterfacePass.h"
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlTexture.h"
 
@@ -146,6 +147,7 @@ GlRenderer::GlRenderer()
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
+    m_interface = std::make_unique<GlInterfacePass>(Program(kInterfaceShader), m_whiteTexture);
 }
 
 GlRenderer::~GlRenderer()
@@ -154,6 +156,7 @@ GlRenderer::~GlRenderer()
     {
         glDeleteSync(m_frameFence);
     }
+    m_interface.reset();
     m_programs.clear();
     m_screen.reset();
     m_effectTargets[0].reset();
@@ -247,6 +250,8 @@ void GlRenderer::Render(int width, int height, Event<const Camera&>& postScene, 
     FullScreenState();
     glBindVertexArray(0);
     glUseProgram(0);
+    m_interface->DrawScreen(width, height);
+    FullScreenState();
     overlay.Raise(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_screen->framebuffer());
     if (!m_effectsThisFrame)
@@ -372,6 +377,8 @@ void GlRenderer::RenderCamera(Camera& camera, GlRenderTarget& destination, bool 
     if (screen)
     {
         destination.Bind();
+        SceneState();
+        m_interface->DrawWorld(camera);
         SceneState();
         postScene.Raise(camera);
     }

@@ -29,6 +29,8 @@ namespace Corvel::Gl
 {
 
 /// The GL side of RenderSystem: programs, targets, the per-camera passes.
+class GlInterfacePass;
+
 class GlRenderer
 {
 public:
@@ -99,6 +101,7 @@ private:
     std::map<std::string, std::unique_ptr<GlProgram>, std::less<>> m_programs;
     std::map<std::string, bool, std::less<>> m_warnedShaders;
     std::unique_ptr<GlRenderTarget> m_screen;
+    std::unique_ptr<GlInterfacePass> m_interface;
     std::unique_ptr<GlRenderTarget> m_effectTargets[2];
     bool m_effectsThisFrame = false;
     GLsync m_frameFence = nullptr;

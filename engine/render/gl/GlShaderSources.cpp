@@ -383,6 +383,41 @@ void main()
 }
 )";
 
+// Interface triangles in their canvas's units, dropped outside the batch's clip rectangle.
+constexpr const char* kInterfaceVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_matrix;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_canvas;
+void main()
+{
+    v_uv = a_uv;
+    v_color = a_color;
+    v_canvas = a_position.xy;
+    gl_Position = u_matrix * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* kInterfaceFragment = R"(
+uniform sampler2D u_texture;
+uniform vec4 u_clip;
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_canvas;
+out vec4 o_color;
+void main()
+{
+    if (v_canvas.x < u_clip.x || v_canvas.y < u_clip.y || v_canvas.x > u_clip.z || v_canvas.y > u_clip.w)
+    {
+        discard;
+    }
+    o_color = texture(u_texture, v_uv) * v_color;
+}
+)";
+
 GlShaderSource Mesh(const char* fragment, ShaderBlend blend)
 {
     return {kMeshVertex, std::string(kMeshFragmentCommon) + fragment, blend, false};
@@ -429,6 +464,8 @@ std::optional<GlShaderSource> FindShaderSource(std::string_view name)
         return FullScreen(kPostProcessGradeFragment);
     if (name == kLineShader)
         return GlShaderSource{kLineVertex, kLineFragment, ShaderBlend::Alpha, false};
+    if (name == kInterfaceShader)
+        return GlShaderSource{kInterfaceVertex, kInterfaceFragment, ShaderBlend::Alpha, false};
     return std::nullopt;
 }
 

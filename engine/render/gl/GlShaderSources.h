@@ -32,5 +32,7 @@ std::optional<GlShaderSource> FindShaderSource(std::string_view name);
 inline constexpr std::string_view kBlitShader = "Hidden/Blit";
 /// Coloured world-space lines (physics debug draw).
 inline constexpr std::string_view kLineShader = "Hidden/Lines";
+/// Interface triangles with a clip rectangle (the interface pass).
+inline constexpr std::string_view kInterfaceShader = "Hidden/Interface";
 
 } // namespace Corvel::Gl

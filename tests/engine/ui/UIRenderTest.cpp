@@ -2,13 +2,17 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIRenderer.h"
-#include "support/OffscreenGl.h"
+#include "support/RenderWorld.h"
 #include "tests/engine/ui/UITestScene.h"
 
 namespace Corvel::UI
@@ -26,20 +30,17 @@ bool Near(const glm::vec4& a, const glm::vec4& b, float tolerance = 0.02f)
 }
 
 /// One screen canvas of 200 x 200 units on a 200 x 200 screen: canvas units are pixels, the
-/// canvas origin at pixel (100, 100).
+/// canvas origin at pixel (100, 100). The scene's runtime draws with a plain RenderSystem, which
+/// clears to black when no camera draws.
 class UIRenderTest : public ::testing::Test
 {
 protected:
     UIRenderTest() { scene.canvas->referenceResolution = glm::vec2(kSize, kSize); }
-    void Draw()
-    {
-        gl.Clear(kBackground);
-        renderer->DrawScreen(kSize, kSize);
-    }
+    void Draw() { gl.RenderFrame(); }
+    glm::vec4 Pixel(int x, int y) const { return glm::vec4(gl.Pixel(x, y)) / 255.0f; }
 
     Testing::UITestScene scene{kSize, kSize};
-    Corvel::Testing::OffscreenGl gl{kSize, kSize};
-    std::unique_ptr<UIRenderer> renderer = gl.ready() ? std::make_unique<UIRenderer>() : nullptr;
+    Corvel::Testing::RenderWorld gl{kSize, kSize, &scene.runtime()};
 };
 
 TEST_F(UIRenderTest, FillAmountDecidesWhichPixelsAreDrawn)
@@ -76,15 +77,15 @@ TEST_F(UIRenderTest, FillAmountDecidesWhichPixelsAreDrawn)
         Draw();
         if (c.filled.x >= 0)
         {
-            EXPECT_TRUE(Near(gl.ReadPixel(c.filled.x, c.filled.y), kRed)) << c.what;
+            EXPECT_TRUE(Near(Pixel(c.filled.x, c.filled.y), kRed)) << c.what;
         }
-        EXPECT_TRUE(Near(gl.ReadPixel(c.empty.x, c.empty.y), kBackground)) << c.what;
+        EXPECT_TRUE(Near(Pixel(c.empty.x, c.empty.y), kBackground)) << c.what;
     }
     // The whole image outside the rectangle stays clear.
     image.fillAmount = 1.0f;
     Draw();
-    EXPECT_TRUE(Near(gl.ReadPixel(148, 123), kRed));
-    EXPECT_TRUE(Near(gl.ReadPixel(152, 100), kBackground));
+    EXPECT_TRUE(Near(Pixel(148, 123), kRed));
+    EXPECT_TRUE(Near(Pixel(152, 100), kBackground));
 }
 
 TEST_F(UIRenderTest, ShapesFadeGroupsAndMasksShowInThePixels)
@@ -97,19 +98,19 @@ TEST_F(UIRenderTest, ShapesFadeGroupsAndMasksShowInThePixels)
     rounded.outlineWidth = 6.0f;
     rounded.outlineColor = glm::vec4(1.0f);
     Draw();
-    EXPECT_TRUE(Near(gl.ReadPixel(42, 42), kBackground)) << "corner cut";
-    EXPECT_TRUE(Near(gl.ReadPixel(42, 100), glm::vec4(1.0f))) << "outline";
-    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kRed)) << "body";
+    EXPECT_TRUE(Near(Pixel(42, 42), kBackground)) << "corner cut";
+    EXPECT_TRUE(Near(Pixel(42, 100), glm::vec4(1.0f))) << "outline";
+    EXPECT_TRUE(Near(Pixel(100, 100), kRed)) << "body";
 
     // Half alpha through a fade group over black: half red, with no outline showing through the body.
     FadeGroup* group = rounded.gameObject().AddComponent<FadeGroup>();
     group->alpha = 0.5f;
     Draw();
-    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), glm::vec4(0.5f, 0.0f, 0.0f, 1.0f), 0.03f));
-    EXPECT_TRUE(Near(gl.ReadPixel(42, 100), glm::vec4(0.5f, 0.5f, 0.5f, 1.0f), 0.03f)) << "half the outline";
+    EXPECT_TRUE(Near(Pixel(100, 100), glm::vec4(0.5f, 0.0f, 0.0f, 1.0f), 0.03f));
+    EXPECT_TRUE(Near(Pixel(42, 100), glm::vec4(0.5f, 0.5f, 0.5f, 1.0f), 0.03f)) << "half the outline";
     group->alpha = 0.0f;
     Draw();
-    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kBackground));
+    EXPECT_TRUE(Near(Pixel(100, 100), kBackground));
     group->alpha = 1.0f;
 
     // A mask that only clips: the child shows inside its rectangle only.
@@ -120,9 +121,9 @@ TEST_F(UIRenderTest, ShapesFadeGroupsAndMasksShowInThePixels)
     Image& content = scene.ImageElement("Content", &viewport, {30, 0}, {100, 20});
     content.color = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
     Draw();
-    EXPECT_TRUE(Near(gl.ReadPixel(110, 100), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))) << "inside the mask";
-    EXPECT_TRUE(Near(gl.ReadPixel(130, 100), kBackground)) << "outside the mask";
-    EXPECT_TRUE(Near(gl.ReadPixel(85, 110), kBackground)) << "the mask's own image is hidden";
+    EXPECT_TRUE(Near(Pixel(110, 100), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))) << "inside the mask";
+    EXPECT_TRUE(Near(Pixel(130, 100), kBackground)) << "outside the mask";
+    EXPECT_TRUE(Near(Pixel(85, 110), kBackground)) << "the mask's own image is hidden";
 }
 
 TEST_F(UIRenderTest, TextDrawsGlyphsInItsColourWhereItIsAligned)
@@ -162,7 +163,7 @@ TEST_F(UIRenderTest, TextDrawsGlyphsInItsColourWhereItIsAligned)
         {
             for (int x = 0; x < kSize; x += 1)
             {
-                const glm::vec4 p = gl.ReadPixel(x, y);
+                const glm::vec4 p = Pixel(x, y);
                 if (Near(p, text->color, 0.05f))
                 {
                     ++green;
@@ -191,7 +192,7 @@ TEST_F(UIRenderTest, TextDrawsGlyphsInItsColourWhereItIsAligned)
     int red = 0;
     for (int x = 60; x < 140; ++x)
     {
-        red += Near(gl.ReadPixel(x, 100), kRed, 0.05f) ? 1 : 0;
+        red += Near(Pixel(x, 100), kRed, 0.05f) ? 1 : 0;
     }
     EXPECT_GT(red, 2);
 }
@@ -199,9 +200,7 @@ TEST_F(UIRenderTest, TextDrawsGlyphsInItsColourWhereItIsAligned)
 TEST_F(UIRenderTest, AWorldCanvasDrawsThroughTheCamera)
 {
     ASSERT_TRUE(gl.ready());
-    GameObject& cameraObject = scene.runtime().CreateObject("Camera");
-    cameraObject.transform().SetPosition(glm::vec3(0.0f, 0.0f, -10.0f));
-    Camera* camera = cameraObject.AddComponent<Camera>();
+    Camera* camera = &gl.AddCamera(glm::vec3(0.0f, 0.0f, -10.0f), kBackground);
     GameObject& board = scene.runtime().CreateObject("Board");
     Canvas* canvas = board.AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
@@ -209,16 +208,113 @@ TEST_F(UIRenderTest, AWorldCanvasDrawsThroughTheCamera)
     board.transform().SetLocalScale(glm::vec3(0.01f)); // 2 x 2 world units
     Image& image = scene.ImageElement("Panel", &board, {0, 0}, {100, 100});
     image.color = kRed;
-    gl.Clear(kBackground);
-    renderer->DrawScreen(kSize, kSize);
-    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kBackground)) << "not a screen canvas";
-    renderer->DrawWorld(*camera);
-    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kRed));
-    EXPECT_TRUE(Near(gl.ReadPixel(5, 5), kBackground));
+    camera->SetEnabled(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(100, 100), kBackground)) << "not a screen canvas";
+    camera->SetEnabled(true);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(100, 100), kRed));
+    EXPECT_TRUE(Near(Pixel(5, 5), kBackground));
     camera->cullingMask = 0;
-    gl.Clear(kBackground);
-    renderer->DrawWorld(*camera);
-    EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kBackground)) << "culled by layer";
+    Draw();
+    EXPECT_TRUE(Near(Pixel(100, 100), kBackground)) << "culled by layer";
+}
+
+TEST(InterfacePass, APlainRenderSystemDrawsScreenAndWorldCanvases)
+{
+    // Nothing but a runtime with a RenderSystem: the canvases draw with no wiring.
+    Corvel::Testing::RenderWorld world(kSize, kSize);
+    ASSERT_TRUE(world.ready());
+    ASSERT_NE(Font::Get(), nullptr) << "Comfortaa or DejaVu Sans must be installed";
+    const glm::vec4 grey{0.2f, 0.2f, 0.2f, 1.0f};
+    const glm::vec4 green{0.0f, 1.0f, 0.0f, 1.0f};
+    const glm::vec4 blue{0.0f, 0.0f, 1.0f, 1.0f};
+    const glm::vec4 cyan{0.0f, 1.0f, 1.0f, 1.0f};
+    const glm::vec4 yellow{1.0f, 1.0f, 0.0f, 1.0f};
+    Camera& camera = world.AddCamera(glm::vec3(0.0f, 0.0f, -10.0f), grey);
+    Runtime& runtime = world.runtime();
+
+    // A screen canvas whose units are pixels, origin at pixel (100, 100).
+    GameObject& screen = runtime.CreateObject("Screen");
+    screen.AddComponent<Canvas>()->referenceResolution = glm::vec2(kSize, kSize);
+    screen.AddComponent<RectTransform>();
+    const auto element = [&](const char* name, GameObject& parent, glm::vec2 position,
+                             glm::vec2 size) -> GameObject&
+    {
+        GameObject& object = runtime.CreateObject(name, &parent);
+        RectTransform* rt = object.AddComponent<RectTransform>();
+        rt->anchoredPosition = position;
+        rt->sizeDelta = size;
+        return object;
+    };
+    // A picture of two texels, green then blue, over pixels x 20..60, y 140..180.
+    auto texture = std::make_shared<Texture>(2, 1, "TwoTexels");
+    texture->filter = TextureFilter::Point;
+    texture->SetPixel(0, 0, green);
+    texture->SetPixel(1, 0, blue);
+    texture->Apply();
+    element("Picture", screen, {-60, 60}, {40, 40}).AddComponent<RawImage>()->texture = texture;
+    // A yellow label over pixels x 130..190, y 130..190.
+    Text* label = element("Label", screen, {60, 60}, {60, 60}).AddComponent<Text>();
+    label->text = "H";
+    label->fontSize = 40.0f;
+    label->color = yellow;
+    // A mask over pixels x 20..60, y 20..60 clipping a wider cyan bar.
+    GameObject& viewport = element("Viewport", screen, {-60, -60}, {40, 40});
+    viewport.AddComponent<Image>();
+    viewport.AddComponent<Mask>()->showMaskGraphic = false;
+    element("Bar", viewport, {0, 0}, {120, 20}).AddComponent<Image>()->color = cyan;
+
+    // A red world panel of 2 x 2 units at z = 0 on a layer of its own, and a green cube between it
+    // and the camera.
+    GameObject& board = runtime.CreateObject("Board");
+    board.SetLayer(5);
+    board.AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    board.AddComponent<RectTransform>()->sizeDelta = glm::vec2(200.0f, 200.0f);
+    board.transform().SetLocalScale(glm::vec3(0.01f));
+    element("Panel", board, {0, 0}, {200, 200}).AddComponent<Image>()->color = kRed;
+    world.AddMesh(MeshPrimitives::Box(glm::vec3(0.8f)), "Unlit", green, {0.5f, 0.0f, -1.0f}, "Cube");
+
+    world.RenderFrame();
+    const auto pixel = [&](glm::vec2 at) { return glm::vec4(world.Pixel(int(at.x), int(at.y))) / 255.0f; };
+    const auto seen = [&](glm::vec3 at) { return pixel(glm::vec2(camera.WorldToScreenPoint(at))); };
+    struct Case
+    {
+        const char* what;
+        glm::vec4 actual;
+        glm::vec4 expected;
+    };
+    const Case cases[] = {
+        {"the picture's first texel", pixel({28, 160}), green},
+        {"the picture's second texel", pixel({52, 160}), blue},
+        {"beside the picture", pixel({70, 160}), grey},
+        {"the bar inside the mask", pixel({40, 40}), cyan},
+        {"the bar clipped at the mask's edge", pixel({66, 40}), grey},
+        {"the mask's own image hidden", pixel({40, 55}), grey},
+        {"the world panel", seen({-0.6f, 0.0f, 0.0f}), kRed},
+        {"the panel behind the cube", seen({0.5f, 0.0f, -1.4f}), green},
+        {"beside the panel", seen({-1.4f, 0.0f, 0.0f}), grey},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_TRUE(Near(c.actual, c.expected, 0.03f))
+            << c.what << ": " << c.actual.r << " " << c.actual.g << " " << c.actual.b;
+    }
+    int glyphPixels = 0;
+    for (int y = 130; y < 190; ++y)
+    {
+        for (int x = 130; x < 190; ++x)
+        {
+            glyphPixels += Near(pixel({x, y}), yellow, 0.05f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(glyphPixels, 40) << "the label's glyph";
+
+    // A camera that does not see the panel's layer draws the cube alone.
+    camera.cullingMask = ~(1u << 5u);
+    world.RenderFrame();
+    EXPECT_TRUE(Near(seen({-0.6f, 0.0f, 0.0f}), grey, 0.03f)) << "culled by layer";
+    EXPECT_TRUE(Near(seen({0.5f, 0.0f, -1.4f}), green, 0.03f));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "game/app/GameAssets.h"
 #include "game/app/GameConfig.h"
 #include "game/match/GameManager.h"
@@ -87,6 +88,13 @@ TEST(LevelPixels, ZonesShowTheirRankColourAndTheSkyItsThemeGradient)
         ASSERT_NE(game.render(), nullptr);
         ASSERT_TRUE(game.StepUntilLevelLoaded());
         game.world().StepSeconds(1.0); // the start camera settles
+        // The interface draws over the scene (each zone's number sits on its centre): one frame
+        // without it shows the scene's own colours.
+        for (UI::Canvas* canvas : UI::Canvas::RootCanvases())
+        {
+            canvas->SetEnabled(false);
+        }
+        game.world().Step();
         Level* level = GameManager::Instance()->level();
         const Camera* camera = Camera::main();
         ASSERT_NE(camera, nullptr);

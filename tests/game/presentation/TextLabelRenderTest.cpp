@@ -3,16 +3,13 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Math.h"
-#include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/UIRenderer.h"
 #include "game/presentation/TextLabel.h"
 #include "game/presentation/WorldFadeGroup.h"
-#include "support/HeadlessWorld.h"
-#include "support/OffscreenGl.h"
+#include "support/RenderWorld.h"
 
 namespace Corvel
 {
@@ -22,14 +19,14 @@ namespace
 constexpr int kSize = 160;
 
 /// Pixels of the label's colour in the image.
-int CountColour(const Testing::OffscreenGl& gl, const glm::vec4& colour, glm::ivec2 lo, glm::ivec2 hi)
+int CountColour(const Testing::RenderWorld& world, const glm::vec4& colour, glm::ivec2 lo, glm::ivec2 hi)
 {
     int count = 0;
     for (int y = lo.y; y < hi.y; y += 2)
     {
         for (int x = lo.x; x < hi.x; x += 2)
         {
-            const glm::vec4 p = gl.ReadPixel(x, y);
+            const glm::vec4 p = glm::vec4(world.Pixel(x, y)) / 255.0f;
             count +=
                 glm::all(glm::lessThan(glm::abs(glm::vec3(p) - glm::vec3(colour)), glm::vec3(0.06f))) ? 1 : 0;
         }
@@ -39,19 +36,13 @@ int CountColour(const Testing::OffscreenGl& gl, const glm::vec4& colour, glm::iv
 
 TEST(TextLabelRender, AZoneNumberDrawsInTheWorldAndFadesWithItsGroup)
 {
-    const int width = Device::screenWidth();
-    const int height = Device::screenHeight();
-    Device::SetScreenSize(kSize, kSize);
-    Testing::OffscreenGl gl(kSize, kSize);
-    ASSERT_TRUE(gl.ready());
+    Testing::RenderWorld world(kSize, kSize);
+    ASSERT_TRUE(world.ready());
     ASSERT_NE(UI::Font::Get(), nullptr);
     {
-        Testing::HeadlessWorld world;
         // A camera 6 units above the board looking down, its up along the board.
-        GameObject& cameraObject = world.runtime().CreateObject("Camera");
-        cameraObject.transform().SetPositionAndRotation(glm::vec3(0.0f, 6.0f, 0.0f),
-                                                        EulerToQuat({90.0f, 0.0f, 0.0f}));
-        Camera* camera = cameraObject.AddComponent<Camera>();
+        Camera& camera = world.AddCamera(glm::vec3(0.0f, 6.0f, 0.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        camera.transform().SetRotation(EulerToQuat({90.0f, 0.0f, 0.0f}));
         // A feedback group holding a zone number lying flat on the board, as the level templates place them.
         GameObject& feedback = world.runtime().CreateObject("Feedback");
         WorldFadeGroup* group = feedback.AddComponent<WorldFadeGroup>();
@@ -65,31 +56,28 @@ TEST(TextLabelRender, AZoneNumberDrawsInTheWorldAndFadesWithItsGroup)
         ASSERT_NE(canvas, nullptr) << "a label without a canvas above makes its own";
         EXPECT_EQ(canvas->renderMode, UI::RenderMode::WorldSpace);
 
-        UI::UIRenderer renderer;
-        gl.Clear(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-        renderer.DrawWorld(*camera);
-        const int centre = CountColour(gl, label->color, {50, 50}, {110, 110});
-        const int edges = CountColour(gl, label->color, {0, 0}, {kSize, 30});
+        world.RenderFrame();
+        const int centre = CountColour(world, label->color, {50, 50}, {110, 110});
+        const int edges = CountColour(world, label->color, {0, 0}, {kSize, 30});
         EXPECT_GT(centre, 20) << "the glyphs at the middle of the view";
         EXPECT_EQ(edges, 0);
 
         // The two digits read left to right: the "2" lies left of the centre, the "0" right of it.
-        const int left = CountColour(gl, label->color, {40, 50}, {80, 110});
-        const int right = CountColour(gl, label->color, {80, 50}, {120, 110});
+        const int left = CountColour(world, label->color, {40, 50}, {80, 110});
+        const int right = CountColour(world, label->color, {80, 50}, {120, 110});
         EXPECT_GT(left, 5);
         EXPECT_GT(right, 5);
 
         // Not mirrored or upside down: an "L" has its stem on the left and its foot at the bottom.
         label->text = "L";
         label->fontSize = 3.0f;
-        gl.Clear(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-        renderer.DrawWorld(*camera);
+        world.RenderFrame();
         int lowX = kSize, highX = 0, lowY = kSize, highY = 0;
         for (int y = 0; y < kSize; ++y)
         {
             for (int x = 0; x < kSize; ++x)
             {
-                if (CountColour(gl, label->color, {x, y}, {x + 1, y + 1}) > 0)
+                if (CountColour(world, label->color, {x, y}, {x + 1, y + 1}) > 0)
                 {
                     lowX = std::min(lowX, x);
                     highX = std::max(highX, x);
@@ -103,11 +91,11 @@ TEST(TextLabelRender, AZoneNumberDrawsInTheWorldAndFadesWithItsGroup)
         const glm::ivec2 topRight(highX - (highX - lowX) / 4, highY - (highY - lowY) / 4);
         const glm::ivec2 topLeft(lowX + 1, highY - (highY - lowY) / 4);
         const glm::ivec2 bottomRight(highX - 1, lowY + 1);
-        EXPECT_EQ(CountColour(gl, label->color, topRight, topRight + glm::ivec2(2)), 0)
+        EXPECT_EQ(CountColour(world, label->color, topRight, topRight + glm::ivec2(2)), 0)
             << "no bar at the top right";
-        EXPECT_GT(CountColour(gl, label->color, topLeft, topLeft + glm::ivec2(2)), 0)
+        EXPECT_GT(CountColour(world, label->color, topLeft, topLeft + glm::ivec2(2)), 0)
             << "the stem at the left";
-        EXPECT_GT(CountColour(gl, label->color, bottomRight, bottomRight + glm::ivec2(2)), 0)
+        EXPECT_GT(CountColour(world, label->color, bottomRight, bottomRight + glm::ivec2(2)), 0)
             << "the foot's end";
 
         // A text material of the library tints the label.
@@ -115,18 +103,15 @@ TEST(TextLabelRender, AZoneNumberDrawsInTheWorldAndFadesWithItsGroup)
         material->SetColor("_Color", glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
         MaterialLibrary::Register(material);
         label->fontMaterial = AssetRef{"TestText_Red"};
-        gl.Clear(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-        renderer.DrawWorld(*camera);
-        EXPECT_EQ(CountColour(gl, label->color, {0, 0}, {kSize, kSize}), 0);
-        EXPECT_GT(CountColour(gl, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), {0, 0}, {kSize, kSize}), 10);
+        world.RenderFrame();
+        EXPECT_EQ(CountColour(world, label->color, {0, 0}, {kSize, kSize}), 0);
+        EXPECT_GT(CountColour(world, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), {0, 0}, {kSize, kSize}), 10);
         label->fontMaterial = AssetRef{};
 
         group->alpha = 0.0f;
-        gl.Clear(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-        renderer.DrawWorld(*camera);
-        EXPECT_EQ(CountColour(gl, label->color, {0, 0}, {kSize, kSize}), 0) << "faded out with its group";
+        world.RenderFrame();
+        EXPECT_EQ(CountColour(world, label->color, {0, 0}, {kSize, kSize}), 0) << "faded out with its group";
     }
-    Device::SetScreenSize(width, height);
 }
 
 } // namespace
