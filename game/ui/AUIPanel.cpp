@@ -19,6 +19,11 @@ void AUIPanel::Fields(FieldVisitor& v)
     v("m_blockClickGO", m_blockClickGO);
 }
 
+void AUIPanel::Awake()
+{
+    ResetToHiddenValue();
+}
+
 void AUIPanel::ResetToHiddenValue()
 {
     SetContainerVisible(false, true);

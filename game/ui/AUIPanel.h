@@ -62,6 +62,8 @@ public:
     static GameDatas* gameData();
 
 protected:
+    /// Starts hidden, so the first show slides in.
+    void Awake() override;
     virtual Coroutine ShowPanelCR(float delay, bool instant);
     virtual void OnShowFinished();
     virtual Coroutine HidePanelCR(float delay, bool instant);
