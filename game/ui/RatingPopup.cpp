@@ -16,6 +16,18 @@
 namespace Corvel::UI
 {
 
+RatingPopup::RatingPopup()
+{
+    m_show = m_adapter.onShow.Subscribe(
+        [this]
+        {
+            if (AUIManager* ui = UIManager())
+            {
+                ui->OpenPopup(*this, 0.0f, false);
+            }
+        });
+}
+
 void RatingPopup::Fields(FieldVisitor& v)
 {
     AUIPopup::Fields(v);
@@ -91,14 +103,6 @@ void RatingPopup::Awake()
     {
         BuildLook();
     }
-    m_show = m_adapter.onShow.Subscribe(
-        [this]
-        {
-            if (AUIManager* ui = UIManager())
-            {
-                ui->OpenPopup(*this, 0.0f, false);
-            }
-        });
     // The "no" answers are wired here rather than on the first frame: a first frame may never
     // come before the player answers.
     if (PushButton* button = m_noLikeButton.get())

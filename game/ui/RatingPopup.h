@@ -39,6 +39,9 @@ public:
     Ref<PushButton> m_yesRateButton;
     Ref<PushButton> m_noRateButton;
 
+    /// The adapter listens from the start: the popup's object is inactive until the prompt opens it.
+    RatingPopup();
+
     void Fields(FieldVisitor& v) override;
 
     RatingAlertAdapter& alertAdapter() { return m_adapter; }
