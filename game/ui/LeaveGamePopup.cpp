@@ -11,17 +11,7 @@ namespace Corvel::UI
 void LeaveGamePopup::BuildLook()
 {
     GameObject& self = gameObject();
-    if (GetComponent<RectTransform>() == nullptr)
-    {
-        RectTransform* rect = self.AddComponent<RectTransform>();
-        rect->anchorMin = glm::vec2(0.0f);
-        rect->anchorMax = glm::vec2(1.0f);
-        rect->sizeDelta = glm::vec2(0.0f);
-    }
-    PopupLook::Backdrop(self);
-    GameObject& body =
-        PopupLook::Card(self, "Body", glm::vec2(0.0f), glm::vec2(860.0f, 600.0f), PopupLook::kCard, 64.0f)
-            .gameObject();
+    GameObject& body = PopupLook::Frame(self, glm::vec2(0.0f), glm::vec2(860.0f, 600.0f));
     PopupLook::Label(body, "Question", "LEAVE THE GAME?", glm::vec2(0.0f, 120.0f), glm::vec2(760.0f, 180.0f),
                      68.0f);
     m_acceptButton =

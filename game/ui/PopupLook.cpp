@@ -77,6 +77,19 @@ Image& Backdrop(GameObject& popup)
     return *modal;
 }
 
+GameObject& Frame(GameObject& popup, glm::vec2 position, glm::vec2 size)
+{
+    if (popup.GetComponent<RectTransform>() == nullptr)
+    {
+        RectTransform* rect = popup.AddComponent<RectTransform>();
+        rect->anchorMin = glm::vec2(0.0f);
+        rect->anchorMax = glm::vec2(1.0f);
+        rect->sizeDelta = glm::vec2(0.0f);
+    }
+    Backdrop(popup);
+    return Card(popup, "Body", position, size, kCard, 64.0f).gameObject();
+}
+
 GameObject& ClickBlocker(GameObject& owner)
 {
     RectTransform& rect = Stretch(owner, "BlockClick");

@@ -46,6 +46,9 @@ PushButton& Button(GameObject& parent, const std::string& name, const std::strin
                    glm::vec2 size, glm::vec4 color);
 /// The full-screen dim behind a popup; it takes the touches meant for what lies under it.
 Image& Backdrop(GameObject& popup);
+/// A popup's frame: its object stretched over the screen, the backdrop, and the card of the dialog
+/// (centred at `position`); returns the card's object.
+GameObject& Frame(GameObject& popup, glm::vec2 position, glm::vec2 size);
 /// A full-screen catcher of touches, inactive: a popup's or panel's click blocker.
 GameObject& ClickBlocker(GameObject& owner);
 } // namespace PopupLook

@@ -44,17 +44,7 @@ void RatingPopup::Fields(FieldVisitor& v)
 void RatingPopup::BuildLook()
 {
     GameObject& self = gameObject();
-    if (GetComponent<RectTransform>() == nullptr)
-    {
-        RectTransform* rect = self.AddComponent<RectTransform>();
-        rect->anchorMin = glm::vec2(0.0f);
-        rect->anchorMax = glm::vec2(1.0f);
-        rect->sizeDelta = glm::vec2(0.0f);
-    }
-    PopupLook::Backdrop(self);
-    GameObject& body =
-        PopupLook::Card(self, "Body", glm::vec2(0.0f), glm::vec2(900.0f, 820.0f), PopupLook::kCard, 64.0f)
-            .gameObject();
+    GameObject& body = PopupLook::Frame(self, glm::vec2(0.0f), glm::vec2(900.0f, 820.0f));
     // Five round stars along the top of the card.
     GameObject& top =
         PopupLook::Element(body, "Stars", glm::vec2(0.0f, 260.0f), glm::vec2(760.0f, 140.0f)).gameObject();

@@ -98,17 +98,7 @@ std::string SettingsPopup::NameForm(const std::string& text)
 void SettingsPopup::BuildLook()
 {
     GameObject& self = gameObject();
-    if (GetComponent<RectTransform>() == nullptr)
-    {
-        RectTransform* rect = self.AddComponent<RectTransform>();
-        rect->anchorMin = glm::vec2(0.0f);
-        rect->anchorMax = glm::vec2(1.0f);
-        rect->sizeDelta = glm::vec2(0.0f);
-    }
-    PopupLook::Backdrop(self);
-    Image& card = PopupLook::Card(self, "Body", glm::vec2(0.0f, 40.0f), glm::vec2(900.0f, 1040.0f),
-                                  PopupLook::kCard, 64.0f);
-    GameObject& body = card.gameObject();
+    GameObject& body = PopupLook::Frame(self, glm::vec2(0.0f, 40.0f), glm::vec2(900.0f, 1040.0f));
     PopupLook::Label(body, "Title", "SETTINGS", glm::vec2(0.0f, 420.0f), glm::vec2(700.0f, 110.0f), 72.0f);
     m_closeButton = Ref<PushButton>(&PopupLook::Button(body, "CloseButton", "X", glm::vec2(370.0f, 440.0f),
                                                        glm::vec2(110.0f, 110.0f), PopupLook::kDecline));

@@ -20,18 +20,9 @@ namespace Corvel::UI::Testing
 {
 
 /// The main menu's panel as the scene manager opens it, by its class name.
-class MainTestPanel : public AUIPanel
+class MainTestPanel : public CountingPanel
 {
     CORVEL_COMPONENT(MainPanel)
-public:
-    int shows = 0;
-
-protected:
-    void OnShowFinished() override
-    {
-        ++shows;
-        AUIPanel::OnShowFinished();
-    }
 };
 
 /// The booted game with the main scene's interface added: a screen canvas holding a main-scene UI

@@ -30,14 +30,11 @@ inline glm::vec2 ScreenCentre(const GameObject& element)
     return glm::vec2(centre);
 }
 
-/// The first panel of the test scenes; it may refuse back presses.
-class RootTestPanel : public AUIPanel
+/// A panel that counts its finished shows.
+class CountingPanel : public AUIPanel
 {
-    CORVEL_COMPONENT(RootTestPanel)
 public:
-    bool acceptBack = true;
     int shows = 0;
-    bool OnBackAction() override { return acceptBack; }
 
 protected:
     void OnShowFinished() override
@@ -47,18 +44,18 @@ protected:
     }
 };
 
-class OtherTestPanel : public AUIPanel
+/// The first panel of the test scenes; it may refuse back presses.
+class RootTestPanel : public CountingPanel
+{
+    CORVEL_COMPONENT(RootTestPanel)
+public:
+    bool acceptBack = true;
+    bool OnBackAction() override { return acceptBack; }
+};
+
+class OtherTestPanel : public CountingPanel
 {
     CORVEL_COMPONENT(OtherTestPanel)
-public:
-    int shows = 0;
-
-protected:
-    void OnShowFinished() override
-    {
-        ++shows;
-        AUIPanel::OnShowFinished();
-    }
 };
 
 class ClosableTestPopup : public AClosablePopup
