@@ -69,7 +69,7 @@ void RatingPopup::BuildLook()
         Ref<PushButton>(&PopupLook::Button(like, "YesLikeButton", "YES!", glm::vec2(190.0f, -250.0f),
                                            glm::vec2(340.0f, 140.0f), PopupLook::kAccept));
     m_noLikeButton =
-        Ref<PushButton>(&PopupLook::Button(like, "NoLikeButton", "NOT REALLY", glm::vec2(-190.0f, -250.0f),
+        Ref<PushButton>(&PopupLook::Button(like, "NoLikeButton", "NO", glm::vec2(-190.0f, -250.0f),
                                            glm::vec2(340.0f, 140.0f), PopupLook::kDecline));
     m_likeLayout = Ref<GameObject>(&like);
 

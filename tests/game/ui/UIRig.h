@@ -89,6 +89,11 @@ public:
     {
         GameObject& managerObject = runtime.CreateObject("UI", &canvas);
         managerObject.SetActive(false);
+        // The manager's object covers the screen, so its popups' backdrops do.
+        RectTransform* area = managerObject.AddComponent<RectTransform>();
+        area->anchorMin = glm::vec2(0.0f);
+        area->anchorMax = glm::vec2(1.0f);
+        area->sizeDelta = glm::vec2(0.0f);
         ui = managerObject.AddComponent<MainSceneUIManager>();
         root = Panel<RootTestPanel>(managerObject, "RootPanel", leaveActive);
         other = Panel<OtherTestPanel>(managerObject, "OtherPanel", leaveActive);
