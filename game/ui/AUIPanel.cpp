@@ -46,24 +46,16 @@ void AUIPanel::Close(float delay, bool instant)
     HidePanel(delay, instant);
 }
 
-void AUIPanel::StopSequences()
-{
-    StopCoroutine(m_showRoutine);
-    StopCoroutine(m_hideRoutine);
-    m_showRoutine = {};
-    m_hideRoutine = {};
-}
-
 void AUIPanel::ShowPanel(float delay, bool instant)
 {
-    StopSequences();
-    m_showRoutine = StartCoroutine(ShowPanelCR(delay, instant));
+    m_sequences.Stop(*this);
+    m_sequences.show = StartCoroutine(ShowPanelCR(delay, instant));
 }
 
 void AUIPanel::HidePanel(float delay, bool instant)
 {
-    StopSequences();
-    m_hideRoutine = StartCoroutine(HidePanelCR(delay, instant));
+    m_sequences.Stop(*this);
+    m_sequences.hide = StartCoroutine(HidePanelCR(delay, instant));
 }
 
 Coroutine AUIPanel::ShowPanelCR(float delay, bool instant)
@@ -77,7 +69,7 @@ Coroutine AUIPanel::ShowPanelCR(float delay, bool instant)
     {
         co_await WaitForSeconds(m_showDuration);
     }
-    m_showRoutine = {};
+    m_sequences.show = {};
     OnShowFinished();
 }
 
@@ -95,7 +87,7 @@ Coroutine AUIPanel::HidePanelCR(float delay, bool instant)
     }
     SetContainerVisible(false, instant);
     co_await WaitForSeconds(m_hideDuration);
-    m_hideRoutine = {};
+    m_sequences.hide = {};
     OnHideFinished();
 }
 
@@ -112,16 +104,12 @@ void AUIPanel::SetUIManager(AUIManager* manager)
 
 bool AUIPanel::CanClick() const
 {
-    const GameObject* blocker = m_blockClickGO.get();
-    return blocker == nullptr || !blocker->activeSelf();
+    return ShowHideState::CanClick(m_blockClickGO);
 }
 
 void AUIPanel::SetCanClick(bool canClick)
 {
-    if (GameObject* blocker = m_blockClickGO.get())
-    {
-        blocker->SetActive(!canClick);
-    }
+    ShowHideState::SetCanClick(m_blockClickGO, canClick);
 }
 
 const GameSettings* AUIPanel::gameConfig()

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/ui/AUIManager.h"
+#include "game/ui/ShowHideState.h"
 
 namespace Corvel
 {
@@ -49,8 +50,8 @@ public:
     void HidePanel(float delay, bool instant);
     void SetUIManager(AUIManager* manager);
     AUIManager* UIManager() const { return m_uiManager.get(); }
-    bool showing() const { return static_cast<bool>(m_showRoutine); }
-    bool hiding() const { return static_cast<bool>(m_hideRoutine); }
+    bool showing() const { return static_cast<bool>(m_sequences.show); }
+    bool hiding() const { return static_cast<bool>(m_sequences.hide); }
 
     bool CanClick() const;
     void SetCanClick(bool canClick);
@@ -70,11 +71,8 @@ protected:
     virtual void OnHideFinished();
 
 private:
-    void StopSequences();
-
     Ref<AUIManager> m_uiManager;
-    CoroutineHandle m_showRoutine;
-    CoroutineHandle m_hideRoutine;
+    ShowHideState m_sequences;
 };
 
 } // namespace Corvel::UI

@@ -22,25 +22,17 @@ void AUIPopup::OnEnable()
 
 void AUIPopup::OnDisable()
 {
-    m_showRoutine = {};
-    m_hideRoutine = {};
+    m_sequences.show = {};
+    m_sequences.hide = {};
     onPopupClosed.Raise(this);
     onClosed.Raise();
     onClosed.Clear();
 }
 
-void AUIPopup::StopSequences()
-{
-    StopCoroutine(m_showRoutine);
-    StopCoroutine(m_hideRoutine);
-    m_showRoutine = {};
-    m_hideRoutine = {};
-}
-
 void AUIPopup::ShowPopup(float delay, bool instant)
 {
-    StopSequences();
-    m_showRoutine = StartCoroutine(ShowPopupCR(delay, instant));
+    m_sequences.Stop(*this);
+    m_sequences.show = StartCoroutine(ShowPopupCR(delay, instant));
 }
 
 void AUIPopup::Close(float delay, bool instant)
@@ -49,8 +41,8 @@ void AUIPopup::Close(float delay, bool instant)
     {
         return;
     }
-    StopSequences();
-    m_hideRoutine = StartCoroutine(HidePopupCR(delay, instant));
+    m_sequences.Stop(*this);
+    m_sequences.hide = StartCoroutine(HidePopupCR(delay, instant));
 }
 
 Coroutine AUIPopup::ShowPopupCR(float delay, bool instant)
@@ -98,16 +90,12 @@ void AUIPopup::SetUIManager(AUIManager* manager)
 
 bool AUIPopup::CanClick() const
 {
-    const GameObject* blocker = m_blockClickGO.get();
-    return blocker == nullptr || !blocker->activeSelf();
+    return ShowHideState::CanClick(m_blockClickGO);
 }
 
 void AUIPopup::SetCanClick(bool canClick)
 {
-    if (GameObject* blocker = m_blockClickGO.get())
-    {
-        blocker->SetActive(!canClick);
-    }
+    ShowHideState::SetCanClick(m_blockClickGO, canClick);
 }
 
 } // namespace Corvel::UI

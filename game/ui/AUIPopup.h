@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/ui/AUIManager.h"
+#include "game/ui/ShowHideState.h"
 
 namespace Corvel::UI
 {
@@ -38,8 +39,8 @@ public:
     virtual void Close(float delay, bool instant);
     void SetUIManager(AUIManager* manager);
     AUIManager* UIManager() const { return m_uiManager.get(); }
-    bool showing() const { return static_cast<bool>(m_showRoutine); }
-    bool hiding() const { return static_cast<bool>(m_hideRoutine); }
+    bool showing() const { return static_cast<bool>(m_sequences.show); }
+    bool hiding() const { return static_cast<bool>(m_sequences.hide); }
 
     bool CanClick() const;
     void SetCanClick(bool canClick);
@@ -53,15 +54,12 @@ protected:
     virtual Coroutine HidePopupCR(float delay, bool instant);
     virtual void OnHideFinished();
     /// Derived sequences call this as they end.
-    void ShowSequenceEnded() { m_showRoutine = {}; }
-    void HideSequenceEnded() { m_hideRoutine = {}; }
+    void ShowSequenceEnded() { m_sequences.show = {}; }
+    void HideSequenceEnded() { m_sequences.hide = {}; }
 
 private:
-    void StopSequences();
-
     Ref<AUIManager> m_uiManager;
-    CoroutineHandle m_showRoutine;
-    CoroutineHandle m_hideRoutine;
+    ShowHideState m_sequences;
 };
 
 } // namespace Corvel::UI

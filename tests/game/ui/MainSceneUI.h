@@ -42,13 +42,9 @@ public:
         GameObject& canvasObject = runtime.CreateObject("MenuCanvas");
         canvasObject.AddComponent<Canvas>()->sortingOrder = 10;
         canvasObject.AddComponent<RectTransform>();
-        GameObject& managerObject = runtime.CreateObject("UI", &canvasObject);
-        managerObject.SetActive(false);
         // The manager's object covers the screen, so its popups' backdrops do.
-        RectTransform* area = managerObject.AddComponent<RectTransform>();
-        area->anchorMin = glm::vec2(0.0f);
-        area->anchorMax = glm::vec2(1.0f);
-        area->sizeDelta = glm::vec2(0.0f);
+        GameObject& managerObject = PopupLook::Stretch(canvasObject, "UI").gameObject();
+        managerObject.SetActive(false);
         ui = managerObject.AddComponent<MainSceneUIManager>();
         main = Add<MainTestPanel>(managerObject, "MainPanel");
         ui->m_panels = {Ref<AUIPanel>(main)};

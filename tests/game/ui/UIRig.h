@@ -16,6 +16,7 @@
 #include "game/ui/LeaveGamePopup.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
+#include "game/ui/PopupLook.h"
 #include "game/ui/ProcessingPopup.h"
 
 namespace Corvel::UI::Testing
@@ -87,13 +88,9 @@ class UIRig
 public:
     UIRig(Runtime& runtime, GameObject& canvas, const std::string& leaveActive = {}) : m_runtime(runtime)
     {
-        GameObject& managerObject = runtime.CreateObject("UI", &canvas);
-        managerObject.SetActive(false);
         // The manager's object covers the screen, so its popups' backdrops do.
-        RectTransform* area = managerObject.AddComponent<RectTransform>();
-        area->anchorMin = glm::vec2(0.0f);
-        area->anchorMax = glm::vec2(1.0f);
-        area->sizeDelta = glm::vec2(0.0f);
+        GameObject& managerObject = PopupLook::Stretch(canvas, "UI").gameObject();
+        managerObject.SetActive(false);
         ui = managerObject.AddComponent<MainSceneUIManager>();
         root = Panel<RootTestPanel>(managerObject, "RootPanel", leaveActive);
         other = Panel<OtherTestPanel>(managerObject, "OtherPanel", leaveActive);
