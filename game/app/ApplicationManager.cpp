@@ -101,6 +101,11 @@ AAdsAgent* ApplicationManager::adsAgent()
     return Instance() != nullptr ? Instance()->m_references.adsAgent : nullptr;
 }
 
+AStoreRatingPrompt* ApplicationManager::ratingPrompt()
+{
+    return Instance() != nullptr ? Instance()->m_references.ratingPrompt : nullptr;
+}
+
 GameObject* ApplicationManager::mainCamera()
 {
     if (Instance() == nullptr)
@@ -489,8 +494,9 @@ bool ApplicationManager::CanWatchInterstitial(const std::string& placement)
 
 bool ApplicationManager::CanWatchRewardedVideo(const std::string& placement)
 {
+    // Without an ads agent there is nothing to show, whether or not the records are bound.
     AAdsAgent* agent = adsAgent();
-    if (!isAdsEnabled() || agent == nullptr)
+    if (agent == nullptr || !isAdsEnabled())
     {
         return false;
     }
@@ -541,6 +547,11 @@ void ApplicationManager::UnMuteSound()
 
 void ApplicationManager::Quit()
 {
+    // The save is written now: a platform may end the process before the loop's quit notice.
+    if (GameDatas* d = datasOrNull())
+    {
+        d->SaveDatas();
+    }
     if (Runtime* runtime = Runtime::TryCurrent())
     {
         runtime->RequestQuit();

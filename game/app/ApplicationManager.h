@@ -84,6 +84,8 @@ public:
     /// True when a manager is awake with all three records bound.
     static bool hasRecords();
     static AAdsAgent* adsAgent();
+    /// The store-rating prompt, or null.
+    static AStoreRatingPrompt* ratingPrompt();
     static GameObject* mainCamera();
     static ASceneManager* currentSceneManager() { return s_currentSceneManager; }
     static void SetCurrentSceneManager(ASceneManager* manager) { s_currentSceneManager = manager; }

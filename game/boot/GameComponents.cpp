@@ -34,6 +34,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/ApplicationManager.h"
+#include "game/app/MainSceneManager.h"
 #include "game/board/BackCollider.h"
 #include "game/board/BoardDressing.h"
 #include "game/board/BoardGenerator.h"
@@ -97,7 +98,16 @@
 #include "game/presentation/ThemeManager.h"
 #include "game/presentation/VolumeSpawner.h"
 #include "game/presentation/WorldFadeGroup.h"
+#include "game/ui/AUIManager.h"
+#include "game/ui/LeaveGamePopup.h"
+#include "game/ui/MainSceneUIManager.h"
+#include "game/ui/MoveAndFadeRectTransform.h"
+#include "game/ui/ProcessingPopup.h"
+#include "game/ui/PushButton.h"
+#include "game/ui/RatingPopup.h"
+#include "game/ui/SettingsPopup.h"
 #include "game/ui/SlideArea.h"
+#include "game/ui/UISounds.h"
 
 namespace Corvel
 {
@@ -182,6 +192,16 @@ void RegisterGameComponents()
     ComponentRegistry::Register<TextLabel>();
     ComponentRegistry::Register<WorldFadeGroup>();
     ComponentRegistry::Register<SlideArea>();
+    ComponentRegistry::Register<UI::AUIManager>();
+    ComponentRegistry::Register<UI::MainSceneUIManager>();
+    ComponentRegistry::Register<UI::MoveAndFadeRectTransform>();
+    ComponentRegistry::Register<UI::ProcessingPopup>();
+    ComponentRegistry::Register<UI::PushButton>();
+    ComponentRegistry::Register<UI::UISounds>();
+    ComponentRegistry::Register<UI::SettingsPopup>();
+    ComponentRegistry::Register<UI::RatingPopup>();
+    ComponentRegistry::Register<UI::LeaveGamePopup>();
+    ComponentRegistry::Register<MainSceneManager>();
     ComponentRegistry::Register<InputManager>();
     ComponentRegistry::Register<ControlDragShoot>();
     ComponentRegistry::Register<PowerGaugeContainer>();
