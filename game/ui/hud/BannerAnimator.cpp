@@ -1,7 +1,5 @@
 #include "game/ui/hud/BannerAnimator.h"
 
-#include <algorithm>
-#include <cctype>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/FieldVisitor.h"
@@ -17,6 +15,7 @@
 #include "game/match/Level.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/IconRenderer.h"
+#include "game/ui/TextCase.h"
 
 namespace Corvel
 {
@@ -93,10 +92,7 @@ std::string BannerAnimator::BannerText(bool isPlayerTurn, const std::string& opp
     {
         return "YOUR TURN";
     }
-    std::string name = opponentName;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return name + "'S TURN";
+    return UpperInvariant(opponentName) + "'S TURN";
 }
 
 TexturePtr BannerAnimator::CharacterIcon(const UnlockableContent& skin)

@@ -121,14 +121,16 @@ void SideTexts(VsPlayerDisplay& display, GameObject& plate, bool left)
         RefTo(Label("Score", plate, {left ? 150.0f : -150.0f, 0.0f}, {120.0f, 100.0f}, "0", 72.0f)));
 }
 
-/// The light that sweeps across a plate when its score changes (clipped by the plate).
-void Sweep(VsPlayerDisplay& display, GameObject& plate, float width)
+/// The light that sweeps across a plate when its score changes (clipped by the plate): it rests
+/// and ends just outside the plate's `halfWidth`.
+void Sweep(VsPlayerDisplay& display, GameObject& plate, float halfWidth)
 {
+    const float outside = halfWidth + 80.0f;
     UI::Image& light =
-        Shape("Sweep", plate, {-width, 0.0f}, {60.0f, 160.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.3f), 0.0f);
+        Shape("Sweep", plate, {-outside, 0.0f}, {60.0f, 160.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.3f), 0.0f);
     light.gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, -20.0f});
     display.m_gradientFXRctTfmArray.push_back(RefTo(RectOf(light.gameObject())));
-    display.m_gradientFXPosArray.emplace_back(-width, width);
+    display.m_gradientFXPosArray.emplace_back(-outside, outside);
 }
 
 GameObject& VsPlate(const std::string& name, GameObject& root, glm::vec2 position, const glm::vec4& color)
@@ -209,7 +211,7 @@ VsPlayerInfo& BuildVsPlayerInfo(GameObject& parent, glm::vec2 position)
         GameObject& plate = VsPlate(left ? "Player" : "Opponent", root, {left ? -hidden : hidden, 0.0f},
                                     left ? kPlayerColor : kOpponentColor);
         SideTexts(*display, plate, left);
-        Sweep(*display, plate, 260.0f);
+        Sweep(*display, plate, 230.0f);
         display->m_playerInfoRectTfmArray.push_back(RefTo(RectOf(plate)));
         display->m_playerInfoPosArray.emplace_back(left ? -hidden : hidden, left ? -shown : shown);
     }
@@ -227,7 +229,7 @@ VsPlayerGauge& BuildVsPlayerGauge(GameObject& parent, glm::vec2 position)
         GameObject& plate = VsPlate(left ? "Player" : "Opponent", root, {left ? -260.0f : 260.0f, 40.0f},
                                     left ? kPlayerColor : kOpponentColor);
         SideTexts(*display, plate, left);
-        Sweep(*display, plate, 260.0f);
+        Sweep(*display, plate, 230.0f);
     }
     // The bar's width is a share out of 100 units: its holder is stretched to the screen's width.
     GameObject& holder = Element("GaugeHolder", root, {0.0f, -90.0f}, {100.0f, 36.0f});
@@ -249,7 +251,8 @@ BannerAnimator& BuildBanner(GameObject& parent, glm::vec2 position)
     GameObject& slide = Runtime::Current().CreateObject("Slide", &root);
     slide.transform().SetLocalPosition({-kTravel, 0.0f, 0.0f});
     Panel("Back", slide, {0.0f, 0.0f}, {900.0f, 170.0f}, kPanel, 85.0f);
-    UI::Image& character = Shape("Character", slide, {-360.0f, 0.0f}, {150.0f, 150.0f}, kWhite, 0.0f);
+    // The acting character's icon replaces the star when one has been drawn.
+    UI::Image& character = Icon("Character", slide, {-360.0f, 0.0f}, 130.0f, "star");
     UI::Text& text = Label("Text", slide, {70.0f, 0.0f}, {640.0f, 150.0f}, "", 64.0f);
     Animator* animator = root.AddComponent<Animator>();
     animator->controller = BannerAnimator::DefaultController("Slide", kTravel);
@@ -338,7 +341,9 @@ CircularFeverGauge& BuildFeverGauge(GameObject& parent, glm::vec2 position)
     GameObject& root = Root("FeverGauge", parent, position, size);
     Shape("Shadow", root, {5.0f, -8.0f}, size, kShadow, 110.0f);
     UI::Image& fillBack = Shape("FillBack", root, {0.0f, 0.0f}, size, kPanel, 110.0f);
-    UI::Image& fill = Shape("Fill", root, {0.0f, 0.0f}, size - glm::vec2(16.0f), kAccent, 102.0f);
+    // The lit part of the ring, over the background that takes the fill's colour.
+    UI::Image& fill =
+        Shape("Fill", root, {0.0f, 0.0f}, size - glm::vec2(16.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.6f), 102.0f);
     fill.type = UI::ImageType::Filled;
     fill.fillMethod = UI::FillMethod::Radial360;
     fill.fillOrigin = 2;

@@ -3,8 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Corvel
 {
@@ -43,6 +46,15 @@ Tween DOAnchorPosX(UI::RectTransform& rect, float x, float duration)
 Tween DOAnchorPosY(UI::RectTransform& rect, float y, float duration)
 {
     return AxisTween(rect, y, duration, [](UI::RectTransform& r) -> float& { return r.anchoredPosition.y; });
+}
+
+Tween PunchLabel(UI::Text& label, std::string text, float punch, float duration, int vibrato,
+                 float elasticity)
+{
+    label.text = std::move(text);
+    Transform& transform = label.gameObject().transform();
+    transform.SetLocalScale(glm::vec3(1.0f));
+    return DOPunchScale(transform, glm::vec3(punch), duration, vibrato, elasticity);
 }
 
 Tween DOSizeDeltaX(UI::RectTransform& rect, float width, float duration)

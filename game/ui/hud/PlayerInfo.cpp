@@ -189,10 +189,7 @@ void PlayerInfo::SetScore(int score)
     m_scoreTween.Kill();
     if (UI::Text* label = m_scoreTxt.get())
     {
-        label->text = std::to_string(score);
-        Transform& transform = label->gameObject().transform();
-        transform.SetLocalScale(glm::vec3(1.0f));
-        m_scoreTween = DOPunchScale(transform, glm::vec3(0.4f), 0.3f, 0, 0.0f);
+        m_scoreTween = PunchLabel(*label, std::to_string(score), 0.4f, 0.3f, 0, 0.0f);
     }
 }
 

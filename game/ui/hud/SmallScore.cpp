@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
+#include "game/ui/hud/HudTweens.h"
 
 namespace Corvel
 {
@@ -41,10 +42,7 @@ void SmallScore::SetScore(int scoreInc)
     m_scoreTween.Kill();
     if (UI::Text* text = m_scoreTxt.get())
     {
-        text->text = std::to_string(score);
-        Transform& transform = text->gameObject().transform();
-        transform.SetLocalScale(glm::vec3(1.0f));
-        m_scoreTween = DOPunchScale(transform, glm::vec3(0.1f), 0.3f, 0, 0.0f);
+        m_scoreTween = PunchLabel(*text, std::to_string(score), 0.1f, 0.3f, 0, 0.0f);
     }
 }
 

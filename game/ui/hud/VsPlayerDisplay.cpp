@@ -1,7 +1,6 @@
 #include "game/ui/hud/VsPlayerDisplay.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +14,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameDatas.h"
 #include "game/match/NicknameGenerator.h"
+#include "game/ui/TextCase.h"
 #include "game/ui/hud/HudTweens.h"
 
 namespace Corvel
@@ -34,13 +34,6 @@ void SetText(const std::vector<Ref<UI::Text>>& list, int index, std::string text
     {
         label->text = std::move(text);
     }
-}
-
-std::string UpperInvariant(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 } // namespace
 
@@ -86,10 +79,7 @@ void VsPlayerDisplay::ShowScore(int index, int score)
     bounce.Kill();
     if (UI::Text* label = At(m_scoreTextArray, index))
     {
-        label->text = std::to_string(score);
-        Transform& transform = label->gameObject().transform();
-        transform.SetLocalScale(glm::vec3(1.0f));
-        bounce = DOPunchScale(transform, glm::vec3(0.3f), 0.5f, 3, 0.3f);
+        bounce = PunchLabel(*label, std::to_string(score), 0.3f, 0.5f, 3, 0.3f);
     }
     if (ParticleSystem* burst = At(m_scoreBurstPSArray, index))
     {
