@@ -99,15 +99,26 @@
 #include "game/presentation/VolumeSpawner.h"
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/AUIManager.h"
+#include "game/ui/CurrencyCounter.h"
 #include "game/ui/LeaveGamePopup.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/ProcessingPopup.h"
 #include "game/ui/PushButton.h"
 #include "game/ui/RatingPopup.h"
+#include "game/ui/RectTransformPositionsLerp.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/SlideArea.h"
 #include "game/ui/UISounds.h"
+#include "game/ui/hud/BannerAnimator.h"
+#include "game/ui/hud/CircularFeverGauge.h"
+#include "game/ui/hud/HUDKey.h"
+#include "game/ui/hud/LevelGaugeProgression.h"
+#include "game/ui/hud/LevelProgressionContainer.h"
+#include "game/ui/hud/PlayerInfo.h"
+#include "game/ui/hud/SmallScore.h"
+#include "game/ui/hud/VsPlayerGauge.h"
+#include "game/ui/hud/VsPlayerInfo.h"
 
 namespace Corvel
 {
@@ -233,6 +244,18 @@ void RegisterGameComponents()
     ComponentRegistry::Register<FXColorChanger>();
     ComponentRegistry::Register<AimArrowMesh>();
     ComponentRegistry::Register<DiscTrail>();
+    // Interface widgets.
+    ComponentRegistry::Register<CurrencyCounter>();
+    ComponentRegistry::Register<RectTransformPositionsLerp>();
+    ComponentRegistry::Register<SmallScore>();
+    ComponentRegistry::Register<PlayerInfo>();
+    ComponentRegistry::Register<VsPlayerInfo>();
+    ComponentRegistry::Register<VsPlayerGauge>();
+    ComponentRegistry::Register<BannerAnimator>();
+    ComponentRegistry::Register<HUDKey>();
+    ComponentRegistry::Register<LevelGaugeProgression>();
+    ComponentRegistry::Register<LevelProgressionContainer>();
+    ComponentRegistry::Register<CircularFeverGauge>();
 }
 
 } // namespace Corvel

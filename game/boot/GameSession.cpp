@@ -20,6 +20,7 @@
 #include "game/devtools/BenchProbe.h"
 #include "game/match/GameManager.h"
 #include "game/presentation/SkinTextures.h"
+#include "game/ui/UiIcons.h"
 
 namespace Corvel
 {
@@ -91,8 +92,9 @@ GameSession::GameSession(const GameOptions& options, GameContent& content, const
     AnalyticsManager::SetClock([] { return ApplicationManager::utcTime(); });
     if (!options.headless)
     {
-        // Skin materials name their painted patterns: they exist before the first model is drawn.
+        // Skin materials and interface images name their painted textures: they exist before the first draw.
         SkinTextures::RegisterAll();
+        UiIcons::RegisterAll();
     }
     m_world = std::make_unique<World>(options, m_player.mixer, probe, content.config);
     TemplateLibrary::SetCurrent(&templates);
