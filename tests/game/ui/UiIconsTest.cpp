@@ -6,12 +6,11 @@
 
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UIRenderer.h"
 #include "game/ui/UiIcons.h"
 #include "game/ui/hud/HudBuilders.h"
 #include "game/ui/hud/LevelGaugeProgression.h"
 #include "game/ui/hud/SmallScore.h"
-#include "support/OffscreenGl.h"
+#include "support/RenderWorld.h"
 #include "tests/engine/ui/UITestScene.h"
 
 namespace Corvel
@@ -87,15 +86,12 @@ class HudPixelsTest : public ::testing::Test
 protected:
     static constexpr int kSize = 200;
     HudPixelsTest() { scene.canvas->referenceResolution = glm::vec2(kSize, kSize); }
-    void Draw()
-    {
-        gl.Clear(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-        renderer->DrawScreen(kSize, kSize);
-    }
+    /// One frame drawn by the scene's render system, which clears to black with no camera.
+    void Draw() { gl.RenderFrame(); }
+    glm::vec4 ReadPixel(int x, int y) const { return glm::vec4(gl.Pixel(x, y)) / 255.0f; }
 
     UI::Testing::UITestScene scene{kSize, kSize};
-    Testing::OffscreenGl gl{kSize, kSize};
-    std::unique_ptr<UI::UIRenderer> renderer = gl.ready() ? std::make_unique<UI::UIRenderer>() : nullptr;
+    Testing::RenderWorld gl{kSize, kSize, &scene.runtime()};
 };
 
 TEST_F(HudPixelsTest, IconsDrawCrispAtBigAndSmallSizes)
@@ -107,14 +103,14 @@ TEST_F(HudPixelsTest, IconsDrawCrispAtBigAndSmallSizes)
         image.sprite = UiIcons::Get("coin");
         Draw();
         // Gold across the middle, black outside the coin, and few in-between pixels on the way.
-        const glm::vec4 middle = gl.ReadPixel(100 - static_cast<int>(size * 0.2f), 100);
+        const glm::vec4 middle = ReadPixel(100 - static_cast<int>(size * 0.2f), 100);
         EXPECT_GT(middle.r, 0.8f) << size;
         EXPECT_GT(middle.g, 0.5f) << size;
-        EXPECT_LT(gl.ReadPixel(100 + static_cast<int>(size * 0.5f) + 2, 100).r, 0.02f) << size;
+        EXPECT_LT(ReadPixel(100 + static_cast<int>(size * 0.5f) + 2, 100).r, 0.02f) << size;
         int between = 0;
         for (int x = 100; x < 100 + static_cast<int>(size * 0.5f) + 2; ++x)
         {
-            const float r = gl.ReadPixel(x, 100).r;
+            const float r = ReadPixel(x, 100).r;
             between += r > 0.15f && r < 0.5f ? 1 : 0;
         }
         EXPECT_LE(between, 3) << size << ": a sharp rim, not a smear";
@@ -131,24 +127,24 @@ TEST_F(HudPixelsTest, ScoreSlotRingLightsWhenFocusedAndTheGaugeFillsFromTheLeft)
     const glm::ivec2 ring(149, 140);
     const glm::ivec2 inside(100, 140 + 30);
     Draw();
-    EXPECT_LT(gl.ReadPixel(ring.x, ring.y).r, 0.05f) << "no ring without focus";
-    const glm::vec4 back = gl.ReadPixel(inside.x, inside.y);
+    EXPECT_LT(ReadPixel(ring.x, ring.y).r, 0.05f) << "no ring without focus";
+    const glm::vec4 back = ReadPixel(inside.x, inside.y);
     slot.SetFocus(true);
     scene.world.StepSeconds(0.35);
     Draw();
-    const glm::vec4 lit = gl.ReadPixel(ring.x, ring.y);
+    const glm::vec4 lit = ReadPixel(ring.x, ring.y);
     EXPECT_GT(lit.r, 0.9f);
     EXPECT_GT(lit.g, 0.7f);
     EXPECT_LT(lit.b, 0.3f) << "the accent yellow";
-    EXPECT_LT(glm::distance(gl.ReadPixel(inside.x, inside.y), back), 0.02f) << "the slot itself is unchanged";
+    EXPECT_LT(glm::distance(ReadPixel(inside.x, inside.y), back), 0.02f) << "the slot itself is unchanged";
 
     LevelGaugeProgression& gauge = HudBuilders::BuildLevelGauge(*scene.canvasObject, {0.0f, -60.0f});
     gauge.gameObject().transform().SetLocalScale(glm::vec3(0.3f));
     gauge.UpdateGauge(0.3f);
     Draw();
     // The fill is 548 x 0.3 = 164 units wide: at scale 0.3, x from 100 - 82 to 100 + 82.
-    const glm::vec4 filled = gl.ReadPixel(100 - 60, 40);
-    const glm::vec4 empty = gl.ReadPixel(100 + 30, 40);
+    const glm::vec4 filled = ReadPixel(100 - 60, 40);
+    const glm::vec4 empty = ReadPixel(100 + 30, 40);
     EXPECT_GT(filled.r, 0.9f);
     EXPECT_LT(empty.r, 0.3f) << "past the fill the track shows";
 }

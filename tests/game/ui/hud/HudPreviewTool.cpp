@@ -4,10 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <stb/stb_image_write.h>
-
 #include "engine/ui/Font.h"
-#include "engine/ui/UIRenderer.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/UiIcons.h"
 #include "game/ui/hud/BannerAnimator.h"
@@ -19,7 +16,9 @@
 #include "game/ui/hud/PlayerInfo.h"
 #include "game/ui/hud/VsPlayerGauge.h"
 #include "game/ui/hud/VsPlayerInfo.h"
-#include "support/OffscreenGl.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "support/RenderWorld.h"
 #include "tests/engine/ui/UITestScene.h"
 
 using namespace Corvel;
@@ -33,7 +32,7 @@ TEST(HudPreview, DISABLED_WritesAScreenOfEveryWidget)
     constexpr int kWidth = 540;
     constexpr int kHeight = 960;
     UI::Testing::UITestScene scene(kWidth, kHeight);
-    Testing::OffscreenGl gl(kWidth, kHeight);
+    Testing::RenderWorld gl(kWidth, kHeight, &scene.runtime());
     ASSERT_TRUE(gl.ready());
     UiIcons::RegisterAll();
     GameObject& canvas = *scene.canvasObject;
@@ -79,12 +78,7 @@ TEST(HudPreview, DISABLED_WritesAScreenOfEveryWidget)
     banner.ShowBanner(true);
     scene.world.StepSeconds(0.6);
 
-    UI::UIRenderer renderer;
-    gl.Clear(glm::vec4(0.36f, 0.55f, 0.72f, 1.0f));
-    renderer.DrawScreen(kWidth, kHeight);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(kWidth * kHeight * 4));
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    stbi_flip_vertically_on_write(1);
-    ASSERT_NE(stbi_write_png(out.c_str(), kWidth, kHeight, 4, pixels.data(), kWidth * 4), 0);
-    stbi_flip_vertically_on_write(0);
+    gl.AddCamera(glm::vec3(0.0f, 0.0f, -10.0f), glm::vec4(0.36f, 0.55f, 0.72f, 1.0f));
+    gl.RenderFrame();
+    ASSERT_TRUE(gl.render().SaveScreenshot(out));
 }
