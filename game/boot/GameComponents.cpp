@@ -53,6 +53,7 @@
 #include "game/match/AI.h"
 #include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"
+#include "game/match/Finisher.h"
 #include "game/match/GameManager.h"
 #include "game/match/InputManager.h"
 #include "game/match/Level.h"
@@ -139,6 +140,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<MatchCycler>();
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<Level>();
+    ComponentRegistry::Register<Finisher>();
     ComponentRegistry::Register<TurnManager>();
     ComponentRegistry::Register<AI>();
     ComponentRegistry::Register<BoardGenerator>();
