@@ -676,7 +676,7 @@ def build(theme, i, design):
 # its z; the finisher is set back along -x and raised so that the camera sees the player's figure
 # from behind, its open hand and the opponent facing it, both on pedestals above the board.
 FINISHER_LEVELS = (4, 8, 12)
-FINISHER_POSITION = [-1.6, 0.45, 0]
+FINISHER_POSITION = [-1.8, 0.3, 0]
 
 def finisher():
     return {"template": "Finisher", "name": "Finisher", "position": FINISHER_POSITION}

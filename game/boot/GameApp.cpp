@@ -309,6 +309,10 @@ public:
             m_screenshot = std::make_unique<ScreenshotTrigger>(
                 m_runtime, render, m_options.screenshot->string(), m_options.screenshotAt, quitAfterShot);
         }
+        if (m_options.shots)
+        {
+            m_shots = std::make_unique<ScreenshotTrigger>(m_runtime, render, *m_options.shots, m_options.shotEvery);
+        }
         m_open = true;
     }
 
@@ -319,8 +323,12 @@ public:
             return;
         }
         m_open = false;
-        m_screenshotFailed = m_screenshot && m_screenshot->done() && !m_screenshot->succeeded();
+        for (const auto* trigger : {m_screenshot.get(), m_shots.get()})
+        {
+            m_screenshotFailed = m_screenshotFailed || (trigger != nullptr && trigger->done() && !trigger->succeeded());
+        }
         m_screenshot.reset();
+        m_shots.reset();
         m_overlay.reset();
         m_worldInterface.Reset();
         m_screenInterface.Reset();
@@ -331,7 +339,7 @@ public:
 
     bool ProcessEvent(const SDL_Event& event) { return m_overlay && m_overlay->ProcessEvent(event); }
 
-    /// The exit code of the run: a screenshot that could not be written fails it.
+    /// The exit code of the run: a screenshot (or one of the series) that could not be written fails it.
     int exitCode() const { return m_screenshotFailed ? kExitBadArguments : kExitOk; }
 
 private:
@@ -342,6 +350,7 @@ private:
     Subscription m_screenInterface;
     std::unique_ptr<DevOverlay> m_overlay;
     std::unique_ptr<ScreenshotTrigger> m_screenshot;
+    std::unique_ptr<ScreenshotTrigger> m_shots;
     bool m_open = false;
     bool m_screenshotFailed = false;
 };

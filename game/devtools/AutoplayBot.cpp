@@ -92,20 +92,21 @@ Finisher* AutoplayBot::GuessingFinisher() const
     return finisher != nullptr && finisher->waitingForChoice() ? finisher : nullptr;
 }
 
-void AutoplayBot::TapGuess(Finisher& finisher)
+bool AutoplayBot::TapGuess(Finisher& finisher)
 {
     const bool even = m_guessRandom.Range(0, 2) == 0;
     Finisher::GuessButton* button = even ? finisher.m_evenButton.get() : finisher.m_oddButton.get();
     const UI::Canvas* canvas = button != nullptr ? UI::Canvas::RootOf(button->gameObject()) : nullptr;
     if (canvas == nullptr)
     {
-        return;
+        return false;
     }
     const glm::vec2 centre = UI::RectTransform::RectOf(button->gameObject()).center();
     const glm::vec4 screen = canvas->canvasToScreen() *
                              UI::RectTransform::MatrixTo(button->gameObject(), &canvas->gameObject()) *
                              glm::vec4(centre, 0.0f, 1.0f);
     touches->Down(kFinger, glm::vec2(screen));
+    return true;
 }
 
 void AutoplayBot::Update()
@@ -141,8 +142,7 @@ void AutoplayBot::Update()
         }
         else if (m_wait <= 0.0f)
         {
-            TapGuess(*finisher);
-            m_phase = Phase::Lifting;
+            m_phase = TapGuess(*finisher) ? Phase::Lifting : Phase::Idle;
         }
         break;
     case Phase::Lifting:

@@ -53,8 +53,9 @@ private:
     glm::vec2 PlanPull(ControlDragShoot& control);
     /// The level's finisher while it waits for the player's guess; null otherwise.
     Finisher* GuessingFinisher() const;
-    /// Puts the finger down on the middle of one of the finisher's guess buttons.
-    void TapGuess(Finisher& finisher);
+    /// Puts the finger down on the middle of one of the finisher's guess buttons; false when the
+    /// button is not on a canvas.
+    bool TapGuess(Finisher& finisher);
 
     Random m_random{0xB07u};
     Random m_guessRandom{0xB07u ^ kGuessSeed};
