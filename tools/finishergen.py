@@ -67,7 +67,11 @@ def podium(colour, rim):
 def hand_bone(side):
     palm = mesh("Palm", "Sphere", lit("Finisher_Palm", "#f1b98d"), pos=[0.05, -0.035, 0.1],
                 scale=[0.34, 0.07, 0.42], radius=0.5, segments=24)
-    return {"name": "index_01_r", "position": [side * 0.46, 1.2, 0.12], "children": [palm]}
+    # Tipped towards whoever watches: the duel camera stands behind the player and in front of
+    # the opponent.
+    tilt = -30 if side > 0 else 40
+    return {"name": "index_01_r", "position": [side * 0.46, 1.2, 0.12], "rotation": [tilt, 0, 0],
+            "children": [palm]}
 
 def figure(name, character, side, bubble=False):
     children = [
@@ -86,7 +90,7 @@ def speech_bubble():
     shadow = stretch("Shadow", [image("#1d2340", 46, raycast=False)])
     shadow["components"][0]["anchoredPosition"] = [5, -7]
     fill = stretch("Fill", [image("#ffffff", 46, raycast=False, outline=(4, "#2b2630"))])
-    tail = {"name": "Tail", "components": [rect([0.5, 0], [0.5, 0], [-28, -2], [30, 30]),
+    tail = {"name": "Tail", "components": [rect([0.5, 0], [0.5, 0], [45, -2], [30, 30]),
                                            image("#ffffff", 6, raycast=False, outline=(4, "#2b2630"))],
             "rotation": [0, 0, 45]}
     label = {"name": "BubbleText", "components": [
@@ -95,14 +99,14 @@ def speech_bubble():
     bubble = {"name": "Bubble", "active": False,
               "components": [rect([0.5, 0.5], [0.5, 0.5], [0, 0], [W, H])],
               "children": [shadow, tail, fill, label]}
-    return {"name": "SpeechBubble", "position": [0.55, 2.25, 0], "rotation": [0, 180, 0],
+    return {"name": "SpeechBubble", "position": [0.3, 2.2, 0], "rotation": [0, 180, 0],
             "scale": [0.01, 0.01, 0.01],
             "components": [{"type": "Canvas", "renderMode": "WorldSpace"}, rect(size=[W, H])],
             "children": [bubble]}
 
 def marble():
     return mesh("FinisherMarble", "Sphere", lit("Finisher_Marble", "#3a9be8", 0.85, "#0b2a4a"),
-                radius=0.22, segments=20,
+                radius=0.24, segments=20,
                 children=[mesh("Swirl", "Torus", lit("Finisher_MarbleSwirl", "#ffd23f", 0.8),
                                rot=[70, 0, 20], radius=0.16, tube=0.035, segments=16)])
 
