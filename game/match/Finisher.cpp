@@ -30,10 +30,6 @@ void Finisher::Fields(FieldVisitor& v)
 
 void Finisher::Start()
 {
-    if (!m_seeded)
-    {
-        m_random.InitState(kSeedBase ^ static_cast<std::uint32_t>(Time::frameCount * 2654435761u));
-    }
     ShowButtons(false);
     if (GameManager* manager = GameManager::Instance(); manager != nullptr && manager->level() != nullptr)
     {
@@ -122,6 +118,10 @@ void Finisher::StartFinisher()
         return;
     }
     m_started = true;
+    if (!m_seeded)
+    {
+        m_random.InitState(kSeedBase ^ static_cast<std::uint32_t>(Time::frameCount * 2654435761u));
+    }
     GameObject* enemy = Figure(m_enemyTemplate, kEnemyPosition, kEnemyEuler);
     GameObject* player = Figure(m_playerTemplate, kPlayerPosition, kPlayerEuler);
     m_enemy = enemy != nullptr ? Ref<GameObject>(enemy) : Ref<GameObject>();

@@ -99,8 +99,8 @@ public:
 
     /// Seeds the duel's own random source (it never draws from the shared one, so a duel leaves
     /// the matches that follow it unchanged).
-    /// Unseeded, it is seeded from the frame count on its first frame: the same in every run of a
-    /// seeded session, and different from one duel to the next.
+    /// Unseeded, it is seeded from the frame count when the duel starts: the same in every run of
+    /// a seeded session, and different from one match to the next.
     void Seed(std::uint32_t seed)
     {
         m_random.InitState(seed);
