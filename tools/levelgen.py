@@ -5,7 +5,8 @@ only moves the board markers to the board's ends and the end camera to frame the
 import json, glob, os, sys, math
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
-GEN = {"Board", "Walls", "Killzone", "HoleKillzones", "Zones", "Props", "Shooter", "Turns", "Scenery", "Markings"}
+GEN = {"Board", "Walls", "Killzone", "HoleKillzones", "Zones", "Props", "Shooter", "Turns", "Scenery", "Markings",
+       "Finisher"}
 
 def dump(o, ind=0):
     sp = '  ' * ind
@@ -665,7 +666,20 @@ def build(theme, i, design):
     children.append({"name": "Props", "children": props})
     children.append(shooter())
     children.append(turns())
+    if i + 1 in FINISHER_LEVELS:
+        children.append(finisher())
     return children
+
+# Finisher ------------------------------------------------------------------------------------
+# Every fourth level of a theme ends with the odd-or-even marble duel. The duel camera stands at
+# (1.3, 2, 10) looking along -x and the figures stand 1.3 either side of the finisher's x, 10 along
+# its z; the finisher is set back along -x and raised so that the camera sees the player's figure
+# from behind, its open hand and the opponent facing it, both on pedestals above the board.
+FINISHER_LEVELS = (4, 8, 12)
+FINISHER_POSITION = [-1.8, 0.3, 0]
+
+def finisher():
+    return {"template": "Finisher", "name": "Finisher", "position": FINISHER_POSITION}
 
 # End camera -----------------------------------------------------------------------------------
 # The end of a match shows both characters playing their win and lose animations: the kept

@@ -126,7 +126,8 @@ void Image::Fields(FieldVisitor& v)
     Graphic::Fields(v);
     v("sprite", spriteName);
     v("spriteBorder", spriteBorder);
-    v("type", type);
+    // Not "type": that key of a template's component names the component's own type.
+    v("imageType", type);
     v("fillMethod", fillMethod);
     v("fillOrigin", fillOrigin);
     v("fillAmount", fillAmount);

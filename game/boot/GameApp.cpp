@@ -300,6 +300,10 @@ public:
             m_screenshot = std::make_unique<ScreenshotTrigger>(
                 m_runtime, render, m_options.screenshot->string(), m_options.screenshotAt, quitAfterShot);
         }
+        if (m_options.shots)
+        {
+            m_shots = std::make_unique<ScreenshotTrigger>(m_runtime, render, *m_options.shots, m_options.shotEvery);
+        }
         m_open = true;
     }
 
@@ -310,15 +314,19 @@ public:
             return;
         }
         m_open = false;
-        m_screenshotFailed = m_screenshot && m_screenshot->done() && !m_screenshot->succeeded();
+        for (const auto* trigger : {m_screenshot.get(), m_shots.get()})
+        {
+            m_screenshotFailed = m_screenshotFailed || (trigger != nullptr && trigger->done() && !trigger->succeeded());
+        }
         m_screenshot.reset();
+        m_shots.reset();
         m_overlay.reset();
         DevOverlay::ClearPanels();
     }
 
     bool ProcessEvent(const SDL_Event& event) { return m_overlay && m_overlay->ProcessEvent(event); }
 
-    /// The exit code of the run: a screenshot that could not be written fails it.
+    /// The exit code of the run: a screenshot (or one of the series) that could not be written fails it.
     int exitCode() const { return m_screenshotFailed ? kExitBadArguments : kExitOk; }
 
 private:
@@ -326,6 +334,7 @@ private:
     const GameOptions& m_options;
     std::unique_ptr<DevOverlay> m_overlay;
     std::unique_ptr<ScreenshotTrigger> m_screenshot;
+    std::unique_ptr<ScreenshotTrigger> m_shots;
     bool m_open = false;
     bool m_screenshotFailed = false;
 };

@@ -54,6 +54,7 @@
 #include "game/match/AI.h"
 #include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"
+#include "game/match/Finisher.h"
 #include "game/match/GameManager.h"
 #include "game/match/InputManager.h"
 #include "game/match/Level.h"
@@ -160,6 +161,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<MatchCycler>();
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<Level>();
+    ComponentRegistry::Register<Finisher>();
     ComponentRegistry::Register<TurnManager>();
     ComponentRegistry::Register<AI>();
     ComponentRegistry::Register<BoardGenerator>();

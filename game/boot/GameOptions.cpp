@@ -1,6 +1,7 @@
 #include "game/boot/GameOptions.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -37,18 +38,20 @@ CLI::Validator WholeNumber(long long min, long long max, const std::string& expe
         "");
 }
 
-/// A finite number of seconds, 0 or more (strtod would take "nan" and "inf").
-CLI::Validator Seconds()
+/// A finite number of seconds, 0 or more, or above 0 when `aboveZero` (strtod would take "nan" and "inf").
+CLI::Validator Seconds(bool aboveZero = false)
 {
     return CLI::Validator(
-        [](std::string& input)
+        [aboveZero](std::string& input)
         {
             double value = 0.0;
             const char* end = input.data() + input.size();
             const auto [stop, error] = std::from_chars(input.data(), end, value);
-            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0)
+            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
+                (aboveZero && value == 0.0))
             {
-                return "expected a finite number of seconds of at least 0, got " + ShownValue(input);
+                return std::string("expected a finite number of seconds ") +
+                       (aboveZero ? "above 0" : "of at least 0") + ", got " + ShownValue(input);
             }
             return std::string();
         },
@@ -109,6 +112,12 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     app.add_option("--screenshot-at", options.screenshotAt,
                    "Game time of the screenshot in seconds (default 3)")
         ->check(Seconds());
+    std::string shots;
+    auto* shotsOption = app.add_option(
+        "--shots", shots, "Write a PNG every --shot-every seconds of game time into this folder (not headless)");
+    auto* shotEveryOption =
+        app.add_option("--shot-every", options.shotEvery, "Seconds of game time between two --shots pictures")
+            ->check(Seconds(true));
     app.add_flag("--dev-overlay", options.devOverlay,
                  "Start with the developer overlay shown (F1 toggles it)");
     app.add_flag("--bench", options.bench,
@@ -147,6 +156,31 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         return refuse("--screenshot", std::string("needs a drawn run (a window or --offscreen); ") +
                                           (options.headless ? "--headless" : "--shoot runs headless and") +
                                           " draws nothing");
+    }
+    if (*shotsOption && (options.headless || *shootOption))
+    {
+        return refuse("--shots", std::string("needs a drawn run (a window or --offscreen); ") +
+                                     (options.headless ? "--headless" : "--shoot runs headless and") +
+                                     " draws nothing");
+    }
+    if (*shotsOption && !*shotEveryOption)
+    {
+        return refuse("--shots", "needs --shot-every S, the seconds of game time between two pictures");
+    }
+    if (*shotEveryOption && !*shotsOption)
+    {
+        return refuse("--shot-every", "needs --shots DIR, the folder the pictures go to");
+    }
+    if (*shotsOption)
+    {
+        std::error_code error;
+        std::filesystem::create_directories(shots, error);
+        if (shots.empty() || error || !std::filesystem::is_directory(shots))
+        {
+            return refuse("--shots", "cannot make the folder " + ShownValue(shots) +
+                                         (error ? ": " + error.message() : std::string()));
+        }
+        options.shots = shots;
     }
     if (*framesOption)
         options.frames = frames;

@@ -43,6 +43,8 @@ struct GameOptions
     bool offscreen = false;     ///< real rendering without a display, on a virtual clock
     std::optional<std::filesystem::path> screenshot; ///< PNG written at screenshotAt
     double screenshotAt = 3.0;                       ///< s of game time
+    std::optional<std::filesystem::path> shots;      ///< folder of a PNG every shotEvery seconds
+    double shotEvery = 0.0;                          ///< s of game time between shots (above 0)
     bool devOverlay = false;                         ///< start with the developer overlay shown
     bool bench = false;        ///< print the speed report (child runs of this executable) and exit
     bool reportFrames = false; ///< hidden: print this run's CPU per match frame at exit

@@ -8,12 +8,15 @@
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
 #include "game/app/GameConfig.h"
 #include "game/match/AI.h"
 #include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"
+#include "game/match/Finisher.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
 #include "game/match/Target.h"
@@ -81,6 +84,31 @@ glm::vec2 AutoplayBot::PlanPull(ControlDragShoot& control)
     return direction * (magnitude / perPixel);
 }
 
+Finisher* AutoplayBot::GuessingFinisher() const
+{
+    GameManager* manager = GameManager::Instance();
+    Level* level = manager != nullptr ? manager->level() : nullptr;
+    Finisher* finisher = level != nullptr ? level->finisher.get() : nullptr;
+    return finisher != nullptr && finisher->waitingForChoice() ? finisher : nullptr;
+}
+
+bool AutoplayBot::TapGuess(Finisher& finisher)
+{
+    const bool even = m_guessRandom.Range(0, 2) == 0;
+    Finisher::GuessButton* button = even ? finisher.m_evenButton.get() : finisher.m_oddButton.get();
+    const UI::Canvas* canvas = button != nullptr ? UI::Canvas::RootOf(button->gameObject()) : nullptr;
+    if (canvas == nullptr)
+    {
+        return false;
+    }
+    const glm::vec2 centre = UI::RectTransform::RectOf(button->gameObject()).center();
+    const glm::vec4 screen = canvas->canvasToScreen() *
+                             UI::RectTransform::MatrixTo(button->gameObject(), &canvas->gameObject()) *
+                             glm::vec4(centre, 0.0f, 1.0f);
+    touches->Down(kFinger, glm::vec2(screen));
+    return true;
+}
+
 void AutoplayBot::Update()
 {
     if (touches == nullptr)
@@ -100,6 +128,26 @@ void AutoplayBot::Update()
             m_wait = m_random.Range(0.4f, 1.1f);
             m_phase = Phase::Waiting;
         }
+        else if (GuessingFinisher() != nullptr)
+        {
+            m_wait = m_guessRandom.Range(0.5f, 1.2f);
+            m_phase = Phase::Guessing;
+        }
+        break;
+    case Phase::Guessing:
+        m_wait -= Time::deltaTime;
+        if (Finisher* finisher = GuessingFinisher(); finisher == nullptr)
+        {
+            m_phase = Phase::Idle;
+        }
+        else if (m_wait <= 0.0f)
+        {
+            m_phase = TapGuess(*finisher) ? Phase::Lifting : Phase::Idle;
+        }
+        break;
+    case Phase::Lifting:
+        touches->Up(kFinger);
+        m_phase = Phase::Idle;
         break;
     case Phase::Waiting:
         m_wait -= Time::deltaTime;

@@ -1,10 +1,21 @@
 #include "game/devtools/ScreenshotTrigger.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 
 namespace Corvel
 {
+
+namespace
+{
+/// Game time is stepped by whole frames: a picture due at t is taken on the first frame at t or
+/// later, within this rounding of the summed frame times.
+constexpr double kTimeSlack = 1e-6;
+} // namespace
 
 ScreenshotTrigger::ScreenshotTrigger(Runtime& runtime, RenderSystem& render, std::string path, double at,
                                      bool quitAfter)
@@ -13,22 +24,56 @@ ScreenshotTrigger::ScreenshotTrigger(Runtime& runtime, RenderSystem& render, std
     m_runtime.AddSystem(*this);
 }
 
+ScreenshotTrigger::ScreenshotTrigger(Runtime& runtime, RenderSystem& render, std::filesystem::path folder,
+                                     double every)
+    : m_runtime(runtime), m_render(render), m_folder(std::move(folder)), m_at(every), m_every(every)
+{
+    m_succeeded = true;
+    m_runtime.AddSystem(*this);
+}
+
 ScreenshotTrigger::~ScreenshotTrigger()
 {
     m_runtime.RemoveSystem(*this);
 }
 
+std::string ScreenshotTrigger::SeriesFileName(int index, double time)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "shot_%04d_%.2fs.png", index, time);
+    return name;
+}
+
 void ScreenshotTrigger::OnRender()
 {
-    if (m_done || Time::time + 1e-9 < m_at)
+    if (m_done || Time::time + kTimeSlack < m_at)
     {
         return;
     }
-    m_done = true;
-    m_succeeded = m_render.SaveScreenshot(m_path);
-    if (m_quitAfter)
+    if (m_every <= 0.0)
     {
-        m_runtime.RequestQuit();
+        m_done = true;
+        m_succeeded = m_render.SaveScreenshot(m_path);
+        if (m_quitAfter)
+        {
+            m_runtime.RequestQuit();
+        }
+        return;
+    }
+    const std::string name = SeriesFileName(m_written + 1, Time::time);
+    if (!m_render.SaveScreenshot((m_folder / name).string()))
+    {
+        Log::Error("ScreenshotTrigger", "could not write " + (m_folder / name).string());
+        m_done = true;
+        m_succeeded = false;
+        return;
+    }
+    ++m_written;
+    Log::Info("ScreenshotTrigger", name + " at " + std::to_string(Time::time) + " s of game time");
+    // One picture a frame: when frames are longer than the interval, the missed times are skipped.
+    while (m_at <= Time::time + kTimeSlack)
+    {
+        m_at += m_every;
     }
 }
 

@@ -19,6 +19,7 @@ namespace Corvel
 {
 
 class Disc;
+class Finisher;
 struct UnlockableContent;
 struct UnlockableContentInfo;
 
@@ -57,9 +58,8 @@ public:
     float slopeForceMultiplier = 1.0f;
     Ref<SearchOverlay> m_opponentCanvas;      ///< shown while searching for an opponent
     Ref<GameObject> m_opponentParticleEffect; ///< optional; active while searching
-    /// The level's finisher; a finisher in the level registers itself here on its first frame. Held
-    /// as a plain component: no finisher duel is played yet, only its presence is read.
-    Ref<Component> finisher;
+    /// The level's finisher duel; a finisher in the level registers itself here on its first frame.
+    Ref<Finisher> finisher;
     bool levelHasShowcase = false;
 
     static constexpr float kOpponentSearchSeconds = 2.0f;

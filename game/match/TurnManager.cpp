@@ -7,6 +7,7 @@
 #include "game/app/GameConfig.h"
 #include "game/match/AI.h"
 #include "game/match/Disc.h"
+#include "game/match/Finisher.h"
 #include "game/match/DiscLauncher.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
@@ -121,11 +122,12 @@ void TurnManager::EndGame()
     }
     if (m_playerTurnState->totalScore >= m_opponentTurnState->totalScore)
     {
-        // Levels with a finisher are won directly: winning the match wins the level, with no duel.
+        // On a level with a finisher the duel comes first; it wins the level when it ends.
         Level* level = manager->level();
-        if (level != nullptr && level->finisher.get() != nullptr)
+        if (Finisher* finisher = level != nullptr ? level->finisher.get() : nullptr)
         {
-            Log::Warning("TurnManager", "the level's finisher is won directly with the match");
+            finisher->StartFinisher();
+            return;
         }
         manager->LevelWon();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include "engine/platform/Clock.h"
 #include "game/app/SavedDatas.h"
 #include "game/boot/GameApp.h"
+#include "game/boot/GameOptions.h"
+#include "game/devtools/ScreenshotTrigger.h"
 #include "game/match/GameManager.h"
 #include "support/TempFolder.h"
 
@@ -213,6 +216,11 @@ TEST(GameApp, BadArgumentsAndBadContentHaveTheirExitCodes)
     const std::string shot = (data / "shot.png").string();
     const std::string notSeconds = "--screenshot-at: expected a finite number of seconds of at least 0";
     const std::string drawnNothing = "--screenshot: needs a drawn run (a window or --offscreen); ";
+    const std::string shotsDrawNothing = "--shots: needs a drawn run (a window or --offscreen); ";
+    const std::string notPositive = "--shot-every: expected a finite number of seconds above 0";
+    const std::string shots = (data / "shots").string();
+    std::ofstream(data / "a-file") << "not a folder";
+    const std::string fileNotFolder = (data / "a-file").string();
     // Each bad command line and what its message says. Every line also names the content and a data
     // folder, and the short headless runs in it would boot and succeed if the bad part were ignored.
     const struct
@@ -238,6 +246,18 @@ TEST(GameApp, BadArgumentsAndBadContentHaveTheirExitCodes)
         {{"--headless", "--autoplay", "--matches", "abc"},
          "--matches: expected a whole number of at least 1, got \"abc\""},
         {{"--headless", "--autoplay", "--matches", "0"}, "--matches: expected a whole number of at least 1"},
+        {{"--offscreen", "--frames", "5", "--shots", shots, "--shot-every", "0"}, notPositive + ", got \"0\""},
+        {{"--offscreen", "--frames", "5", "--shots", shots, "--shot-every=-1"}, notPositive + ", got \"-1\""},
+        {{"--offscreen", "--frames", "5", "--shots", shots, "--shot-every", "nan"}, notPositive + ", got \"nan\""},
+        {{"--offscreen", "--frames", "5", "--shots", shots, "--shot-every", "2s"}, notPositive + ", got \"2s\""},
+        {{"--offscreen", "--frames", "5", "--shots", shots}, "--shots: needs --shot-every S"},
+        {{"--offscreen", "--frames", "5", "--shot-every", "1"}, "--shot-every: needs --shots DIR"},
+        {{"--headless", "--frames", "5", "--shots", shots, "--shot-every", "1"},
+         shotsDrawNothing + "--headless draws nothing"},
+        {{"--shoot", "3,0", "--shots", shots, "--shot-every", "1"},
+         shotsDrawNothing + "--shoot runs headless and draws nothing"},
+        {{"--offscreen", "--frames", "5", "--shots", fileNotFolder, "--shot-every", "1"},
+         "--shots: cannot make the folder \"" + fileNotFolder + "\""},
     };
     std::string err;
     for (const auto& bad : badArguments)
@@ -310,6 +330,28 @@ TEST(GameApp, OffscreenRunWritesTheScreenshotAtItsGameTimeThenQuits)
                            "--screenshot-at", "0"}),
               kExitBadArguments)
         << "a screenshot that cannot be written fails the run";
+}
+
+TEST(GameApp, OffscreenShotsAreWrittenEveryIntervalOfGameTimeAndSortByTime)
+{
+    TempFolder data;
+    const std::filesystem::path folder = data.path() / "shots" / "run";
+    std::string err;
+    // 100 frames of 1/60 s: 1.67 s of game time, a picture at 0.5, 1.0 and 1.5 s.
+    ASSERT_EQ(RunDiscDuel({"--offscreen", "--content", kContent.string(), "--data-dir", data.path().string(),
+                           "--frames", "100", "--shots", folder.string(), "--shot-every", "0.5"},
+                          nullptr, &err),
+              kExitOk)
+        << err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        names.push_back(entry.path().filename().string());
+        EXPECT_GT(entry.file_size(), 1000u) << names.back();
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"shot_0001_0.50s.png", "shot_0002_1.00s.png", "shot_0003_1.50s.png"}));
+    EXPECT_EQ(ScreenshotTrigger::SeriesFileName(12, 61.25), "shot_0012_61.25s.png");
 }
 
 TEST(GameApp, ASessionKilledAfterAMatchHasSavedThatMatch)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ namespace
 std::vector<nlohmann::json>
 Session(int matches, std::uint32_t seed,
         std::filesystem::path content = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content",
-        bool skipUnseenPresentation = true)
+        bool skipUnseenPresentation = true, std::optional<int> level = std::nullopt)
 {
     TempFolder data;
     GameOptions options;
@@ -32,6 +33,7 @@ Session(int matches, std::uint32_t seed,
     options.utcNow = 1767225600;
     options.dataDir = data.path();
     options.contentDir = std::move(content);
+    options.level = level;
     testing::internal::CaptureStdout();
     const int code = RunGame(options);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -80,6 +82,51 @@ TEST(AutoplaySession, PlaysWholeMatchesDeterministicallyThroughTheBot)
     const auto content = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
     EXPECT_EQ(Session(2, 3, content, false), first)
         << "the same seed plays the same matches, with or without the presentation nobody sees";
+}
+
+TEST(AutoplaySession, TheBotGuessesInTheFinisherDuelWhichChangesNoMatchResult)
+{
+    // Classic_Level_04 ends a won match with the duel; a copy of the content without it plays the
+    // same throws to the same totals, only the won matches end sooner.
+    const auto shipped = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+    TempFolder plain;
+    std::filesystem::copy(shipped, plain.path(), std::filesystem::copy_options::recursive);
+    const auto levelFile = plain.path() / "templates" / "levels" / "classic" / "Classic_Level_04.json";
+    nlohmann::ordered_json level = nlohmann::ordered_json::parse(std::ifstream(levelFile));
+    auto& children = level["children"];
+    const auto before = children.size();
+    for (auto it = children.begin(); it != children.end();)
+    {
+        it = (*it).value("name", "") == "Finisher" ? children.erase(it) : it + 1;
+    }
+    ASSERT_EQ(children.size(), before - 1) << "the shipped level has its finisher";
+    std::ofstream(levelFile) << level.dump(2);
+
+    const auto withDuel = Session(3, 1, shipped, true, 3);
+    const auto without = Session(3, 1, plain.path(), true, 3);
+    ASSERT_EQ(withDuel.size(), 4u) << "every match ends, the duels too";
+    ASSERT_EQ(without.size(), 4u);
+    int won = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        nlohmann::json a = withDuel[i];
+        nlohmann::json b = without[i];
+        const double longer = a["simulated_seconds"].get<double>() - b["simulated_seconds"].get<double>();
+        if (a["outcome"] == "won")
+        {
+            ++won;
+            // The hand (4 s), the bubble (1.5 s), the pause (1.5 s), the bot's look, and 2 s to the win.
+            EXPECT_GT(longer, 9.0) << i;
+        }
+        else
+        {
+            EXPECT_NEAR(longer, 0.0, 1e-6) << i;
+        }
+        a.erase("simulated_seconds");
+        b.erase("simulated_seconds");
+        EXPECT_EQ(a, b) << i;
+    }
+    EXPECT_GE(won, 1) << "at least one duel was played";
 }
 
 TEST(AutoplaySession, CountsTheTurnsTheTurnEngineEndsByForce)

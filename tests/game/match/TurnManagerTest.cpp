@@ -20,125 +20,23 @@
 #include "game/match/PlayerTurnState.h"
 #include "game/match/TurnManager.h"
 #include "support/GameWorld.h"
+#include "tests/game/match/MatchFixture.h"
 #include "tests/game/match/TestDiscLauncher.h"
 
 using namespace Corvel;
 using Corvel::Testing::GameWorld;
 using Corvel::Testing::LogCapture;
+using Corvel::Testing::MatchFixture;
 using Corvel::Testing::TestDiscLauncher;
 
 namespace
 {
-constexpr float kFade = 0.2f;
+constexpr float kFade = Corvel::Testing::kMatchFade;
 /// From the spawn point (z = 1.5) of the first classic level to its nearest zone (z = 9.36).
 constexpr float kFirstZone = 7.86f;
 /// From the same spawn point to the level's farthest zone (z = 15.48).
 constexpr float kFarZone = 13.98f;
 
-GameWorld::Setup MatchSetup(int levelDone, int throwCount, bool zonesScore)
-{
-    GameWorld::Setup setup;
-    setup.editContent = [throwCount, zonesScore](GameConfig& config, GameAssets& assets)
-    {
-        config.game.throwCount = throwCount;
-        config.ui.fadeTransitionDuration = kFade;
-        if (!zonesScore)
-        {
-            for (TargetInfo& info : assets.targetsInfo)
-            {
-                info.score = 0.0f;
-            }
-        }
-    };
-    setup.prepareData = [levelDone](const std::filesystem::path& folder)
-    {
-        Testing::WriteSave(folder,
-                           [&](GameDatas& datas)
-                           {
-                               datas.SetLevelProgression(0);
-                               datas.SetTotalLevelDoneCount(levelDone);
-                           });
-    };
-    return setup;
-}
-
-/// The first classic level with a turn manager, the AI and a scripted launcher on one object,
-/// recording the turns, totals and the outcome.
-struct MatchFixture
-{
-    MatchFixture(int levelDone, int throwCount, bool zonesScore = true)
-        : game(MatchSetup(levelDone, throwCount, zonesScore))
-    {
-        Random::SeedShared(11);
-        AI::ResetRetries();
-        EXPECT_TRUE(game.StepUntilLevelLoaded());
-        manager = GameManager::Instance();
-        level = manager->level();
-        game.world().StepSeconds(Level::kOpponentSearchSeconds + 0.05);
-        // The level's own turn manager and drag control give way to the scripted ones.
-        for (const char* shipped : {"Turns", "Shooter"})
-        {
-            if (GameObject* object = level->gameObject().Find(shipped))
-            {
-                game.world().runtime().Destroy(*object);
-            }
-        }
-        game.world().Step();
-        GameObject& turns = game.world().runtime().CreateObject("Turns", &level->gameObject());
-        launcher = turns.AddComponent<TestDiscLauncher>();
-        ai = turns.AddComponent<AI>();
-        turnManager = turns.AddComponent<TurnManager>();
-    }
-    ~MatchFixture() { AI::ResetRetries(); }
-
-    void Start()
-    {
-        manager->StartGame();
-        ASSERT_TRUE(game.world().StepUntil([&] { return turnManager->stateMachine() != nullptr; }, 2000));
-    }
-    bool PlayToTheEnd()
-    {
-        return game.world().StepUntil([&] { return outcome.has_value(); }, 60 * 300);
-    }
-
-    PlayerTurnState& player() { return *turnManager->playerTurnState(); }
-    OpponentTurnState& opponent() { return *turnManager->opponentTurnState(); }
-    static float Scored(const ActorState& side)
-    {
-        float sum = 0.0f;
-        for (const Ref<Disc>& disc : side.allDisc)
-        {
-            sum += disc ? disc->Score() : 0.0f;
-        }
-        return sum;
-    }
-
-    GameWorld game;
-    GameManager* manager = nullptr;
-    Level* level = nullptr;
-    TestDiscLauncher* launcher = nullptr;
-    AI* ai = nullptr;
-    TurnManager* turnManager = nullptr;
-
-    std::vector<std::string> turns;
-    std::vector<double> endTurnTimes;
-    std::vector<std::pair<bool, int>> totals;
-    std::optional<bool> outcome;
-    double outcomeTime = 0.0;
-    Subscription playerStart = PlayerTurnState::onPlayerTurnStart.Subscribe(
-        [this](int i) { turns.push_back("P" + std::to_string(i)); });
-    Subscription opponentStart = OpponentTurnState::onOpponentTurnStart.Subscribe(
-        [this](int i) { turns.push_back("O" + std::to_string(i)); });
-    Subscription endTurn = ActorState::onEndTurn.Subscribe([this] { endTurnTimes.push_back(Time::time); });
-    Subscription total = ActorState::onTotalScoreUpdated.Subscribe([this](bool isPlayer, int inc)
-                                                                   { totals.emplace_back(isPlayer, inc); });
-    Subscription levelEnd = GameManager::onLevelEnd.Subscribe(
-        [this](bool won)
-        {
-            outcome = won;
-            outcomeTime = Time::time;
-        });
-};
 } // namespace
 
 TEST(TurnManager, ThreeThrowsEachAlternateFromThePlayerAndTheTotalsDecideTheLevel)
