@@ -47,6 +47,16 @@ void ScriptedTouchSource::Type(std::string text)
     m_pending.push_back(std::move(event));
 }
 
+void ScriptedTouchSource::Navigate(NavigationCommand command, InputDevice device, long long padId)
+{
+    InputEvent event;
+    event.kind = InputEvent::Kind::Navigate;
+    event.command = command;
+    event.device = device;
+    event.contactId = padId;
+    m_pending.push_back(event);
+}
+
 void ScriptedTouchSource::Drain(std::vector<InputEvent>& out)
 {
     out.insert(out.end(), m_pending.begin(), m_pending.end());
