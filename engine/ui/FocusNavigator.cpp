@@ -67,11 +67,19 @@ glm::vec2 DirectionOf(NavigationCommand command)
     }
 }
 
-glm::vec2 CentreOf(const Button& button)
+UIRect RectOf(const Button& button)
 {
     UIRect rect;
     FocusNavigator::ScreenRect(button.gameObject(), rect);
-    return rect.center();
+    return rect;
+}
+
+/// The rectangle's near and far edges along an axis direction.
+glm::vec2 Extent(const UIRect& rect, glm::vec2 direction)
+{
+    const float a = glm::dot(rect.min, direction);
+    const float b = glm::dot(rect.max(), direction);
+    return {std::min(a, b), std::max(a, b)};
 }
 
 } // namespace
@@ -121,17 +129,21 @@ void FocusNavigator::Step(NavigationCommand command)
         return;
     }
     const glm::vec2 direction = DirectionOf(command);
-    const glm::vec2 from = CentreOf(*current);
+    const UIRect from = RectOf(*current);
+    const glm::vec2 fromExtent = Extent(from, direction);
     Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (Button* candidate : focusables)
     {
-        const glm::vec2 offset = CentreOf(*candidate) - from;
-        const float along = glm::dot(offset, direction);
-        if (candidate == current || along <= 0.5f)
+        // Ahead means both edges further along: a wide row below a narrow one is not to its right.
+        const UIRect rect = RectOf(*candidate);
+        const glm::vec2 extent = Extent(rect, direction);
+        if (candidate == current || extent.x <= fromExtent.x || extent.y <= fromExtent.y)
         {
             continue;
         }
+        const glm::vec2 offset = rect.center() - from.center();
+        const float along = glm::dot(offset, direction);
         const float across = glm::length(offset - along * direction);
         const float score = along + kOffAxisWeight * across;
         if (score < bestScore)

@@ -26,8 +26,9 @@ namespace Corvel::UI
 /// without a root, those of every screen canvas, topmost sorting order first, each canvas in
 /// hierarchy order. The focus shows from the first step of the keyboard or pad (on the focused
 /// button if it is still reachable, else the first one) and hides when a finger or the mouse
-/// presses; further steps go to the nearest button in their direction, measured between screen
-/// rectangle centres with off-axis distance counting double. A focused button that can no longer
+/// presses; further steps go to the nearest button ahead in their direction (both its edges
+/// further along than the focused one's), measured between screen rectangle centres with the
+/// off-axis distance counting double. A focused button that can no longer
 /// be reached hands the focus to the first one that can.
 ///
 /// While shown, a rounded ring on top of everything follows the focused button and pulses gently.
