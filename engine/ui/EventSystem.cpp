@@ -328,18 +328,18 @@ void EventSystem::Press(PointerState& state)
     data.pointerCurrentRaycast = target;
     data.pressEventCamera = camera;
     state.taken = target != nullptr;
-    state.interactable = interactable && !state.indirect;
-    if (state.indirect)
-    {
-        return;
-    }
-    GameObject* selectable =
-        target != nullptr && interactable ? FindHandler<ISelectHandler>(target) : nullptr;
-    if (m_selected.get() != nullptr && m_selected.get() != selectable)
+    // A pad's aiming touch drives drag surfaces as a finger does, but presses nothing clickable
+    // (the focus does that) and leaves the selection alone.
+    const bool clickable = target != nullptr && FindHandler<IPointerClickHandler>(target) != nullptr;
+    state.interactable = interactable && !(state.indirect && clickable);
+    GameObject* selectable = target != nullptr && state.interactable && !state.indirect
+                                 ? FindHandler<ISelectHandler>(target)
+                                 : nullptr;
+    if (!state.indirect && m_selected.get() != nullptr && m_selected.get() != selectable)
     {
         SetSelectedGameObject(nullptr);
     }
-    if (target == nullptr || !interactable)
+    if (target == nullptr || !state.interactable)
     {
         return;
     }

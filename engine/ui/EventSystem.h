@@ -42,7 +42,8 @@ struct RaycastResult
 /// the d-pad and the left stick move it, Return and the pad's A press the focused button through
 /// its pointer handlers as a tap would (down, up, click). The keyboard's steps are left to a text
 /// field being typed into; a pad's step ends the edit. Touches a game pad's aiming stick makes up
-/// (TouchType::Indirect) press nothing, but the interface still takes those that land on it.
+/// (TouchType::Indirect) reach drag surfaces as a finger does but press nothing clickable: one
+/// that lands on a clickable element is taken without reacting.
 ///
 /// One per scene; it processes while it is enabled. The input system must exist before it.
 class EventSystem : public Component
@@ -101,7 +102,7 @@ private:
         bool taken = false;
         bool interactable = false;
         bool seen = false;
-        bool indirect = false; ///< made up by a game pad: never presses anything
+        bool indirect = false; ///< made up by a game pad: never presses anything clickable
         Ref<GameObject> hovered;
         Ref<GameObject> clickTarget;
         Ref<GameObject> dragTarget;

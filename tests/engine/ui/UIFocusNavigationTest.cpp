@@ -377,29 +377,60 @@ TEST(UIFocusNavigation, TypingIntoATextFieldKeepsTheKeysButAPadStepEndsTheEdit)
     TextInput::Stop();
 }
 
-TEST(UIFocusNavigation, ThePadsAimingTouchIsTakenByTheInterfaceButPressesNothing)
+/// An aiming surface: it takes presses and drags but has no click.
+class DragSurface : public Component,
+                    public IPointerDownHandler,
+                    public IDragHandler,
+                    public IPointerUpHandler
+{
+    CORVEL_COMPONENT(DragSurface)
+public:
+    int downs = 0;
+    int drags = 0;
+    int ups = 0;
+    void OnPointerDown(const PointerEventData&) override { ++downs; }
+    void OnDrag(const PointerEventData&) override { ++drags; }
+    void OnPointerUp(const PointerEventData&) override { ++ups; }
+};
+
+TEST(UIFocusNavigation, ThePadsAimingTouchDrivesDragSurfacesButPressesNothingClickable)
 {
     FocusScene f;
-    // A full-screen blocker, as a popup has, with a button under the aim's anchor (0.5, 0.6).
-    Image& blocker = f.scene.ImageElement("Blocker", nullptr, {0, 0}, {1080, 1920});
+    // A full-screen aiming surface, with a button over the aim's anchor (0.5, 0.6 of the screen).
+    Image& surfaceImage = f.scene.ImageElement("Surface", nullptr, {0, 0}, {1080, 1920});
+    DragSurface* surface = surfaceImage.gameObject().AddComponent<DragSurface>();
+    Image& buttonImage = f.scene.ImageElement("Under", nullptr, {0, 192}, {400, 200});
     Testing::CountedButton under;
-    under.Attach(f.scene.ImageElement("Under", &blocker.gameObject(), {0, 192}, {400, 200}).gameObject());
+    under.Attach(buttonImage.gameObject());
     f.scene.world.Step();
-    f.Send(Corvel::Testing::PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTY, 1.0f, kPad));
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).type, TouchType::Indirect);
-    EXPECT_TRUE(EventSystem::IsTouchTakenByUI(Input::GetTouch(0).fingerId)) << "gameplay must leave it alone";
-    f.scene.world.Step();
-    f.Send(Corvel::Testing::PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTY, 0.0f, kPad));
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    f.scene.world.Step();
-    EXPECT_EQ(under.clicks + under.downs, 0);
 
-    blocker.gameObject().SetActive(false);
-    f.scene.world.Step();
-    f.Send(Corvel::Testing::PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTY, 1.0f, kPad));
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_FALSE(EventSystem::IsTouchTakenByUI(Input::GetTouch(0).fingerId)) << "over nothing: gameplay's";
+    struct Case
+    {
+        const char* what;
+        bool buttonThere;
+    };
+    for (const Case& c : {Case{"over a button: taken, nothing pressed", true},
+                          Case{"over the surface: its press and drag", false}})
+    {
+        buttonImage.gameObject().SetActive(c.buttonThere);
+        surface->downs = surface->drags = surface->ups = 0;
+        f.Send(Corvel::Testing::PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTY, 1.0f, kPad));
+        ASSERT_EQ(Input::touchCount(), 1) << c.what;
+        const int finger = Input::GetTouch(0).fingerId;
+        EXPECT_EQ(Input::GetTouch(0).type, TouchType::Indirect) << c.what;
+        EXPECT_TRUE(EventSystem::IsTouchTakenByUI(finger)) << c.what;
+        EXPECT_EQ(f.scene.events->PressReceiver(finger), c.buttonThere ? nullptr : &surfaceImage.gameObject())
+            << c.what;
+        f.scene.world.Step();
+        f.Send(Corvel::Testing::PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTY, 0.0f, kPad));
+        EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended) << c.what;
+        f.scene.world.Step();
+        EXPECT_EQ(under.clicks + under.downs, 0) << c.what;
+        EXPECT_EQ(surface->downs, c.buttonThere ? 0 : 1) << c.what;
+        EXPECT_EQ(surface->drags, c.buttonThere ? 0 : 1) << c.what;
+        EXPECT_EQ(surface->ups, c.buttonThere ? 0 : 1) << c.what;
+        EXPECT_EQ(f.Focused(), "none") << c.what << ": aiming does not show the focus";
+    }
 }
 
 } // namespace
