@@ -38,6 +38,16 @@ struct InputEvent
     NavigationCommand command = NavigationCommand::Submit;
     InputDevice device = InputDevice::Keyboard;
     TouchType touchType = TouchType::Direct; ///< for touches
+
+    static InputEvent Navigation(NavigationCommand command, InputDevice device, long long padId = 0)
+    {
+        InputEvent event;
+        event.kind = Kind::Navigate;
+        event.command = command;
+        event.device = device;
+        event.contactId = padId;
+        return event;
+    }
 };
 
 } // namespace Corvel

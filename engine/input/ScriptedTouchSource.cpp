@@ -49,12 +49,7 @@ void ScriptedTouchSource::Type(std::string text)
 
 void ScriptedTouchSource::Navigate(NavigationCommand command, InputDevice device, long long padId)
 {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Navigate;
-    event.command = command;
-    event.device = device;
-    event.contactId = padId;
-    m_pending.push_back(event);
+    m_pending.push_back(InputEvent::Navigation(command, device, padId));
 }
 
 void ScriptedTouchSource::Drain(std::vector<InputEvent>& out)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include <SDL.h>
 
@@ -150,16 +151,6 @@ void SdlInputSource::ClosePad(long long padId)
     m_pending.push_back(removed);
 }
 
-void SdlInputSource::Navigate(NavigationCommand command, InputDevice device, long long padId)
-{
-    InputEvent step;
-    step.kind = InputEvent::Kind::Navigate;
-    step.command = command;
-    step.device = device;
-    step.contactId = padId;
-    m_pending.push_back(step);
-}
-
 void SdlInputSource::FeedPadButton(long long padId, int button, bool down)
 {
     if (button == SDL_CONTROLLER_BUTTON_B)
@@ -170,32 +161,20 @@ void SdlInputSource::FeedPadButton(long long padId, int button, bool down)
         key.key = KeyCode::Escape;
         m_pending.push_back(key);
     }
-    if (!down)
+    static constexpr std::pair<int, NavigationCommand> kSteps[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, NavigationCommand::Up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, NavigationCommand::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, NavigationCommand::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, NavigationCommand::Right},
+        {SDL_CONTROLLER_BUTTON_A, NavigationCommand::Submit},
+        {SDL_CONTROLLER_BUTTON_B, NavigationCommand::Back},
+    };
+    for (const auto& [stepButton, command] : kSteps)
     {
-        return;
-    }
-    switch (button)
-    {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        Navigate(NavigationCommand::Up, InputDevice::GamePad, padId);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        Navigate(NavigationCommand::Down, InputDevice::GamePad, padId);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        Navigate(NavigationCommand::Left, InputDevice::GamePad, padId);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        Navigate(NavigationCommand::Right, InputDevice::GamePad, padId);
-        break;
-    case SDL_CONTROLLER_BUTTON_A:
-        Navigate(NavigationCommand::Submit, InputDevice::GamePad, padId);
-        break;
-    case SDL_CONTROLLER_BUTTON_B:
-        Navigate(NavigationCommand::Back, InputDevice::GamePad, padId);
-        break;
-    default:
-        break;
+        if (down && stepButton == button)
+        {
+            m_pending.push_back(InputEvent::Navigation(command, InputDevice::GamePad, padId));
+        }
     }
 }
 
@@ -241,16 +220,11 @@ void SdlInputSource::FeedPadAxis(long long padId, int axis, float value)
         return;
     }
     sticks.stepped = true;
-    if (std::abs(left.x) > std::abs(left.y))
-    {
-        Navigate(left.x > 0.0f ? NavigationCommand::Right : NavigationCommand::Left, InputDevice::GamePad,
-                 padId);
-    }
-    else
-    {
-        Navigate(left.y > 0.0f ? NavigationCommand::Up : NavigationCommand::Down, InputDevice::GamePad,
-                 padId);
-    }
+    const NavigationCommand command =
+        std::abs(left.x) > std::abs(left.y)
+            ? (left.x > 0.0f ? NavigationCommand::Right : NavigationCommand::Left)
+            : (left.y > 0.0f ? NavigationCommand::Up : NavigationCommand::Down);
+    m_pending.push_back(InputEvent::Navigation(command, InputDevice::GamePad, padId));
 }
 
 void SdlInputSource::Feed(const SDL_Event& event)
@@ -305,7 +279,7 @@ void SdlInputSource::Feed(const SDL_Event& event)
         if (const std::optional<NavigationCommand> step = ToNavigation(*key);
             step && event.type == SDL_KEYDOWN)
         {
-            Navigate(*step, InputDevice::Keyboard);
+            m_pending.push_back(InputEvent::Navigation(*step, InputDevice::Keyboard));
         }
         return;
     }

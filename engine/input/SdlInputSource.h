@@ -55,7 +55,6 @@ private:
         bool stepped = false;  ///< the left stick made its step and has not rested since
     };
 
-    void Navigate(NavigationCommand command, InputDevice device, long long padId = 0);
     void OpenPad(int deviceIndex);
     void ClosePad(long long padId);
     void FeedPadButton(long long padId, int button, bool down);
