@@ -208,22 +208,26 @@ void FocusNavigator::PlaceRing(Runtime& runtime, GameObject& owner)
     GameObject& ring = *m_ring.get();
     ring.SetActive(true);
     Image* image = m_ringImage.get();
-    const Canvas* canvas = ring.GetComponent<Canvas>();
-    if (image == nullptr || canvas == nullptr)
+    Canvas* canvas = ring.GetComponent<Canvas>();
+    const Canvas* buttonCanvas = Canvas::RootOf(target->gameObject());
+    if (image == nullptr || canvas == nullptr || buttonCanvas == nullptr)
     {
         return;
     }
-    // Screen pixels to the ring canvas's units, so the ring keeps its width on any screen.
+    // The ring's units are those of the button's canvas: it scales with the screen as the button does.
+    canvas->referenceResolution = buttonCanvas->referenceResolution;
+    canvas->matchWidthOrHeight = buttonCanvas->matchWidthOrHeight;
     const glm::mat4 fromScreen = glm::inverse(canvas->canvasToScreen());
     const glm::vec2 lo(fromScreen * glm::vec4(rect.min, 0.0f, 1.0f));
     const glm::vec2 hi(fromScreen * glm::vec4(rect.max(), 0.0f, 1.0f));
     const double phase = std::fmod(Time::unscaledTime, static_cast<double>(kPulsePeriod)) / kPulsePeriod;
     const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(phase) * 6.2831853f);
-    const float padding = kRingPadding + kPulseGrow * pulse;
+    // The band lies outside the gap (an image's outline runs inside its rectangle).
+    const float outset = kRingPadding + kPulseGrow * pulse + kRingWidth;
     RectTransform* frame = image->gameObject().GetComponent<RectTransform>();
     frame->anchoredPosition = 0.5f * (lo + hi);
-    frame->sizeDelta = (hi - lo) + glm::vec2(2.0f * padding);
-    image->cornerRadius = kRingRadius + padding;
+    frame->sizeDelta = (hi - lo) + glm::vec2(2.0f * outset);
+    image->cornerRadius = kRingRadius + outset;
     image->outlineColor = glm::vec4(1.0f, 0.86f, 0.3f, 0.65f + 0.35f * pulse);
 }
 

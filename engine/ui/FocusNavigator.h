@@ -35,11 +35,12 @@ namespace Corvel::UI
 class FocusNavigator
 {
 public:
-    static constexpr float kRingPadding = 14.0f;    ///< canvas units around the button
-    static constexpr float kRingWidth = 7.0f;       ///< canvas units
-    static constexpr float kRingRadius = 34.0f;     ///< canvas units, at most half the ring's height
+    static constexpr float kRingPadding = 14.0f; ///< canvas units between the button and the ring
+    static constexpr float kRingWidth = 7.0f;    ///< canvas units
+    static constexpr float kRingRadius =
+        34.0f; ///< canvas units, plus the ring's outset; at most half its height
     static constexpr float kPulsePeriod = 1.2f;     ///< s of real time per pulse
-    static constexpr float kPulseGrow = 6.0f;       ///< canvas units the ring breathes out
+    static constexpr float kPulseGrow = 4.0f;       ///< canvas units the ring breathes out
     static constexpr int kRingSortingOrder = 32000; ///< above every screen the game draws
 
     FocusNavigator() = default;

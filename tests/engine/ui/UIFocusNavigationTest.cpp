@@ -318,8 +318,10 @@ TEST(UIFocusNavigation, ARingFollowsTheFocusUntilAFingerHidesIt)
     EXPECT_TRUE(ringRect.Contains(buttonRect.min) && ringRect.Contains(buttonRect.max()));
     EXPECT_NEAR(ringRect.center().x, buttonRect.center().x, 0.5f);
     EXPECT_NEAR(ringRect.center().y, buttonRect.center().y, 0.5f);
-    EXPECT_LT(ringRect.size.x,
-              buttonRect.size.x + 2.0f * (FocusNavigator::kRingPadding + FocusNavigator::kPulseGrow) + 1.0f);
+    EXPECT_LE(ringRect.size.x, buttonRect.size.x +
+                                   2.0f * (FocusNavigator::kRingPadding + FocusNavigator::kPulseGrow +
+                                           FocusNavigator::kRingWidth) +
+                                   1.0f);
     const Image* image = ring->GetComponent<Image>();
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->raycastTarget);
