@@ -25,6 +25,30 @@ namespace
 
 constexpr float kOffAxisWeight = 2.0f;
 
+/// An element's screen rectangle as its canvas was last laid out.
+bool LaidOutScreenRect(const GameObject& element, UIRect& out)
+{
+    const Canvas* canvas = Canvas::RootOf(element);
+    if (canvas == nullptr || canvas->renderMode != RenderMode::ScreenSpaceOverlay)
+    {
+        return false;
+    }
+    const glm::mat4 toScreen =
+        canvas->canvasToScreen() * RectTransform::MatrixTo(element, &canvas->gameObject());
+    const UIRect local = RectTransform::RectOf(element);
+    glm::vec2 lo(std::numeric_limits<float>::max());
+    glm::vec2 hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec2 corner : {local.min, local.max(), glm::vec2(local.min.x, local.max().y),
+                                   glm::vec2(local.max().x, local.min.y)})
+    {
+        const glm::vec2 screen(toScreen * glm::vec4(corner, 0.0f, 1.0f));
+        lo = glm::min(lo, screen);
+        hi = glm::max(hi, screen);
+    }
+    out = UIRect{lo, hi - lo};
+    return true;
+}
+
 bool Reachable(const Button& button)
 {
     if (!button.isActiveAndEnabled() || !button.IsInteractable())
@@ -34,13 +58,24 @@ bool Reachable(const Button& button)
     const Canvas* canvas = Canvas::RootOf(button.gameObject());
     UIRect rect;
     return canvas != nullptr && canvas->isActiveAndEnabled() &&
-           FocusNavigator::ScreenRect(button.gameObject(), rect) && rect.size.x > 0.0f && rect.size.y > 0.0f;
+           LaidOutScreenRect(button.gameObject(), rect) && rect.size.x > 0.0f && rect.size.y > 0.0f;
 }
 
 void CollectReachable(const GameObject& under, std::vector<Button*>& out)
 {
     std::vector<Button*> buttons;
     under.GetComponentsInChildren<Button>(buttons);
+    // One layout pass per canvas, then the rectangles as laid out.
+    std::vector<Canvas*> laidOut;
+    for (Button* button : buttons)
+    {
+        Canvas* canvas = Canvas::RootOf(button->gameObject());
+        if (canvas != nullptr && std::find(laidOut.begin(), laidOut.end(), canvas) == laidOut.end())
+        {
+            LayoutRebuilder::Rebuild(canvas->gameObject());
+            laidOut.push_back(canvas);
+        }
+    }
     for (Button* button : buttons)
     {
         if (Reachable(*button))
@@ -70,7 +105,7 @@ glm::vec2 DirectionOf(NavigationCommand command)
 UIRect RectOf(const Button& button)
 {
     UIRect rect;
-    FocusNavigator::ScreenRect(button.gameObject(), rect);
+    LaidOutScreenRect(button.gameObject(), rect);
     return rect;
 }
 
@@ -243,26 +278,11 @@ void FocusNavigator::DestroyRing(Runtime& runtime)
 
 bool FocusNavigator::ScreenRect(const GameObject& element, UIRect& out)
 {
-    const Canvas* canvas = Canvas::RootOf(element);
-    if (canvas == nullptr || canvas->renderMode != RenderMode::ScreenSpaceOverlay)
+    if (Canvas* canvas = Canvas::RootOf(element))
     {
-        return false;
+        LayoutRebuilder::Rebuild(canvas->gameObject());
     }
-    LayoutRebuilder::Rebuild(canvas->gameObject());
-    const glm::mat4 toScreen =
-        canvas->canvasToScreen() * RectTransform::MatrixTo(element, &canvas->gameObject());
-    const UIRect local = RectTransform::RectOf(element);
-    glm::vec2 lo(std::numeric_limits<float>::max());
-    glm::vec2 hi(std::numeric_limits<float>::lowest());
-    for (const glm::vec2 corner : {local.min, local.max(), glm::vec2(local.min.x, local.max().y),
-                                   glm::vec2(local.max().x, local.min.y)})
-    {
-        const glm::vec2 screen(toScreen * glm::vec4(corner, 0.0f, 1.0f));
-        lo = glm::min(lo, screen);
-        hi = glm::max(hi, screen);
-    }
-    out = UIRect{lo, hi - lo};
-    return true;
+    return LaidOutScreenRect(element, out);
 }
 
 } // namespace Corvel::UI
