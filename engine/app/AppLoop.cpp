@@ -81,6 +81,8 @@ long AppLoop::RunInWindow(Runtime& runtime, const Settings& settings, GlWindow& 
     if (input != nullptr && input->source() == nullptr)
     {
         input->SetSource(&sdlInput);
+        // SDL is up with the window: pads present now open, later ones as they are plugged in.
+        sdlInput.EnableGamePads();
     }
     else
     {

@@ -67,4 +67,11 @@ const std::string& Input::inputString()
     return system != nullptr ? system->inputString() : empty;
 }
 
+const std::vector<NavigationEvent>& Input::navigation()
+{
+    static const std::vector<NavigationEvent> none;
+    const InputSystem* system = InputSystem::Current();
+    return system != nullptr ? system->navigation() : none;
+}
+
 } // namespace Corvel

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "engine/input/Navigation.h"
 #include "engine/input/Touch.h"
 
 namespace Corvel
@@ -28,6 +29,8 @@ public:
     static bool GetKeyUp(KeyCode key);
     /// The text typed this frame (UTF-8; empty unless text input is on).
     static const std::string& inputString();
+    /// This frame's focus steps (arrows, Return, Escape, a game pad's d-pad, left stick, A and B).
+    static const std::vector<NavigationEvent>& navigation();
 };
 
 } // namespace Corvel

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+
 namespace Corvel
 {
 
@@ -35,6 +40,7 @@ void InputSystem::OnInput()
     m_down.fill(false);
     m_up.fill(false);
     m_inputString.clear();
+    m_navigation.clear();
 
     m_events.clear();
     m_events.swap(m_deferred);
@@ -44,11 +50,9 @@ void InputSystem::OnInput()
     }
     for (const InputEvent& event : m_events)
     {
-        if (!Apply(event))
-        {
-            m_deferred.push_back(event);
-        }
+        ApplyOrDefer(event);
     }
+    UpdatePadAims();
 
     m_touches.clear();
     for (Contact& contact : m_contacts)
@@ -58,11 +62,102 @@ void InputSystem::OnInput()
     }
 }
 
+void InputSystem::ApplyOrDefer(const InputEvent& event)
+{
+    if (!Apply(event))
+    {
+        m_deferred.push_back(event);
+    }
+}
+
+void InputSystem::UpdatePadAims()
+{
+    using Kind = InputEvent::Kind;
+    for (auto& [padId, pad] : m_pads)
+    {
+        const glm::vec2 previous = pad.previous;
+        pad.previous = pad.stick;
+        const bool resting = glm::length(pad.stick) <= padAim.deadZone;
+        if (pad.rearm)
+        {
+            pad.rearm = !resting;
+            continue;
+        }
+        if (!pad.down)
+        {
+            if (!resting)
+            {
+                // Down where a finger would start: the drag's start is read on the Began frame.
+                pad.down = true;
+                pad.aimed = glm::vec2(0.0f);
+                AimTouch(Kind::TouchDown, padId, pad.aimed);
+            }
+            continue;
+        }
+        if (resting || pad.released)
+        {
+            AimTouch(Kind::TouchUp, padId, pad.aimed);
+            pad.down = false;
+            pad.rearm = pad.released && !resting;
+            pad.released = false;
+            continue;
+        }
+        const float dt = Time::unscaledDeltaTime;
+        const float shrink = glm::length(previous) - glm::length(pad.stick);
+        const bool springingBack = dt > 0.0f && shrink > padAim.springBackSpeed * dt;
+        if (!springingBack && pad.stick != pad.aimed)
+        {
+            pad.aimed = pad.stick;
+            AimTouch(Kind::TouchMove, padId, pad.aimed);
+        }
+    }
+}
+
+void InputSystem::AimTouch(InputEvent::Kind kind, long long padId, glm::vec2 deflection)
+{
+    InputEvent event;
+    event.kind = kind;
+    event.contactId = AimContactId(padId);
+    event.touchType = TouchType::Indirect;
+    const glm::vec2 screen(static_cast<float>(Device::screenWidth()),
+                           static_cast<float>(Device::screenHeight()));
+    event.position = (padAim.anchor + deflection * padAim.reach) * screen;
+    ApplyOrDefer(event);
+}
+
 bool InputSystem::Apply(const InputEvent& event)
 {
     using Kind = InputEvent::Kind;
     switch (event.kind)
     {
+    case Kind::Navigate:
+        if (event.command == NavigationCommand::Submit && event.device == InputDevice::GamePad)
+        {
+            // A while the pad aims throws, as lifting a finger does.
+            const auto pad = m_pads.find(event.contactId);
+            if (pad != m_pads.end() && pad->second.down)
+            {
+                pad->second.released = true;
+                return true;
+            }
+        }
+        m_navigation.push_back(NavigationEvent{event.command, event.device});
+        return true;
+    case Kind::AimStick:
+        m_pads[event.contactId].stick = event.position;
+        return true;
+    case Kind::PadRemoved:
+        if (const auto pad = m_pads.find(event.contactId); pad != m_pads.end())
+        {
+            const bool aiming = pad->second.down;
+            m_pads.erase(pad);
+            if (aiming)
+            {
+                // A pad pulled out mid-aim cancels the throw rather than making it.
+                AimTouch(Kind::TouchCancel, event.contactId, glm::vec2(0.0f));
+            }
+        }
+        return true;
     case Kind::KeyDown:
         if (!m_held[Index(event.key)])
         {
@@ -100,6 +195,7 @@ bool InputSystem::Apply(const InputEvent& event)
             added.touch.fingerId = FreeFingerId();
             added.touch.position = event.position;
             added.touch.phase = TouchPhase::Began;
+            added.touch.type = event.touchType;
             added.previous = event.position;
             m_contacts.push_back(added);
         }

@@ -47,6 +47,11 @@ void ScriptedTouchSource::Type(std::string text)
     m_pending.push_back(std::move(event));
 }
 
+void ScriptedTouchSource::Navigate(NavigationCommand command, InputDevice device, long long padId)
+{
+    m_pending.push_back(InputEvent::Navigation(command, device, padId));
+}
+
 void ScriptedTouchSource::Drain(std::vector<InputEvent>& out)
 {
     out.insert(out.end(), m_pending.begin(), m_pending.end());

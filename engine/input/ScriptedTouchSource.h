@@ -23,6 +23,8 @@ public:
     void KeyUp(KeyCode key);
     /// Characters typed (UTF-8), as a keyboard delivers them while text input is on.
     void Type(std::string text);
+    /// A focus step, as the arrows, Return and Escape or a game pad give it.
+    void Navigate(NavigationCommand command, InputDevice device = InputDevice::Keyboard, long long padId = 0);
 
     void Drain(std::vector<InputEvent>& out) override;
 

@@ -1,6 +1,9 @@
 #include "engine/input/SdlInputSource.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <utility>
 
 #include <SDL.h>
 
@@ -61,7 +64,168 @@ glm::vec2 FromMouse(Uint32 windowId, int x, int y)
     return FromFraction(fx, fy);
 }
 
+std::optional<NavigationCommand> ToNavigation(KeyCode key)
+{
+    switch (key)
+    {
+    case KeyCode::UpArrow:
+        return NavigationCommand::Up;
+    case KeyCode::DownArrow:
+        return NavigationCommand::Down;
+    case KeyCode::LeftArrow:
+        return NavigationCommand::Left;
+    case KeyCode::RightArrow:
+        return NavigationCommand::Right;
+    case KeyCode::Return:
+        return NavigationCommand::Submit;
+    case KeyCode::Escape:
+        return NavigationCommand::Back;
+    default:
+        return std::nullopt;
+    }
+}
+
+float AxisValue(Sint16 value)
+{
+    return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+}
+
 } // namespace
+
+SdlInputSource::~SdlInputSource()
+{
+    for (const auto& [padId, controller] : m_controllers)
+    {
+        SDL_GameControllerClose(controller);
+    }
+    if (m_ownsGamePads)
+    {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+bool SdlInputSource::EnableGamePads()
+{
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        {
+            return false;
+        }
+        m_ownsGamePads = true;
+    }
+    // SDL also reports these as added; OpenPad skips a pad already open.
+    for (int index = 0; index < SDL_NumJoysticks(); ++index)
+    {
+        OpenPad(index);
+    }
+    return true;
+}
+
+void SdlInputSource::OpenPad(int deviceIndex)
+{
+    if (!SDL_IsGameController(deviceIndex) ||
+        m_controllers.contains(SDL_JoystickGetDeviceInstanceID(deviceIndex)))
+    {
+        return;
+    }
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr)
+    {
+        return;
+    }
+    m_controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] = controller;
+}
+
+void SdlInputSource::ClosePad(long long padId)
+{
+    if (const auto found = m_controllers.find(padId); found != m_controllers.end())
+    {
+        SDL_GameControllerClose(found->second);
+        m_controllers.erase(found);
+    }
+    m_sticks.erase(padId);
+    InputEvent removed;
+    removed.kind = InputEvent::Kind::PadRemoved;
+    removed.contactId = padId;
+    m_pending.push_back(removed);
+}
+
+void SdlInputSource::FeedPadButton(long long padId, int button, bool down)
+{
+    if (button == SDL_CONTROLLER_BUTTON_B)
+    {
+        // The back key, exactly as Escape gives it.
+        InputEvent key;
+        key.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        key.key = KeyCode::Escape;
+        m_pending.push_back(key);
+    }
+    static constexpr std::pair<int, NavigationCommand> kSteps[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, NavigationCommand::Up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, NavigationCommand::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, NavigationCommand::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, NavigationCommand::Right},
+        {SDL_CONTROLLER_BUTTON_A, NavigationCommand::Submit},
+        {SDL_CONTROLLER_BUTTON_B, NavigationCommand::Back},
+    };
+    for (const auto& [stepButton, command] : kSteps)
+    {
+        if (down && stepButton == button)
+        {
+            m_pending.push_back(InputEvent::Navigation(command, InputDevice::GamePad, padId));
+        }
+    }
+}
+
+void SdlInputSource::FeedPadAxis(long long padId, int axis, float value)
+{
+    // SDL's y runs down; ours runs up.
+    PadSticks& sticks = m_sticks[padId];
+    switch (axis)
+    {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        sticks.left.x = value;
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        sticks.left.y = -value;
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        sticks.right.x = value;
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        sticks.right.y = -value;
+        break;
+    default:
+        return;
+    }
+    if (axis == SDL_CONTROLLER_AXIS_RIGHTX || axis == SDL_CONTROLLER_AXIS_RIGHTY)
+    {
+        InputEvent aim;
+        aim.kind = InputEvent::Kind::AimStick;
+        aim.contactId = padId;
+        aim.position = sticks.right;
+        m_pending.push_back(aim);
+        return;
+    }
+    // One step per push of the left stick, along its stronger axis.
+    const glm::vec2 left = sticks.left;
+    const float push = std::max(std::abs(left.x), std::abs(left.y));
+    if (push < kStickRest)
+    {
+        sticks.stepped = false;
+    }
+    if (sticks.stepped || push < kStickStep)
+    {
+        return;
+    }
+    sticks.stepped = true;
+    const NavigationCommand command =
+        std::abs(left.x) > std::abs(left.y)
+            ? (left.x > 0.0f ? NavigationCommand::Right : NavigationCommand::Left)
+            : (left.y > 0.0f ? NavigationCommand::Up : NavigationCommand::Down);
+    m_pending.push_back(InputEvent::Navigation(command, InputDevice::GamePad, padId));
+}
 
 void SdlInputSource::Feed(const SDL_Event& event)
 {
@@ -111,8 +275,27 @@ void SdlInputSource::Feed(const SDL_Event& event)
         }
         out.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
         out.key = *key;
-        break;
+        m_pending.push_back(out);
+        if (const std::optional<NavigationCommand> step = ToNavigation(*key);
+            step && event.type == SDL_KEYDOWN)
+        {
+            m_pending.push_back(InputEvent::Navigation(*step, InputDevice::Keyboard));
+        }
+        return;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(event.cdevice.which);
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(event.cdevice.which);
+        return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        FeedPadButton(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        return;
+    case SDL_CONTROLLERAXISMOTION:
+        FeedPadAxis(event.caxis.which, event.caxis.axis, AxisValue(event.caxis.value));
+        return;
     case SDL_TEXTINPUT:
         out.kind = InputEvent::Kind::TextInput;
         out.text = event.text.text;

@@ -11,9 +11,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/PointerHandlers.h"
@@ -239,6 +241,11 @@ void EventSystem::Process()
         {
         case TouchPhase::Began:
             state.data.delta = touch.deltaPosition;
+            state.indirect = touch.type == TouchType::Indirect;
+            if (!state.indirect)
+            {
+                m_focus.Hide();
+            }
             Press(state);
             break;
         case TouchPhase::Moved:
@@ -254,6 +261,61 @@ void EventSystem::Process()
         }
     }
     std::erase_if(m_pointers, [](const auto& entry) { return !entry.second.seen; });
+    Navigate();
+}
+
+InputField* EventSystem::EditingField() const
+{
+    GameObject* selected = m_selected.get();
+    InputField* field = selected != nullptr ? selected->GetComponent<InputField>() : nullptr;
+    return field != nullptr && field->isFocused() ? field : nullptr;
+}
+
+void EventSystem::Navigate()
+{
+    for (const NavigationEvent& step : Input::navigation())
+    {
+        if (EditingField() != nullptr)
+        {
+            if (step.device == InputDevice::Keyboard)
+            {
+                continue; // arrows and Return belong to the text being typed
+            }
+            SetSelectedGameObject(nullptr);
+        }
+        switch (step.command)
+        {
+        case NavigationCommand::Submit:
+            if (Button* button = m_focus.Submit())
+            {
+                Click(*button);
+            }
+            break;
+        case NavigationCommand::Back:
+            break; // the back key itself is Escape, read where screens close
+        default:
+            m_focus.Step(step.command);
+            break;
+        }
+    }
+}
+
+void EventSystem::Click(Button& button)
+{
+    GameObject* target = &button.gameObject();
+    UIRect rect;
+    FocusNavigator::ScreenRect(*target, rect);
+    PointerEventData data;
+    data.pointerId = kNavigationPointerId;
+    data.position = rect.center();
+    data.pressPosition = data.position;
+    data.pointerCurrentRaycast = target;
+    GameObject* press = FindHandler<IPointerDownHandler>(target);
+    GameObject* click = FindHandler<IPointerClickHandler>(target);
+    data.pointerPress = Ref<GameObject>(press != nullptr ? press : click);
+    Send<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    Send<IPointerUpHandler>(data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    Send<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
 void EventSystem::Press(PointerState& state)
@@ -266,14 +328,18 @@ void EventSystem::Press(PointerState& state)
     data.pointerCurrentRaycast = target;
     data.pressEventCamera = camera;
     state.taken = target != nullptr;
-    state.interactable = interactable;
-    GameObject* selectable =
-        target != nullptr && interactable ? FindHandler<ISelectHandler>(target) : nullptr;
-    if (m_selected.get() != nullptr && m_selected.get() != selectable)
+    // A pad's aiming touch drives drag surfaces as a finger does, but presses nothing clickable
+    // (the focus does that) and leaves the selection alone.
+    const bool clickable = target != nullptr && FindHandler<IPointerClickHandler>(target) != nullptr;
+    state.interactable = interactable && !(state.indirect && clickable);
+    GameObject* selectable = target != nullptr && state.interactable && !state.indirect
+                                 ? FindHandler<ISelectHandler>(target)
+                                 : nullptr;
+    if (!state.indirect && m_selected.get() != nullptr && m_selected.get() != selectable)
     {
         SetSelectedGameObject(nullptr);
     }
-    if (target == nullptr || !interactable)
+    if (target == nullptr || !state.interactable)
     {
         return;
     }
@@ -374,9 +440,19 @@ void EventSystem::OnDisable()
     if (m_runtime != nullptr)
     {
         m_runtime->RemoveSystem(m_hook);
+        m_focus.Hide();
+        m_focus.DestroyRing(*m_runtime);
         m_runtime = nullptr;
     }
     m_pointers.clear();
+}
+
+void EventSystem::LateUpdate()
+{
+    if (m_runtime != nullptr)
+    {
+        m_focus.Update(*m_runtime, gameObject());
+    }
 }
 
 } // namespace Corvel::UI

@@ -7,13 +7,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace Corvel::UI
 {
 
+class Button;
 class Canvas;
 class Graphic;
+class InputField;
 
 /// One element under a screen point.
 struct RaycastResult
@@ -34,6 +37,13 @@ struct RaycastResult
 ///
 /// A touch that began over an element is "taken" by the interface until it lifts: gameplay that
 /// reads raw touches asks IsTouchTaken and leaves it alone.
+///
+/// The keyboard and game pads reach the same buttons through a focus (FocusNavigator): the arrows,
+/// the d-pad and the left stick move it, Return and the pad's A press the focused button through
+/// its pointer handlers as a tap would (down, up, click). The keyboard's steps are left to a text
+/// field being typed into; a pad's step ends the edit. Touches a game pad's aiming stick makes up
+/// (TouchType::Indirect) reach drag surfaces as a finger does but press nothing clickable: one
+/// that lands on a clickable element is taken without reacting.
 ///
 /// One per scene; it processes while it is enabled. The input system must exist before it.
 class EventSystem : public Component
@@ -64,6 +74,16 @@ public:
     /// Deselects the previous element and selects `object` (null: none).
     void SetSelectedGameObject(GameObject* object);
 
+    /// The screen on top (the open popup, else the current panel): only its buttons take the
+    /// keyboard's and pad's focus. Null: the buttons of every screen canvas.
+    void SetFocusRoot(GameObject* root) { m_focus.SetRoot(root); }
+    GameObject* focusRoot() const { return m_focus.root(); }
+    /// The button the keyboard's and pad's focus shows on; null while the focus is hidden.
+    Button* focusedButton() const { return m_focus.visible() ? m_focus.focused() : nullptr; }
+    const FocusNavigator& focus() const { return m_focus; }
+    /// Pointer id of the presses the focus makes.
+    static constexpr int kNavigationPointerId = -1;
+
     /// Every element under a screen point, topmost first.
     static std::vector<RaycastResult> RaycastAll(glm::vec2 screenPosition);
 
@@ -73,6 +93,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     struct PointerState
@@ -81,6 +102,7 @@ private:
         bool taken = false;
         bool interactable = false;
         bool seen = false;
+        bool indirect = false; ///< made up by a game pad: never presses anything clickable
         Ref<GameObject> hovered;
         Ref<GameObject> clickTarget;
         Ref<GameObject> dragTarget;
@@ -98,9 +120,15 @@ private:
     void Move(PointerState& state);
     void Release(PointerState& state, bool canceled);
     void UpdateHover(PointerState& state, GameObject* target);
+    /// This frame's keyboard and pad steps.
+    void Navigate();
+    /// Presses and releases a button as a tap on it would.
+    void Click(Button& button);
+    InputField* EditingField() const;
 
     std::map<int, PointerState> m_pointers;
     Ref<GameObject> m_selected;
+    FocusNavigator m_focus;
     Hook m_hook;
     Runtime* m_runtime = nullptr;
 };

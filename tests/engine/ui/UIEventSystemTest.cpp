@@ -14,25 +14,6 @@ namespace Corvel::UI
 namespace
 {
 
-/// A button whose clicks, presses and releases are counted.
-struct CountedButton
-{
-    Button* button = nullptr;
-    int clicks = 0;
-    int downs = 0;
-    int ups = 0;
-    std::vector<Subscription> subscriptions;
-
-    void Attach(GameObject& object)
-    {
-        button = object.AddComponent<Button>();
-        subscriptions.push_back(button->onClick.Subscribe([this] { ++clicks; }));
-        subscriptions.push_back(
-            button->onPointerDown.Subscribe([this](const PointerEventData&) { ++downs; }));
-        subscriptions.push_back(button->onPointerUp.Subscribe([this](const PointerEventData&) { ++ups; }));
-    }
-};
-
 // Screen pixels equal canvas units here (1080 x 1920); the canvas origin is the screen centre.
 constexpr glm::vec2 kCentre{540.0f, 960.0f};
 
@@ -40,12 +21,12 @@ TEST(UIEventSystem, FadeGroupsDecideWhetherTouchesStopOrPassThrough)
 {
     Testing::UITestScene scene;
     Image& back = scene.ImageElement("Back", nullptr, {0, 0}, {400, 400});
-    CountedButton below;
+    Testing::CountedButton below;
     below.Attach(back.gameObject());
     GameObject& groupObject = scene.Element("Group", nullptr, {0, 0}, {400, 400});
     FadeGroup* group = groupObject.AddComponent<FadeGroup>();
     Image& front = scene.ImageElement("Front", &groupObject, {0, 0}, {200, 200});
-    CountedButton above;
+    Testing::CountedButton above;
     above.Attach(front.gameObject());
     scene.world.Step();
 
@@ -98,7 +79,7 @@ TEST(UIEventSystem, MasksClipTouchesToTheirRectangle)
     viewport.AddComponent<Mask>();
     // Half of the content sticks out to the right of the mask.
     Image& content = scene.ImageElement("Content", &viewport, {100, 0}, {200, 100});
-    CountedButton button;
+    Testing::CountedButton button;
     button.Attach(content.gameObject());
     scene.world.Step();
 
@@ -116,9 +97,9 @@ TEST(UIEventSystem, MasksClipTouchesToTheirRectangle)
 TEST(UIEventSystem, AClickNeedsThePressAndReleaseOnTheSameButton)
 {
     Testing::UITestScene scene;
-    CountedButton left;
+    Testing::CountedButton left;
     left.Attach(scene.ImageElement("Left", nullptr, {-200, 0}, {200, 200}).gameObject());
-    CountedButton right;
+    Testing::CountedButton right;
     right.Attach(scene.ImageElement("Right", nullptr, {200, 0}, {200, 200}).gameObject());
     scene.world.Step();
 
@@ -169,14 +150,14 @@ TEST(UIEventSystem, AClickNeedsThePressAndReleaseOnTheSameButton)
 TEST(UIEventSystem, TheTopmostCanvasAndTheLastSiblingWin)
 {
     Testing::UITestScene scene;
-    CountedButton first;
+    Testing::CountedButton first;
     first.Attach(scene.ImageElement("First", nullptr, {0, 0}, {300, 300}).gameObject());
-    CountedButton second;
+    Testing::CountedButton second;
     second.Attach(scene.ImageElement("Second", nullptr, {0, 0}, {300, 300}).gameObject());
     GameObject& overlay = scene.runtime().CreateObject("Overlay");
     Canvas* top = overlay.AddComponent<Canvas>();
     overlay.AddComponent<RectTransform>();
-    CountedButton onTop;
+    Testing::CountedButton onTop;
     onTop.Attach(scene.ImageElement("OnTop", &overlay, {0, 0}, {100, 100}).gameObject());
     scene.world.Step();
 

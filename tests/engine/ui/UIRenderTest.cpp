@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/FadeGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
@@ -124,6 +125,40 @@ TEST_F(UIRenderTest, ShapesFadeGroupsAndMasksShowInThePixels)
     EXPECT_TRUE(Near(Pixel(110, 100), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))) << "inside the mask";
     EXPECT_TRUE(Near(Pixel(130, 100), kBackground)) << "outside the mask";
     EXPECT_TRUE(Near(Pixel(85, 110), kBackground)) << "the mask's own image is hidden";
+}
+
+TEST_F(UIRenderTest, TheFocusRingDrawsOnTopAroundTheFocusedButtonUntilATouch)
+{
+    ASSERT_TRUE(gl.ready());
+    // A 60 x 40 red button centred: pixels x 70..130, y 80..120.
+    Image& image = scene.ImageElement("Button", nullptr, {0, 0}, {60, 40});
+    image.color = kRed;
+    image.gameObject().AddComponent<Button>()->transition = ButtonTransition::None;
+    // The ring's band lies between padding and padding + width outside the button, its padding
+    // breathing by kPulseGrow: some of it is band at every pulse.
+    const float nearEdge = FocusNavigator::kRingPadding + FocusNavigator::kPulseGrow;
+    const float farEdge = FocusNavigator::kRingPadding + FocusNavigator::kRingWidth;
+    ASSERT_LT(nearEdge, farEdge);
+    const int band = 130 + static_cast<int>(0.5f * (nearEdge + farEdge));
+    const int gap = 130 + static_cast<int>(0.5f * FocusNavigator::kRingPadding);
+    const auto isRing = [](const glm::vec4& c) { return c.r > 0.5f && c.g > 0.4f && c.b < 0.35f; };
+
+    scene.world.Step();
+    Draw();
+    EXPECT_TRUE(Near(gl.ReadPixel(band, 100), kBackground)) << "no ring before a step";
+    scene.touches.Navigate(NavigationCommand::Down);
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        scene.world.StepSeconds(FocusNavigator::kPulsePeriod * 0.3);
+        Draw();
+        EXPECT_TRUE(isRing(gl.ReadPixel(band, 100))) << "right of the button, frame " << frame;
+        EXPECT_TRUE(isRing(gl.ReadPixel(200 - band, 100))) << "left of the button, frame " << frame;
+        EXPECT_TRUE(Near(gl.ReadPixel(gap, 100), kBackground)) << "a gap between button and ring";
+        EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kRed)) << "the ring leaves the button seen";
+    }
+    scene.Tap({20.0f, 20.0f});
+    Draw();
+    EXPECT_TRUE(Near(gl.ReadPixel(band, 100), kBackground)) << "a touch hides the ring";
 }
 
 TEST_F(UIRenderTest, TextDrawsGlyphsInItsColourWhereItIsAligned)

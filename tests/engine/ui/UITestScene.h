@@ -1,14 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -17,6 +20,25 @@
 
 namespace Corvel::UI::Testing
 {
+
+/// A button whose clicks, presses and releases are counted.
+struct CountedButton
+{
+    Button* button = nullptr;
+    int clicks = 0;
+    int downs = 0;
+    int ups = 0;
+    std::vector<Subscription> subscriptions;
+
+    void Attach(GameObject& object)
+    {
+        button = object.AddComponent<Button>();
+        subscriptions.push_back(button->onClick.Subscribe([this] { ++clicks; }));
+        subscriptions.push_back(
+            button->onPointerDown.Subscribe([this](const PointerEventData&) { ++downs; }));
+        subscriptions.push_back(button->onPointerUp.Subscribe([this](const PointerEventData&) { ++ups; }));
+    }
+};
 
 /// A headless runtime with scripted touches, an event system and one screen canvas on a screen
 /// of the given size (the reference size by default, so canvas units are pixels).

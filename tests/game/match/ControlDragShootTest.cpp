@@ -9,6 +9,7 @@
 #include "engine/core/TemplateLibrary.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedTouchSource.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -26,6 +27,7 @@
 #include "game/match/PowerGaugeContainer.h"
 #include "game/presentation/DiscSkin.h"
 #include "support/GameWorld.h"
+#include "support/SdlEvents.h"
 
 namespace Corvel
 {
@@ -126,6 +128,17 @@ protected:
         game->world().Step();
     }
 
+    /// After a throw: lets the disc slide away and rest, and spawns the next one.
+    void ReadyNextDisc()
+    {
+        if (!control->canShoot())
+        {
+            game->world().StepSeconds(3.0);
+            disc = control->SpawnDisc(ApplicationManager::assets().themes[0].playerDisc, 1);
+            game->world().Step();
+        }
+    }
+
     ScriptedTouchSource source;
     std::unique_ptr<Testing::GameWorld> game;
     std::unique_ptr<InputSystem> input;
@@ -187,12 +200,7 @@ TEST_F(ControlDragShootTest, PullLengthSetsTheForce)
         shotEvents = 0;
         driver->releases = 0;
         driver->shots = 0;
-        if (!control->canShoot())
-        {
-            game->world().StepSeconds(3.0); // the previous disc slides away and rests
-            disc = control->SpawnDisc(ApplicationManager::assets().themes[0].playerDisc, 1);
-            game->world().Step();
-        }
+        ReadyNextDisc();
         Pull({0.0f, -c.pixels});
         EXPECT_EQ(driver->releases, 1);
         EXPECT_NEAR(control->dragVectorMagnitude(), c.magnitude, 1e-4f);
@@ -209,6 +217,56 @@ TEST_F(ControlDragShootTest, PullLengthSetsTheForce)
             EXPECT_EQ(disc->State(), DiscState::None);
         }
     }
+}
+
+TEST_F(ControlDragShootTest, AGamePadsAimingStickThrowsAsAFingerDoes)
+{
+    SdlInputSource pad;
+    input->SetSource(&pad);
+    const auto stick = [&](glm::vec2 deflection)
+    {
+        pad.Feed(Testing::PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTX, deflection.x, 1));
+        pad.Feed(Testing::PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTY, deflection.y, 1));
+    };
+    struct Case
+    {
+        const char* what;
+        glm::vec2 deflection; ///< as SDL reports it: y down is pulled back
+        bool releaseWithA;
+        float magnitude; ///< a full deflection is a full pull (30 % of the height, 40 % of the width)
+    };
+    const Case cases[] = {
+        {"full back, let go", {0.0f, 1.0f}, false, 1.0f},
+        {"half back, A", {0.0f, 0.5f}, true, 0.5f},
+        {"half back and half sideways, let go", {0.5f, 0.5f}, false, std::sqrt(0.5f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ReadyNextDisc();
+        shotEvents = 0;
+        driver->shots = 0;
+        stick(c.deflection);
+        game->world().Step(3);
+        EXPECT_EQ(disc->State(), DiscState::Aiming);
+        EXPECT_TRUE(control->aimVisible());
+        if (c.releaseWithA)
+        {
+            pad.Feed(Testing::PadButtonEvent(SDL_CONTROLLER_BUTTON_A, true, 1));
+            game->world().Step();
+            pad.Feed(Testing::PadButtonEvent(SDL_CONTROLLER_BUTTON_A, false, 1));
+        }
+        // The stick springs back within two frames, as a real one does.
+        stick(c.deflection * 0.3f);
+        game->world().Step();
+        stick(glm::vec2(0.0f));
+        game->world().Step(2);
+        EXPECT_EQ(driver->shots, 1);
+        EXPECT_EQ(shotEvents, 1);
+        EXPECT_NEAR(control->dragVectorMagnitude(), c.magnitude, 1e-3f);
+        EXPECT_EQ(disc->State(), DiscState::Shot);
+    }
+    input->SetSource(&source);
 }
 
 TEST_F(ControlDragShootTest, SidewaysOrUpwardPullNeverThrows)
