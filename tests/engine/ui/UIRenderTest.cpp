@@ -145,20 +145,20 @@ TEST_F(UIRenderTest, TheFocusRingDrawsOnTopAroundTheFocusedButtonUntilATouch)
 
     scene.world.Step();
     Draw();
-    EXPECT_TRUE(Near(gl.ReadPixel(band, 100), kBackground)) << "no ring before a step";
+    EXPECT_TRUE(Near(Pixel(band, 100), kBackground)) << "no ring before a step";
     scene.touches.Navigate(NavigationCommand::Down);
     for (int frame = 0; frame < 4; ++frame)
     {
         scene.world.StepSeconds(FocusNavigator::kPulsePeriod * 0.3);
         Draw();
-        EXPECT_TRUE(isRing(gl.ReadPixel(band, 100))) << "right of the button, frame " << frame;
-        EXPECT_TRUE(isRing(gl.ReadPixel(200 - band, 100))) << "left of the button, frame " << frame;
-        EXPECT_TRUE(Near(gl.ReadPixel(gap, 100), kBackground)) << "a gap between button and ring";
-        EXPECT_TRUE(Near(gl.ReadPixel(100, 100), kRed)) << "the ring leaves the button seen";
+        EXPECT_TRUE(isRing(Pixel(band, 100))) << "right of the button, frame " << frame;
+        EXPECT_TRUE(isRing(Pixel(200 - band, 100))) << "left of the button, frame " << frame;
+        EXPECT_TRUE(Near(Pixel(gap, 100), kBackground)) << "a gap between button and ring";
+        EXPECT_TRUE(Near(Pixel(100, 100), kRed)) << "the ring leaves the button seen";
     }
     scene.Tap({20.0f, 20.0f});
     Draw();
-    EXPECT_TRUE(Near(gl.ReadPixel(band, 100), kBackground)) << "a touch hides the ring";
+    EXPECT_TRUE(Near(Pixel(band, 100), kBackground)) << "a touch hides the ring";
 }
 
 TEST_F(UIRenderTest, TextDrawsGlyphsInItsColourWhereItIsAligned)
