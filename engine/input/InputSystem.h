@@ -19,7 +19,7 @@ namespace Corvel
 /// one frame still reports Began on that frame and Ended on the next, so a tap is never lost and
 /// every touch is seen down before it is seen up. Touches are listed oldest first.
 ///
-/// The newest input system is the current one that Input reads; it adds itself to the runtime.
+/// It adds itself to the runtime; Input reads the current runtime's newest one.
 class InputSystem : public RuntimeSystem
 {
 public:
@@ -27,8 +27,6 @@ public:
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
-
-    static InputSystem* Current() { return s_current; }
 
     void SetSource(InputSource* source) { m_source = source; }
     InputSource* source() const { return m_source; }
@@ -67,8 +65,6 @@ private:
     std::array<bool, static_cast<std::size_t>(KeyCode::Count)> m_down{};
     std::array<bool, static_cast<std::size_t>(KeyCode::Count)> m_up{};
     std::string m_inputString;
-    InputSystem* m_previous = nullptr;
-    static inline InputSystem* s_current = nullptr;
 };
 
 } // namespace Corvel
