@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/ScopedCurrent.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
 #include "support/HeadlessWorld.h"
 
@@ -127,6 +128,30 @@ TEST(RuntimeSystemLookupDeathTest, AMissingSystemStopsWithItsTypeNamed)
             world.runtime().System<Radio>();
         },
         "System<.*Radio>\\(\\): no such system");
+}
+
+TEST(RuntimeSystemLookup, AComponentUsesItsOwnRuntimeWhileANewerOneIsCurrent)
+{
+    auto first = std::make_unique<HeadlessWorld>();
+    PhysicsWorld firstPhysics(first->runtime());
+    GameObject& box = first->runtime().CreateObject("Box");
+    box.SetActive(false);
+    auto* collider = box.AddComponent<BoxCollider>();
+    collider->size = glm::vec3(2.0f);
+
+    HeadlessWorld second;
+    PhysicsWorld secondPhysics(second.runtime());
+    ASSERT_EQ(Runtime::TryCurrent(), &second.runtime());
+    EXPECT_EQ(&collider->runtime(), &first->runtime());
+
+    // The collider joins the world of its own runtime, not the current one's.
+    box.SetActive(true);
+    RaycastHit hit;
+    EXPECT_TRUE(firstPhysics.Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), hit, 10.0f, kAllLayers, false));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_FALSE(
+        secondPhysics.Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), hit, 10.0f, kAllLayers, false));
+    EXPECT_EQ(Physics::world(), &secondPhysics) << "static helpers read the current runtime";
 }
 
 TEST(ScopedCurrentGuard, TheNewestLivingGuardWinsWhateverOrderGuardsGo)
