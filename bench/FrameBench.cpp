@@ -122,10 +122,11 @@ void MatchFrameCpu(benchmark::State& state)
         Subscription join = GameManager::onLevelLoaded.Subscribe(
             [&]
             {
-                if (attached != Runtime::TryCurrent())
+                Runtime& runtime = GameManager::Instance()->runtime();
+                if (attached != &runtime)
                 {
-                    attached = Runtime::TryCurrent();
-                    Runtime::Current().AddSystem(timer);
+                    attached = &runtime;
+                    runtime.AddSystem(timer);
                 }
             });
         std::ostringstream captured;

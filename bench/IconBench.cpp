@@ -39,7 +39,6 @@ public:
         : m_content(LoadContent()), m_templates(LoadTemplates()), m_config(m_content.config),
           m_assets(m_content.assets)
     {
-        TemplateLibrary::SetCurrent(&m_templates);
         CreateRecordsOnlyApplication(m_runtime, m_config, m_assets, m_datas);
         icons = m_runtime.CreateObject("Icons").AddComponent<IconRenderer>();
         categories = CatalogueIcons::AllItems(m_assets);
@@ -48,11 +47,7 @@ public:
         render->SetPresentToWindow(false);
         Step();
     }
-    ~IconScene()
-    {
-        render.reset();
-        TemplateLibrary::SetCurrent(nullptr);
-    }
+    ~IconScene() { render.reset(); }
     IconScene(const IconScene&) = delete;
     IconScene& operator=(const IconScene&) = delete;
 
@@ -89,6 +84,7 @@ private:
     GameAssets m_assets;
     GameDatas m_datas;
     Runtime m_runtime;
+    ScopedTemplates m_templatesCurrent{&m_templates};
 };
 
 /// What drawing every icon of the shop at once costs: every catalogue item staged, drawn into its

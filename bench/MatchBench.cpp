@@ -69,7 +69,7 @@ void AIPlanOnARealLevel(benchmark::State& state)
     GameDatas datas;
     Runtime runtime;
     PhysicsWorld physics(runtime);
-    TemplateLibrary::SetCurrent(&templates.value());
+    const ScopedTemplates templatesCurrent(&templates.value());
     CreateRecordsOnlyApplication(runtime, config, assets, datas);
     GameObject& level = runtime.Instantiate(*templates->Find("Classic_Level_12"));
     GameObject& discObject = runtime.Instantiate(*templates->Find("EnemyDisc"), glm::vec3(0, 0, 1.5f),
@@ -98,7 +98,6 @@ void AIPlanOnARealLevel(benchmark::State& state)
     state.counters["cpu_p99_ms"] = Quantile(cpu, 0.99);
     state.SetLabel(ai->traceByRecasting ? "one plan, a ray per trace step; a frame is 16.7 ms"
                                         : "one plan; a frame is 16.7 ms");
-    TemplateLibrary::SetCurrent(nullptr);
     Log::SetEcho(true);
 }
 BENCHMARK(AIPlanOnARealLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

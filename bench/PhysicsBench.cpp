@@ -190,18 +190,19 @@ struct RealLevel
         }();
         config = records->config;
         assets = records->assets;
-        TemplateLibrary::SetCurrent(&templates.value());
-        CreateRecordsOnlyApplication(runtime, config, assets, datas);
-        GameObject& level = runtime.Instantiate(*templates->Find("Classic_Level_12"));
-        for (int i = 0; i < kDiscs; ++i)
         {
-            GameObject& disc =
-                runtime.Instantiate(*templates->Find("EnemyDisc"), Spot(i), glm::quat(1, 0, 0, 0), &level);
-            // Physics only: the disc's game side (scores, labels) stays out of the measurement.
-            disc.GetComponent<Disc>()->SetEnabled(false);
-            discs.push_back(disc.GetComponent<Rigidbody>());
+            const ScopedTemplates templatesCurrent(&templates.value());
+            CreateRecordsOnlyApplication(runtime, config, assets, datas);
+            GameObject& level = runtime.Instantiate(*templates->Find("Classic_Level_12"));
+            for (int i = 0; i < kDiscs; ++i)
+            {
+                GameObject& disc = runtime.Instantiate(*templates->Find("EnemyDisc"), Spot(i),
+                                                       glm::quat(1, 0, 0, 0), &level);
+                // Physics only: the disc's game side (scores, labels) stays out of the measurement.
+                disc.GetComponent<Disc>()->SetEnabled(false);
+                discs.push_back(disc.GetComponent<Rigidbody>());
+            }
         }
-        TemplateLibrary::SetCurrent(nullptr);
         // Let the discs land and come to rest.
         for (int i = 0; i < 240; ++i)
         {

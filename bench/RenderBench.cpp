@@ -134,7 +134,7 @@ void RenderFrameOfALevel(benchmark::State& state)
     {
         Runtime runtime;
         PhysicsWorld physics(runtime);
-        TemplateLibrary::SetCurrent(&templates.value());
+        const ScopedTemplates templatesCurrent(&templates.value());
         CreateRecordsOnlyApplication(runtime, config, assets, datas);
         runtime.Instantiate(*templates->Find("Classic_Level_12"));
         GameObject& eye = runtime.CreateObject("Main Camera");
@@ -157,7 +157,6 @@ void RenderFrameOfALevel(benchmark::State& state)
             render.ReadPixel(270, 480); // waits for the GPU to finish the frame
         }
         state.counters["draws"] = render.stats().drawCalls;
-        TemplateLibrary::SetCurrent(nullptr);
     }
 }
 BENCHMARK(RenderFrameOfALevel)->Unit(benchmark::kMillisecond);

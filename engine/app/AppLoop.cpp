@@ -77,7 +77,7 @@ long AppLoop::RunInWindow(Runtime& runtime, const Settings& settings, GlWindow& 
 {
     // The window's events feed the input system when the game installed one without a source.
     SdlInputSource sdlInput;
-    InputSystem* input = InputSystem::Current();
+    InputSystem* input = runtime.SystemOrNull<InputSystem>();
     if (input != nullptr && input->source() == nullptr)
     {
         input->SetSource(&sdlInput);

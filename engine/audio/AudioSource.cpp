@@ -17,6 +17,12 @@ void AudioSource::Fields(FieldVisitor& v)
     v("output", output);
 }
 
+AudioSystem* AudioSource::System() const
+{
+    Runtime* runtime = runtimeOrNull();
+    return runtime != nullptr ? runtime->SystemOrNull<AudioSystem>() : nullptr;
+}
+
 AudioClipPtr AudioSource::ResolvedClip() const
 {
     if (clipObject)
@@ -28,7 +34,7 @@ AudioClipPtr AudioSource::ResolvedClip() const
 
 void AudioSource::Play()
 {
-    AudioSystem* system = AudioSystem::Current();
+    AudioSystem* system = System();
     if (system == nullptr)
     {
         return;
@@ -46,7 +52,7 @@ void AudioSource::Play()
 
 void AudioSource::Stop()
 {
-    if (AudioSystem* system = AudioSystem::Current())
+    if (AudioSystem* system = System())
     {
         system->Stop(m_voice);
     }
@@ -55,7 +61,7 @@ void AudioSource::Stop()
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale)
 {
-    if (AudioSystem* system = AudioSystem::Current())
+    if (AudioSystem* system = System())
     {
         system->Play(oneShot, output, volume * volumeScale, false, pitch);
     }
@@ -63,14 +69,14 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale)
 
 bool AudioSource::isPlaying() const
 {
-    AudioSystem* system = AudioSystem::Current();
+    AudioSystem* system = System();
     return system != nullptr && m_voice != 0 && system->IsPlaying(m_voice);
 }
 
 void AudioSource::SetVolume(float value)
 {
     volume = value;
-    if (AudioSystem* system = AudioSystem::Current())
+    if (AudioSystem* system = System())
     {
         system->SetVolume(m_voice, volume);
     }

@@ -46,6 +46,9 @@ protected:
     void OnDisable() override;
 
 private:
+    /// The audio system of this source's runtime; null when it has none (headless runs).
+    AudioSystem* System() const;
+
     AudioSystem::VoiceId m_voice = 0;
 };
 

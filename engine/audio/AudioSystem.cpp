@@ -16,7 +16,6 @@ namespace
 {
 constexpr int kChunkFrames = 1024;
 
-AudioSystem* s_current = nullptr;
 /// Counts device openings, so a clip converted for an earlier opening is converted again.
 std::uint64_t s_deviceGeneration = 0;
 bool s_deviceInUse = false;
@@ -100,9 +99,8 @@ Mix_Chunk* ChunkFor(AudioClip& clip)
 } // namespace
 
 AudioSystem::AudioSystem(Runtime& runtime, AudioMixer& mixer, bool openDevice)
-    : m_runtime(runtime), m_mixer(mixer), m_previous(s_current)
+    : m_runtime(runtime), m_mixer(mixer)
 {
-    s_current = this;
     m_runtime.AddSystem(*this);
     m_mixerChanged = m_mixer.onChanged.Subscribe([this](std::string_view, float) { ApplyGains(); });
     if (openDevice)
@@ -119,16 +117,6 @@ AudioSystem::~AudioSystem()
         CloseDevice();
     }
     m_runtime.RemoveSystem(*this);
-    if (s_current == this)
-    {
-        s_current = m_previous;
-    }
-}
-
-AudioSystem* AudioSystem::Current()
-{
-    Runtime* runtime = Runtime::TryCurrent();
-    return s_current != nullptr && runtime == &s_current->m_runtime ? s_current : nullptr;
 }
 
 bool AudioSystem::OpenDevice()

@@ -48,9 +48,6 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    /// The system of the current runtime; null when there is none.
-    static AudioSystem* Current();
-
     bool deviceOpen() const { return m_deviceOpen; }
     AudioMixer& mixer() const { return m_mixer; }
 
@@ -106,7 +103,6 @@ private:
     std::vector<Voice> m_voices;
     std::vector<VoiceId> m_channelVoice; ///< the voice each channel last started
     std::vector<PlayRecord> m_played;
-    AudioSystem* m_previous = nullptr;
 };
 
 } // namespace Corvel

@@ -22,7 +22,7 @@ void CameraBrain::Fields(FieldVisitor& v)
 
 void CameraBrain::OnEnable()
 {
-    m_system = &Runtime::Current().OwnedSystem<CameraBrainSystem>();
+    m_system = &runtime().OwnedSystem<CameraBrainSystem>();
     m_system->Add(*this);
 }
 

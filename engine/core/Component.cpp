@@ -1,5 +1,8 @@
 #include "engine/core/Component.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -92,19 +95,35 @@ void Component::Sleep(bool stopSequences)
     }
 }
 
+Runtime* Component::runtimeOrNull() const
+{
+    return m_runtime != nullptr ? m_runtime : Runtime::TryCurrent();
+}
+
+Runtime& Component::runtime() const
+{
+    Runtime* runtime = runtimeOrNull();
+    if (runtime == nullptr)
+    {
+        Log::Error(std::string(typeName()), "runtime(): no runtime is alive");
+        std::abort();
+    }
+    return *runtime;
+}
+
 CoroutineHandle Component::StartCoroutine(Coroutine routine)
 {
-    return Runtime::Current().StartCoroutine(*this, std::move(routine));
+    return runtime().StartCoroutine(*this, std::move(routine));
 }
 
 void Component::StopCoroutine(CoroutineHandle handle)
 {
-    Runtime::Current().StopCoroutine(handle);
+    runtime().StopCoroutine(handle);
 }
 
 void Component::StopAllCoroutines()
 {
-    if (Runtime* runtime = Runtime::TryCurrent())
+    if (Runtime* runtime = runtimeOrNull())
     {
         runtime->StopCoroutinesOf(*this);
     }

@@ -48,6 +48,12 @@ public:
 
     GameObject& gameObject() const { return *m_gameObject; }
     Transform& transform() const;
+    /// The runtime this component lives in, where it finds its systems (runtime().System<T>()).
+    /// Before its object joins a runtime (a template being built), the current runtime; stops the
+    /// program with an error when no runtime is alive at all.
+    Runtime& runtime() const;
+    /// The same, or null when no runtime is alive (a component outliving its runtime).
+    Runtime* runtimeOrNull() const;
 
     bool enabled() const { return m_enabled; }
     /// OnDestroy has run: the component is gone for the game even while its memory lingers.

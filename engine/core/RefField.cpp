@@ -5,23 +5,9 @@
 namespace Corvel
 {
 
-namespace
-{
-ReferenceContext*& CurrentContext()
-{
-    static ReferenceContext* context = nullptr;
-    return context;
-}
-} // namespace
-
 ReferenceContext* ReferenceContext::Current()
 {
-    return CurrentContext();
-}
-
-void ReferenceContext::SetCurrent(ReferenceContext* context)
-{
-    CurrentContext() = context;
+    return ScopedCurrent<ReferenceContext>::Get();
 }
 
 namespace detail

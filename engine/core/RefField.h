@@ -8,6 +8,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ScopedCurrent.h"
 
 namespace Corvel
 {
@@ -31,8 +32,9 @@ public:
     virtual void Defer(std::string path, std::string fieldPath, std::string typeName,
                        std::function<bool(GameObject*)> assign) = 0;
 
+    /// The context of the tree being built or copied (installed by a ScopedCurrent for the
+    /// duration); null outside.
     static ReferenceContext* Current();
-    static void SetCurrent(ReferenceContext* context);
 };
 
 namespace detail

@@ -1,6 +1,9 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <cxxabi.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -14,12 +17,6 @@ namespace Corvel
 
 namespace
 {
-Runtime*& CurrentRuntime()
-{
-    static Runtime* current = nullptr;
-    return current;
-}
-
 template <class F> void ForEachInSubtree(GameObject& object, F&& f)
 {
     f(object);
@@ -33,8 +30,6 @@ template <class F> void ForEachInSubtree(GameObject& object, F&& f)
 
 Runtime::Runtime()
 {
-    m_previous = CurrentRuntime();
-    CurrentRuntime() = this;
     Time::Reset();
     m_scenes.push_back(std::make_unique<Scene>(kInitScene));
     m_activeScene = m_scenes.back().get();
@@ -74,17 +69,27 @@ Runtime::~Runtime()
             c->m_runtime = nullptr;
         }
     }
-    CurrentRuntime() = m_previous;
 }
 
 Runtime& Runtime::Current()
 {
-    return *CurrentRuntime();
+    return *ScopedCurrent<Runtime>::Get();
 }
 
 Runtime* Runtime::TryCurrent()
 {
-    return CurrentRuntime();
+    return ScopedCurrent<Runtime>::Get();
+}
+
+void Runtime::MissingSystem(const char* mangledType)
+{
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangledType, nullptr, nullptr, &status);
+    Log::Error("Runtime", std::string("System<") +
+                              (status == 0 && readable != nullptr ? readable : mangledType) +
+                              ">(): no such system was added to this runtime");
+    std::free(readable);
+    std::abort();
 }
 
 Scene& Runtime::ResetActiveScene(std::string name)
@@ -709,12 +714,14 @@ void Runtime::AddSystem(RuntimeSystem& system)
     if (std::find(m_systems.begin(), m_systems.end(), &system) == m_systems.end())
     {
         m_systems.push_back(&system);
+        m_systemCache.clear();
     }
 }
 
 void Runtime::RemoveSystem(RuntimeSystem& system)
 {
     std::erase(m_systems, &system);
+    m_systemCache.clear();
 }
 
 GameObject* Runtime::FindObject(std::string_view name) const

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ScopedCurrent.h"
 
 namespace Corvel
 {
@@ -38,8 +40,12 @@ public:
     virtual void OnRender() {}
 };
 
-/// The game runtime: scenes, objects, the frame loop, timed sequences and deferred destruction. One runtime
-/// is current at a time (the application's, or a test's).
+/// The game runtime: scenes, objects, the frame loop, timed sequences and deferred destruction.
+///
+/// Systems (physics, audio, input, render, tweens, ...) are found one way: System<T>() from the
+/// runtime they were added to; a component reaches it through runtime(). The newest runtime alive
+/// is the current one (a ScopedCurrent it holds): the fallback of static helpers (Input, Physics)
+/// and of code with no component at hand.
 ///
 /// Frame order of Step():
 ///   1. input;
@@ -87,16 +93,46 @@ public:
 
     void AddSystem(RuntimeSystem& system);
     void RemoveSystem(RuntimeSystem& system);
-    /// A system the runtime owns (the tween manager, the camera brains' placement): made and added
-    /// on the first request, destroyed with the runtime after its objects.
+
+    /// The newest system of type T added to this runtime (by AddSystem or OwnedSystem); null when
+    /// there is none. Cheap enough for every frame: the answer per type is kept until a system is
+    /// added or removed.
+    template <class T> T* SystemOrNull()
+    {
+        const void* key = &kSystemKey<T>;
+        for (const SystemCacheEntry& entry : m_systemCache)
+        {
+            if (entry.key == key)
+            {
+                return static_cast<T*>(entry.system);
+            }
+        }
+        T* found = nullptr;
+        for (auto it = m_systems.rbegin(); it != m_systems.rend() && found == nullptr; ++it)
+        {
+            found = dynamic_cast<T*>(*it);
+        }
+        m_systemCache.push_back({key, found});
+        return found;
+    }
+    /// The newest system of type T; stops the program with an error naming the type when this
+    /// runtime has none (a wiring fault, never a content one).
+    template <class T> T& System()
+    {
+        if (T* system = SystemOrNull<T>())
+        {
+            return *system;
+        }
+        MissingSystem(typeid(T).name());
+    }
+    /// A system the runtime owns (the tween manager, the camera brains' placement): the one
+    /// System<T>() finds, else made and added on the first request and destroyed with the runtime
+    /// after its objects.
     template <class T> T& OwnedSystem()
     {
-        for (const auto& system : m_ownedSystems)
+        if (T* existing = SystemOrNull<T>())
         {
-            if (auto* typed = dynamic_cast<T*>(system.get()))
-            {
-                return *typed;
-            }
+            return *existing;
         }
         auto system = std::make_unique<T>();
         T& raw = *system;
@@ -150,6 +186,15 @@ private:
         std::weak_ptr<Component> ownerAlive;
         bool cancelled = false;
     };
+    struct SystemCacheEntry
+    {
+        const void* key = nullptr; ///< &kSystemKey<T>
+        void* system = nullptr;    ///< the T* found, or null
+    };
+    /// One address per system type, to key the lookup cache.
+    template <class T> static constexpr char kSystemKey = 0;
+    [[noreturn]] static void MissingSystem(const char* mangledType);
+
     struct PendingDestroy
     {
         std::weak_ptr<GameObject> object;
@@ -194,6 +239,8 @@ private:
     /// Every listed component, kept alive for a walk that may destroy any of them.
     std::vector<std::shared_ptr<Component>> Snapshot() const;
 
+    /// First member, so the runtime stays current until the very end of its teardown.
+    ScopedCurrent<Runtime> m_current{*this};
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_activeScene = nullptr;
     Scene* m_persistentScene = nullptr;
@@ -205,10 +252,10 @@ private:
     std::vector<RuntimeSystem*> m_systems;
     std::vector<RuntimeSystem*> m_systemsNow;
     std::vector<std::unique_ptr<RuntimeSystem>> m_ownedSystems;
+    std::vector<SystemCacheEntry> m_systemCache;
     double m_fixedAccumulator = 0.0;
     bool m_quitRequested = false;
     bool m_presentationHidden = false;
-    Runtime* m_previous = nullptr;
 };
 
 } // namespace Corvel

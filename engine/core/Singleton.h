@@ -21,7 +21,7 @@ protected:
         if (s_instance != nullptr && s_instance != static_cast<T*>(this))
         {
             m_duplicate = true;
-            Runtime::Current().Destroy(gameObject());
+            runtime().Destroy(gameObject());
             return;
         }
         s_instance = static_cast<T*>(this);

@@ -18,12 +18,6 @@ using nlohmann::json;
 
 namespace
 {
-const TemplateLibrary*& CurrentLibrary()
-{
-    static const TemplateLibrary* library = nullptr;
-    return library;
-}
-
 constexpr int kMaxNesting = 16;
 /// Objects inside objects, counted through nested templates; deeper trees are refused rather than
 /// built by recursion.
@@ -222,18 +216,7 @@ private:
     std::vector<std::weak_ptr<GameObject>> m_externals;
 };
 
-class ScopedReferences
-{
-public:
-    explicit ScopedReferences(ReferenceContext* context) : m_previous(ReferenceContext::Current())
-    {
-        ReferenceContext::SetCurrent(context);
-    }
-    ~ScopedReferences() { ReferenceContext::SetCurrent(m_previous); }
-
-private:
-    ReferenceContext* m_previous;
-};
+using ScopedReferences = ScopedCurrent<ReferenceContext>;
 
 std::string Join(const std::string& path, const std::string& member)
 {
@@ -542,12 +525,7 @@ std::shared_ptr<GameObject> TemplateLibrary::Copy(const GameObject& original) co
 
 const TemplateLibrary* TemplateLibrary::Current()
 {
-    return CurrentLibrary();
-}
-
-void TemplateLibrary::SetCurrent(const TemplateLibrary* library)
-{
-    CurrentLibrary() = library;
+    return ScopedTemplates::Get();
 }
 
 json SerializeObject(const GameObject& root)

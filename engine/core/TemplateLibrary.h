@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/ScopedCurrent.h"
 
 namespace Corvel
 {
@@ -56,9 +57,9 @@ public:
     /// pointing into the copy and references outside it kept.
     std::shared_ptr<GameObject> Copy(const GameObject& original) const;
 
-    /// The library Instantiate reads nested templates from; set by the application.
+    /// The library Instantiate reads nested templates from: the one of the newest
+    /// ScopedTemplates alive (the session's, or a test's); null when none.
     static const TemplateLibrary* Current();
-    static void SetCurrent(const TemplateLibrary* library);
 
 private:
     std::shared_ptr<GameObject> BuildWith(const ObjectTemplate& objectTemplate,
@@ -66,6 +67,9 @@ private:
 
     std::map<std::string, ObjectTemplate, std::less<>> m_templates;
 };
+
+/// Makes a library the one Instantiate builds nested templates from while the guard lives.
+using ScopedTemplates = ScopedCurrent<const TemplateLibrary>;
 
 /// Writes a live object tree back into template form (the debug dump, and object copies).
 nlohmann::json SerializeObject(const GameObject& root);

@@ -45,7 +45,7 @@ DevOverlay::DevOverlay(GlWindow& window, RenderSystem& render, bool visible)
     m_sceneHook = render.AddPostSceneHook(
         [this](const Camera& camera)
         {
-            PhysicsWorld* physics = PhysicsWorld::Current();
+            PhysicsWorld* physics = m_render.runtime().SystemOrNull<PhysicsWorld>();
             if (!m_visible || !m_physicsOutlines || physics == nullptr || &camera != Camera::main())
             {
                 return;

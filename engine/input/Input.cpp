@@ -5,6 +5,16 @@
 namespace Corvel
 {
 
+namespace
+{
+/// The current runtime's newest input system; null without one (headless tests, tools).
+const InputSystem* System()
+{
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime != nullptr ? runtime->SystemOrNull<InputSystem>() : nullptr;
+}
+} // namespace
+
 int Input::touchCount()
 {
     return static_cast<int>(touches().size());
@@ -23,7 +33,7 @@ Touch Input::GetTouch(int index)
 const std::vector<Touch>& Input::touches()
 {
     static const std::vector<Touch> none;
-    const InputSystem* system = InputSystem::Current();
+    const InputSystem* system = System();
     return system != nullptr ? system->touches() : none;
 }
 
@@ -44,33 +54,33 @@ float Input::GetAxisRaw(std::string_view axis)
 
 bool Input::GetKey(KeyCode key)
 {
-    const InputSystem* system = InputSystem::Current();
+    const InputSystem* system = System();
     return system != nullptr && system->GetKey(key);
 }
 
 bool Input::GetKeyDown(KeyCode key)
 {
-    const InputSystem* system = InputSystem::Current();
+    const InputSystem* system = System();
     return system != nullptr && system->GetKeyDown(key);
 }
 
 bool Input::GetKeyUp(KeyCode key)
 {
-    const InputSystem* system = InputSystem::Current();
+    const InputSystem* system = System();
     return system != nullptr && system->GetKeyUp(key);
 }
 
 const std::string& Input::inputString()
 {
     static const std::string empty;
-    const InputSystem* system = InputSystem::Current();
+    const InputSystem* system = System();
     return system != nullptr ? system->inputString() : empty;
 }
 
 const std::vector<NavigationEvent>& Input::navigation()
 {
     static const std::vector<NavigationEvent> none;
-    const InputSystem* system = InputSystem::Current();
+    const InputSystem* system = System();
     return system != nullptr ? system->navigation() : none;
 }
 

@@ -10,20 +10,14 @@
 namespace Corvel
 {
 
-InputSystem::InputSystem(Runtime& runtime, InputSource* source)
-    : m_runtime(runtime), m_source(source), m_previous(s_current)
+InputSystem::InputSystem(Runtime& runtime, InputSource* source) : m_runtime(runtime), m_source(source)
 {
-    s_current = this;
     m_runtime.AddSystem(*this);
 }
 
 InputSystem::~InputSystem()
 {
     m_runtime.RemoveSystem(*this);
-    if (s_current == this)
-    {
-        s_current = m_previous;
-    }
 }
 
 void InputSystem::OnInput()

@@ -31,7 +31,7 @@ namespace Corvel
 /// After A the stick must come back to the dead zone before it aims again. A pad's A while it is
 /// not aiming, its d-pad and left stick, the arrows, Return and Escape are the frame's navigation.
 ///
-/// The newest input system is the current one that Input reads; it adds itself to the runtime.
+/// It adds itself to the runtime; Input reads the current runtime's newest one.
 class InputSystem : public RuntimeSystem
 {
 public:
@@ -39,8 +39,6 @@ public:
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
-
-    static InputSystem* Current() { return s_current; }
 
     /// Where the aiming stick's touch goes down and how far it pulls.
     struct PadAim
@@ -115,8 +113,6 @@ private:
     std::string m_inputString;
     std::vector<NavigationEvent> m_navigation;
     std::map<long long, PadState> m_pads;
-    InputSystem* m_previous = nullptr;
-    static inline InputSystem* s_current = nullptr;
 };
 
 } // namespace Corvel

@@ -83,7 +83,7 @@ std::pair<glm::vec3, glm::vec3> Collider::bounds() const
 
 void Collider::OnEnable()
 {
-    if (PhysicsWorld* world = PhysicsWorld::Current())
+    if (PhysicsWorld* world = runtime().SystemOrNull<PhysicsWorld>())
     {
         world->impl().Register(*this);
     }

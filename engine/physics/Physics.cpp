@@ -14,13 +14,13 @@ Rigidbody* RaycastHit::rigidbody() const
 
 glm::vec3 Physics::gravity()
 {
-    const PhysicsWorld* w = PhysicsWorld::Current();
+    const PhysicsWorld* w = Physics::world();
     return w != nullptr ? w->gravity() : kDefaultGravity;
 }
 
 void Physics::SetGravity(const glm::vec3& gravity)
 {
-    if (PhysicsWorld* w = PhysicsWorld::Current())
+    if (PhysicsWorld* w = Physics::world())
     {
         w->SetGravity(gravity);
         return;
@@ -31,14 +31,14 @@ void Physics::SetGravity(const glm::vec3& gravity)
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       LayerMask layerMask, bool hitTriggers)
 {
-    PhysicsWorld* w = PhysicsWorld::Current();
+    PhysicsWorld* w = Physics::world();
     return w != nullptr && w->Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance, LayerMask layerMask, bool hitTriggers)
 {
-    PhysicsWorld* w = PhysicsWorld::Current();
+    PhysicsWorld* w = Physics::world();
     if (w == nullptr)
     {
         return {};
@@ -48,7 +48,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
 {
-    if (PhysicsWorld* w = PhysicsWorld::Current())
+    if (PhysicsWorld* w = Physics::world())
     {
         w->IgnoreLayerCollision(layerA, layerB, ignore);
         return;
@@ -58,13 +58,14 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB)
 {
-    const PhysicsWorld* w = PhysicsWorld::Current();
+    const PhysicsWorld* w = Physics::world();
     return w != nullptr && w->GetIgnoreLayerCollision(layerA, layerB);
 }
 
 PhysicsWorld* Physics::world()
 {
-    return PhysicsWorld::Current();
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime != nullptr ? runtime->SystemOrNull<PhysicsWorld>() : nullptr;
 }
 
 } // namespace Corvel

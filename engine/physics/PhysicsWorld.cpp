@@ -24,12 +24,6 @@ constexpr float kSweptShare = 0.8f;
 /// A body's inertia never drops below that of a 1 cm ball of its mass (shapes scaled towards 0).
 constexpr float kMinUnitInertia = 4e-5f;
 
-std::vector<std::pair<Runtime*, PhysicsWorld*>>& Worlds()
-{
-    static std::vector<std::pair<Runtime*, PhysicsWorld*>> worlds;
-    return worlds;
-}
-
 const PhysicsLink* LinkOf(const btCollisionObject* object)
 {
     return object != nullptr ? static_cast<const PhysicsLink*>(object->getUserPointer()) : nullptr;
@@ -158,7 +152,6 @@ btVector3 Factor(const glm::bvec3& frozen)
 PhysicsWorld::PhysicsWorld(Runtime& runtime, int subSteps)
     : m_impl(std::make_unique<Impl>(*this, runtime, subSteps))
 {
-    Worlds().emplace_back(&runtime, this);
     runtime.AddSystem(*this);
     // Components that woke before the world existed join it now.
     for (Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
@@ -190,22 +183,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime, int subSteps)
 PhysicsWorld::~PhysicsWorld()
 {
     m_impl->runtime.RemoveSystem(*this);
-    std::erase_if(Worlds(), [this](const auto& entry) { return entry.second == this; });
     m_impl.reset();
-}
-
-PhysicsWorld* PhysicsWorld::Current()
-{
-    Runtime* runtime = Runtime::TryCurrent();
-    const auto& worlds = Worlds();
-    for (auto it = worlds.rbegin(); it != worlds.rend(); ++it)
-    {
-        if (it->first == runtime)
-        {
-            return it->second;
-        }
-    }
-    return nullptr;
 }
 
 void PhysicsWorld::OnFixedStep(float h)

@@ -15,9 +15,9 @@ namespace Corvel
 {
 
 /// The Bullet world, driven by the runtime's fixed steps. Constructing it adds it to the runtime
-/// (AddSystem; adding it again does nothing) and takes in the colliders and rigid bodies already
-/// awake; from then on every enabled collider and rigid body of that runtime takes part. Destroy
-/// it before its runtime.
+/// (AddSystem; adding it again does nothing; components find it with runtime().System<PhysicsWorld>()) and
+/// takes in the colliders and rigid bodies already awake; from then on every enabled collider and rigid body
+/// of that runtime takes part. Destroy it before its runtime.
 ///
 /// Each fixed step of length h:
 ///   1. poses moved by game code go to Bullet: dynamic bodies are teleported, kinematic bodies get
@@ -92,9 +92,6 @@ public:
     /// Outlines of every collider as line segments (pairs of points, one colour per point): the
     /// developer overlay's physics view. Triggers are yellow, sleeping bodies grey.
     void CollectDebugLines(std::vector<glm::vec3>& points, std::vector<glm::vec4>& colors);
-
-    /// The world of the current runtime, if one was made for it.
-    static PhysicsWorld* Current();
 
     struct Impl;
 

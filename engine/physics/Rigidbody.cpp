@@ -200,7 +200,7 @@ void Rigidbody::Sleep()
 
 void Rigidbody::OnEnable()
 {
-    if (PhysicsWorld* world = PhysicsWorld::Current())
+    if (PhysicsWorld* world = runtime().SystemOrNull<PhysicsWorld>())
     {
         world->impl().Register(*this);
     }

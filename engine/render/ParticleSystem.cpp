@@ -441,7 +441,7 @@ void ParticleSystem::CheckFinished()
         gameObject().SetActive(false);
         break;
     case ParticleStopAction::Destroy:
-        Runtime::Current().Destroy(gameObject());
+        runtime().Destroy(gameObject());
         break;
     }
 }

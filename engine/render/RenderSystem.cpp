@@ -11,30 +11,15 @@
 namespace Corvel
 {
 
-namespace
-{
-RenderSystem* g_current = nullptr;
-}
-
 RenderSystem::RenderSystem(Runtime& runtime)
-    : m_runtime(runtime), m_renderer(std::make_unique<Gl::GlRenderer>()), m_previous(g_current)
+    : m_runtime(runtime), m_renderer(std::make_unique<Gl::GlRenderer>())
 {
-    g_current = this;
     m_runtime.AddSystem(*this);
 }
 
 RenderSystem::~RenderSystem()
 {
     m_runtime.RemoveSystem(*this);
-    if (g_current == this)
-    {
-        g_current = m_previous;
-    }
-}
-
-RenderSystem* RenderSystem::Current()
-{
-    return g_current;
 }
 
 void RenderSystem::OnRender()

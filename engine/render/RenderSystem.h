@@ -84,8 +84,8 @@ public:
     const RenderStats& stats() const { return m_stats; }
     /// Full-screen effect targets the renderer holds now (only while a camera has an effect).
     int effectTargetCount() const;
-    /// The system of the current runtime, if it has one.
-    static RenderSystem* Current();
+    /// The runtime this system draws (it added itself there).
+    Runtime& runtime() const { return m_runtime; }
 
 private:
     Runtime& m_runtime;
@@ -95,7 +95,6 @@ private:
     RenderStats m_stats;
     std::chrono::steady_clock::time_point m_lastFrameDone;
     bool m_present = true;
-    RenderSystem* m_previous = nullptr;
 };
 
 } // namespace Corvel

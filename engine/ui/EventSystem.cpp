@@ -26,12 +26,6 @@ namespace Corvel::UI
 
 namespace
 {
-std::vector<EventSystem*>& Systems()
-{
-    static std::vector<EventSystem*> systems;
-    return systems;
-}
-
 /// The first object from `from` up whose enabled component implements I, and that component.
 template <class I> GameObject* FindHandler(GameObject* from, I** handler = nullptr)
 {
@@ -94,7 +88,6 @@ EventSystem::~EventSystem()
     {
         m_runtime->RemoveSystem(m_hook);
     }
-    std::erase(Systems(), this);
 }
 
 void EventSystem::Fields(FieldVisitor& v)
@@ -102,14 +95,16 @@ void EventSystem::Fields(FieldVisitor& v)
     v("pixelDragThreshold", pixelDragThreshold);
 }
 
-EventSystem* EventSystem::current()
+EventSystem* EventSystem::Of(Runtime& runtime)
 {
-    return Systems().empty() ? nullptr : Systems().back();
+    const Hook* hook = runtime.SystemOrNull<Hook>();
+    return hook != nullptr ? hook->owner : nullptr;
 }
 
 bool EventSystem::IsTouchTakenByUI(int fingerId)
 {
-    const EventSystem* system = current();
+    Runtime* runtime = Runtime::TryCurrent();
+    const EventSystem* system = runtime != nullptr ? Of(*runtime) : nullptr;
     return system != nullptr && system->IsTouchTaken(fingerId);
 }
 
@@ -429,14 +424,12 @@ void EventSystem::UpdateHover(PointerState& state, GameObject* target)
 
 void EventSystem::OnEnable()
 {
-    Systems().push_back(this);
-    m_runtime = &Runtime::Current();
+    m_runtime = &runtime();
     m_runtime->AddSystem(m_hook);
 }
 
 void EventSystem::OnDisable()
 {
-    std::erase(Systems(), this);
     if (m_runtime != nullptr)
     {
         m_runtime->RemoveSystem(m_hook);

@@ -57,9 +57,9 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
-    /// The enabled event system (the newest), or null.
-    static EventSystem* current();
-    /// The finger's touch began over an interface element (on the current event system).
+    /// The runtime's enabled event system (the newest), or null.
+    static EventSystem* Of(Runtime& runtime);
+    /// The finger's touch began over an interface element (on the current runtime's event system).
     static bool IsTouchTakenByUI(int fingerId);
 
     bool IsTouchTaken(int fingerId) const;

@@ -58,7 +58,7 @@ void InputField::DeactivateInputField()
     }
     m_focused = false;
     TextInput::Stop();
-    if (EventSystem* events = EventSystem::current();
+    if (EventSystem* events = EventSystem::Of(runtime());
         events != nullptr && events->currentSelectedGameObject() == &gameObject())
     {
         events->SetSelectedGameObject(nullptr);

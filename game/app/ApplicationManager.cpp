@@ -188,7 +188,7 @@ void ApplicationManager::Awake()
     m_references = s_bound;
     if (gameObject().parent() == nullptr)
     {
-        Runtime::Current().DontDestroyOnLoad(gameObject());
+        runtime().DontDestroyOnLoad(gameObject());
     }
     s_currentCulture = FindCulture(Device::SystemLanguage());
     // Seeding the interstitial pacing is the configuration's first initialisation step.

@@ -35,7 +35,7 @@ void Collectible::OnTriggerEnter(Collider& other)
     {
         burst->SetActive(true);
         burst->transform().SetParent(transform().parent());
-        Runtime::Current().Destroy(*burst, kBurstLifetimeSeconds);
+        runtime().Destroy(*burst, kBurstLifetimeSeconds);
     }
     m_collected = true;
     OnTriggerEnterAction();
@@ -50,7 +50,7 @@ void Collectible::OnTriggerEnterAction()
     m_shrink = DOScale(transform(), 0.0f, kShrinkSeconds)
                    .SetEase(Ease::InBack)
                    .OnComplete(
-                       [self, renderer]
+                       [self, renderer, world = &runtime()]
                        {
                            if (GameObject* shown = renderer.get())
                            {
@@ -58,7 +58,7 @@ void Collectible::OnTriggerEnterAction()
                            }
                            if (GameObject* object = self.get())
                            {
-                               Runtime::Current().Destroy(*object);
+                               world->Destroy(*object);
                            }
                        });
 }

@@ -25,7 +25,7 @@ void MovingObject::Start()
     }
     Ref<Rigidbody> target = m_rigidbody;
     const glm::vec3 start = body->transform().position();
-    m_tween = Runtime::Current()
+    m_tween = runtime()
                   .OwnedSystem<TweenManager>()
                   .To([start] { return start; },
                       [target](glm::vec3 p)

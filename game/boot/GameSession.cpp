@@ -83,8 +83,8 @@ struct GameSession::World
 
 GameSession::GameSession(const GameOptions& options, GameContent& content, const TemplateLibrary& templates,
                          const std::filesystem::path& dataFolder, BenchProbe& probe)
-    : m_templates(templates), m_content(content), m_player(dataFolder, content),
-      m_analyticsFile(dataFolder / kAnalyticsFile)
+    : m_templates(templates), m_templatesCurrent(&templates), m_content(content),
+      m_player(dataFolder, content), m_analyticsFile(dataFolder / kAnalyticsFile)
 {
     // Analytics: a JSON-lines file in the data folder, and on stdout with --log-json.
     AnalyticsManager::SetServices(nullptr, &m_analyticsFile);
@@ -97,7 +97,6 @@ GameSession::GameSession(const GameOptions& options, GameContent& content, const
         UiIcons::RegisterAll();
     }
     m_world = std::make_unique<World>(options, m_player.mixer, probe, content.config);
-    TemplateLibrary::SetCurrent(&templates);
 }
 
 GameSession::~GameSession()
@@ -105,7 +104,6 @@ GameSession::~GameSession()
     // Destroying the runtime destroys every object; the application manager saves on its way out.
     m_world.reset();
     ApplicationManager::Bind({});
-    TemplateLibrary::SetCurrent(nullptr);
     AnalyticsManager::ClearServices();
 }
 

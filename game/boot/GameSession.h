@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/TemplateLibrary.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/app/GameDatas.h"
 #include "game/app/JsonLinesAnalyticsSink.h"
@@ -17,7 +18,6 @@ namespace Corvel
 class BenchProbe;
 class Runtime;
 class ScriptedTouchSource;
-class TemplateLibrary;
 struct GameContent;
 struct GameOptions;
 
@@ -63,6 +63,8 @@ private:
     struct World;
 
     const TemplateLibrary& m_templates;
+    /// Instantiate builds nested templates from the session's library until the runtime is gone.
+    ScopedTemplates m_templatesCurrent;
     GameContent& m_content;
     PlayerData m_player;
     JsonLinesAnalyticsSink m_analyticsFile;

@@ -80,13 +80,12 @@ struct LevelWorld
 {
     LevelWorld(const GameContent& content, const TemplateLibrary& templates, int theme,
                const ObjectTemplate& level, std::uint32_t seed)
-        : config(content.config), assets(content.assets), physics(runtime)
+        : config(content.config), assets(content.assets), physics(runtime), templatesCurrent(&templates)
     {
         // Every level starts from the same draws, whichever levels were measured before it.
         Random::SeedShared(seed);
         runtime.OwnedSystem<TweenManager>().SetRandomSeed(seed);
         config.theme.selectedTheme = theme;
-        TemplateLibrary::SetCurrent(&templates);
         CreateRecordsOnlyApplication(runtime, config, assets, datas);
         root = &runtime.Instantiate(level);
         // The board and the zones are built over the first frames.
@@ -95,7 +94,6 @@ struct LevelWorld
             runtime.Step(kFrame);
         }
     }
-    ~LevelWorld() { TemplateLibrary::SetCurrent(nullptr); }
     LevelWorld(const LevelWorld&) = delete;
     LevelWorld& operator=(const LevelWorld&) = delete;
 
@@ -110,6 +108,8 @@ struct LevelWorld
     GameDatas datas;
     Runtime runtime;
     PhysicsWorld physics;
+    /// The level's nested templates, while the objects are built and run (not while they go).
+    ScopedTemplates templatesCurrent;
     GameObject* root = nullptr;
 };
 

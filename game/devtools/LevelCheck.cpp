@@ -388,8 +388,7 @@ std::vector<std::string> CheckLevels(const GameContent& content, const TemplateL
             Runtime runtime;
             PhysicsWorld physics(runtime);
             CreateRecordsOnlyApplication(runtime, config, assets, datas);
-            const TemplateLibrary* previous = TemplateLibrary::Current();
-            TemplateLibrary::SetCurrent(&templates);
+            const ScopedTemplates templatesCurrent(&templates);
             GameObject& root = runtime.Instantiate(*levelTemplate);
             // One fixed step puts every body into the world at its place.
             physics.OnFixedStep(Time::fixedDeltaTime);
@@ -406,7 +405,6 @@ std::vector<std::string> CheckLevels(const GameContent& content, const TemplateL
                     CheckThrows(runtime, root, profile, boardBottom, options, where, problems);
                 }
             }
-            TemplateLibrary::SetCurrent(previous);
         }
     }
     Log::SetEcho(true);

@@ -132,13 +132,13 @@ Disc* ControlDragShoot::SpawnDisc(const ObjectTemplate& discTemplate, int index)
     }
     Level* level = CurrentLevel();
     Transform& self = transform();
-    GameObject& object = Runtime::Current().Instantiate(discTemplate, self.position(), self.rotation(),
-                                                        level != nullptr ? &level->gameObject() : nullptr);
+    GameObject& object = runtime().Instantiate(discTemplate, self.position(), self.rotation(),
+                                               level != nullptr ? &level->gameObject() : nullptr);
     Disc* disc = object.GetComponent<Disc>();
     if (disc == nullptr)
     {
         Log::Error("ControlDragShoot", "the disc template has no Disc");
-        Runtime::Current().Destroy(object);
+        runtime().Destroy(object);
         m_activeDisc = Ref<Disc>();
         return nullptr;
     }
@@ -244,7 +244,7 @@ void ControlDragShoot::PullRope()
     onDrag.Raise(ratio);
 
     Disc& disc = *m_activeDisc;
-    TweenManager& tweens = Runtime::Current().OwnedSystem<TweenManager>();
+    TweenManager& tweens = runtime().OwnedSystem<TweenManager>();
     tweens.Kill(&disc.transform());
     if (GameObject* rope = m_ropeCenter.get())
     {
@@ -304,7 +304,7 @@ Tween ControlDragShoot::FadePath(float alpha, float duration)
 {
     GameObject* path = m_path.get();
     const float share = m_pathEndShare;
-    return Runtime::Current()
+    return runtime()
         .OwnedSystem<TweenManager>()
         .To([path] { return PathAlpha(*path); }, [path, share](float a) { SetPathAlpha(*path, a, share); },
             alpha, duration)
@@ -315,7 +315,7 @@ Tween ControlDragShoot::FadePath(float alpha, float duration)
 void ControlDragShoot::ShowAimVisual()
 {
     m_aimVisible = true;
-    TweenManager& tweens = Runtime::Current().OwnedSystem<TweenManager>();
+    TweenManager& tweens = runtime().OwnedSystem<TweenManager>();
     GameObject* aim = m_aimVisual.get();
     if (GameObject* path = m_path.get())
     {
@@ -352,7 +352,7 @@ void ControlDragShoot::HideAimVisual()
     // A fade still under way would show the visual again.
     if (GameObject* path = m_path.get())
     {
-        Runtime::Current().OwnedSystem<TweenManager>().Kill(path);
+        runtime().OwnedSystem<TweenManager>().Kill(path);
     }
     if (GameObject* aim = m_aimVisual.get())
     {

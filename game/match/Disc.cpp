@@ -266,7 +266,7 @@ void Disc::OnStateEntered(DiscState state)
     {
         onDiscDeath.Raise(index);
         Transform& t = transform();
-        Runtime::Current().OwnedSystem<TweenManager>().Kill(&t);
+        runtime().OwnedSystem<TweenManager>().Kill(&t);
         Ref<GameObject> self(&gameObject());
         DOScale(t, 0.0f, kDeathDuration)
             .SetEase(Ease::OutSine)
@@ -330,7 +330,7 @@ void Disc::TweenGrayscale(float to)
     {
         return;
     }
-    TweenManager& tweens = Runtime::Current().OwnedSystem<TweenManager>();
+    TweenManager& tweens = runtime().OwnedSystem<TweenManager>();
     for (const Ref<MeshRenderer>& entry : skin->modelRenderers)
     {
         MeshRenderer* renderer = entry.get();
@@ -473,7 +473,7 @@ void Disc::SpawnEffect(const TemplateRef& effect, const glm::vec3& position, con
     }
     Level* playLevel = level();
     GameObject& instance =
-        Runtime::Current().Instantiate(*found, playLevel != nullptr ? &playLevel->gameObject() : nullptr);
+        runtime().Instantiate(*found, playLevel != nullptr ? &playLevel->gameObject() : nullptr);
     instance.transform().SetPosition(position);
     if (forward != nullptr)
     {
@@ -519,7 +519,7 @@ void Disc::OnTriggerExit(Collider& other)
         {
             for (const Ref<MeshRenderer>& renderer : skin->modelRenderers)
             {
-                Runtime::Current().OwnedSystem<TweenManager>().Kill(renderer.get());
+                runtime().OwnedSystem<TweenManager>().Kill(renderer.get());
             }
         }
         SetState(m_previousState);

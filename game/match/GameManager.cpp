@@ -116,7 +116,7 @@ void GameManager::RemoveCurrentLevel()
 {
     if (Level* current = m_currentLevel.get())
     {
-        Runtime::Current().Destroy(current->gameObject());
+        runtime().Destroy(current->gameObject());
     }
     m_currentLevel.reset();
 }
@@ -137,7 +137,7 @@ Coroutine GameManager::LoadLevelCR(int index)
     }
     else
     {
-        GameObject& levelObject = Runtime::Current().Instantiate(*levelTemplate);
+        GameObject& levelObject = runtime().Instantiate(*levelTemplate);
         m_currentLevel = Ref<Level>(levelObject.GetComponent<Level>());
         if (!m_currentLevel)
         {

@@ -30,7 +30,7 @@ bool FirstTouchIsAim()
     }
     const InputManager* manager = InputManager::Instance();
     const SlideArea* area = manager != nullptr ? manager->m_slideArea.get() : nullptr;
-    const UI::EventSystem* events = UI::EventSystem::current();
+    const UI::EventSystem* events = manager != nullptr ? UI::EventSystem::Of(manager->runtime()) : nullptr;
     return area != nullptr && events != nullptr && events->PressReceiver(finger) == &area->gameObject();
 }
 } // namespace

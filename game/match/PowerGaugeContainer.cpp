@@ -29,7 +29,7 @@ void PowerGaugeContainer::Fields(FieldVisitor& v)
 void PowerGaugeContainer::BuildWidgets()
 {
     GameObject& self = gameObject();
-    Runtime& runtime = Runtime::Current();
+    Runtime& runtime = this->runtime();
     if (UI::Canvas::RootOf(self) == nullptr)
     {
         self.AddComponent<UI::Canvas>()->sortingOrder = kSortingOrder;
@@ -117,7 +117,7 @@ void PowerGaugeContainer::OnDestroy()
     m_dragStart.Reset();
     m_drag.Reset();
     m_dragEnd.Reset();
-    if (Runtime* runtime = Runtime::TryCurrent())
+    if (Runtime* runtime = runtimeOrNull())
     {
         runtime->OwnedSystem<TweenManager>().Kill(&m_groupAlpha);
     }
@@ -156,7 +156,7 @@ std::string PowerGaugeContainer::PercentText(float ratio)
 
 void PowerGaugeContainer::FadeTo(float alpha)
 {
-    TweenManager& tweens = Runtime::Current().OwnedSystem<TweenManager>();
+    TweenManager& tweens = runtime().OwnedSystem<TweenManager>();
     tweens.Kill(&m_groupAlpha);
     tweens
         .To([this] { return m_groupAlpha; }, [this](float value) { m_groupAlpha = value; }, alpha,

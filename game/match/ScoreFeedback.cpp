@@ -103,7 +103,7 @@ ScoreContainer* ScoreFeedback::Place(const TemplateRef& containerTemplate)
         return nullptr;
     }
     GameObject* parent = m_container ? m_container.get() : &gameObject();
-    GameObject& instance = Runtime::Current().Instantiate(*found, parent);
+    GameObject& instance = runtime().Instantiate(*found, parent);
     ScoreContainer* container = instance.GetComponentInChildren<ScoreContainer>(true);
     m_shown = Ref<ScoreContainer>(container);
     m_shownTemplate = containerTemplate.name;
@@ -197,7 +197,7 @@ void ScoreFeedback::ShowPortalFeedback(bool direct)
 
 void ScoreFeedback::Animate(bool direct)
 {
-    Runtime& runtime = Runtime::Current();
+    Runtime& runtime = this->runtime();
     TweenManager& tweens = runtime.OwnedSystem<TweenManager>();
     GameObject* box = m_container ? m_container.get() : &gameObject();
     Transform& t = box->transform();
@@ -231,11 +231,11 @@ void ScoreFeedback::Animate(bool direct)
     }
 
     Ref<GameObject> self(&gameObject());
-    auto destroySelf = [self]
+    auto destroySelf = [self, world = &runtime]
     {
         if (GameObject* object = self.get())
         {
-            Runtime::Current().Destroy(*object);
+            world->Destroy(*object);
         }
     };
     const float fadeDelay = direct ? kDirectFadeDelay : kSecondaryFadeDelay;

@@ -225,7 +225,7 @@ void Target::SecondaryFeedback()
     {
         return;
     }
-    Runtime& runtime = Runtime::Current();
+    Runtime& runtime = this->runtime();
     GameObject& original = overlay->gameObject();
     GameObject& copy = runtime.Instantiate(original, &original);
     copy.SetName(kPulseName);
@@ -287,11 +287,11 @@ void Target::SecondaryFeedback()
         .SetTarget(surface)
         .SetLifetime(lifetime)
         .OnComplete(
-            [pulse]
+            [pulse, world = &runtime]
             {
                 if (GameObject* object = pulse.get())
                 {
-                    Runtime::Current().Destroy(*object);
+                    world->Destroy(*object);
                 }
             });
 }

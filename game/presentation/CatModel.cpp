@@ -84,7 +84,7 @@ void CatModel::CatScore(bool scored)
 
 void CatModel::Sleep(float delay)
 {
-    TweenManager& tweens = Runtime::Current().OwnedSystem<TweenManager>();
+    TweenManager& tweens = runtime().OwnedSystem<TweenManager>();
     tweens.Kill(this);
     Ref<Animator> animator = m_animator;
     DOLocalMove(transform(), glm::vec3(0.0f), kSettleSeconds)

@@ -70,7 +70,7 @@ std::size_t CatalogueIcons::Promise(IconRenderer& icons, const std::vector<Unloc
 void CatalogueIcons::Start()
 {
     const GameAssets* assets = ApplicationManager::assetsOrNull();
-    if (RenderSystem::Current() == nullptr || assets == nullptr)
+    if (runtime().SystemOrNull<RenderSystem>() == nullptr || assets == nullptr)
     {
         return;
     }

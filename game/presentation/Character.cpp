@@ -47,14 +47,14 @@ GameObject* Character::InstantiateSkin(const UnlockableContent& content, GameObj
         Log::Error("Character", "no template named \"" + content.contentToLoad.name + "\" for a skin");
         return nullptr;
     }
-    return &Runtime::Current().Instantiate(*skin, &parent);
+    return &runtime().Instantiate(*skin, &parent);
 }
 
 void Character::SetCharacterModel(const UnlockableContent& content)
 {
     if (CharacterModel* old = m_characterModel.get())
     {
-        Runtime::Current().Destroy(old->gameObject());
+        runtime().Destroy(old->gameObject());
     }
     m_characterModel.reset();
     m_characterSkin = content;
@@ -74,7 +74,7 @@ void Character::SetDiscModel(const UnlockableContent& content)
 {
     if (GameObject* old = discModel())
     {
-        Runtime::Current().Destroy(*old);
+        runtime().Destroy(*old);
     }
     m_discModel.reset();
     m_discSkin = content;

@@ -25,7 +25,7 @@ void DiscSkin::SetSkinModel(const TemplateRef& skinTemplate)
         Log::Error("DiscSkin", "SetSkinModel() - no template \"" + skinTemplate.name + "\"");
         return;
     }
-    GameObject& instance = Runtime::Current().Instantiate(*found, &gameObject());
+    GameObject& instance = runtime().Instantiate(*found, &gameObject());
     model = Ref<GameObject>(&instance);
     modelRenderers.clear();
     std::vector<MeshRenderer*> renderers;

@@ -85,7 +85,7 @@ void FXManager::MakeFadeImage()
     {
         return;
     }
-    Runtime& runtime = Runtime::Current();
+    Runtime& runtime = this->runtime();
     GameObject& canvasObject = runtime.CreateObject("FadeCanvas", &gameObject());
     canvasObject.AddComponent<UI::Canvas>()->sortingOrder = kFadeSortingOrder;
     canvasObject.AddComponent<UI::RectTransform>();
@@ -118,7 +118,7 @@ void FXManager::LateUpdate()
 
 void FXManager::OnDestroy()
 {
-    Runtime::Current().OwnedSystem<TweenManager>().Kill(this);
+    runtime().OwnedSystem<TweenManager>().Kill(this);
     Singleton::OnDestroy();
 }
 
@@ -133,13 +133,13 @@ glm::vec4 FXManager::FadeColor(std::size_t index) const
 
 Tween FXManager::FadeTo(const glm::vec4& colour, float delay)
 {
-    Tween tween = Runtime::Current().OwnedSystem<TweenManager>().To([this] { return m_fadeColor; },
-                                                                    [this](glm::vec4 c)
-                                                                    {
-                                                                        m_fadeColor = c;
-                                                                        ApplyFadeImage();
-                                                                    },
-                                                                    colour, FadeDuration());
+    Tween tween = runtime().OwnedSystem<TweenManager>().To([this] { return m_fadeColor; },
+                                                           [this](glm::vec4 c)
+                                                           {
+                                                               m_fadeColor = c;
+                                                               ApplyFadeImage();
+                                                           },
+                                                           colour, FadeDuration());
     tween.SetTarget(this).SetLifetime(weak_from_this()).SetDelay(delay);
     return tween;
 }
@@ -235,7 +235,7 @@ void FXManager::SpawnConffetiOnCameraPos()
                      "SpawnConffetiOnCameraPos() - no confetti template \"" + m_confettiTemplate.name + "\"");
         return;
     }
-    Runtime::Current().Instantiate(*confetti, camera);
+    runtime().Instantiate(*confetti, camera);
 }
 
 void FXManager::ShakeScreen(ShakePreset shakePreset)

@@ -43,20 +43,20 @@ void GameAudio::Awake()
     }
     GameSounds::Load();
     // With a device, make every sound now rather than at its first play in the middle of a throw.
-    if (const AudioSystem* system = AudioSystem::Current(); system != nullptr && system->deviceOpen())
+    if (const AudioSystem* system = runtime().SystemOrNull<AudioSystem>();
+        system != nullptr && system->deviceOpen())
     {
         for (std::string_view name : GameSounds::kNames)
         {
             GameSounds::Get(name)->samples();
         }
     }
-    Runtime& runtime = Runtime::Current();
-    m_music = runtime.CreateObject("Music", &gameObject()).AddComponent<AudioSource>();
+    m_music = runtime().CreateObject("Music", &gameObject()).AddComponent<AudioSource>();
     m_music->clipObject = GameSounds::Get("Music");
     m_music->output = AudioGroup::Music;
     m_music->loop = true;
     m_music->volume = m_musicVolume;
-    m_sfx = runtime.CreateObject("Sfx", &gameObject()).AddComponent<AudioSource>();
+    m_sfx = runtime().CreateObject("Sfx", &gameObject()).AddComponent<AudioSource>();
     m_sfx->output = AudioGroup::Sfx;
     m_sfx->volume = m_sfxVolume;
 }

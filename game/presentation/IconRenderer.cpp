@@ -95,7 +95,7 @@ TexturePtr IconRenderer::Render(const TemplateRef& model, const std::string& ali
         Log::Error("IconRenderer", "Render() - no template \"" + model.name + "\"");
         return nullptr;
     }
-    Runtime& runtime = Runtime::Current();
+    Runtime& runtime = this->runtime();
     GameObject& stage = runtime.CreateObject("IconStage_" + model.name, &gameObject());
     stage.transform().SetPosition(kStageOrigin +
                                   glm::vec3(kStageSpacing * float(m_stagedTotal++), 0.0f, 0.0f));
@@ -150,7 +150,7 @@ Coroutine IconRenderer::TakeDownCR()
     {
         if (GameObject* object = stage.get())
         {
-            Runtime::Current().Destroy(*object);
+            runtime().Destroy(*object);
         }
     }
     m_staged.clear();

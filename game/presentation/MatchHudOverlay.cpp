@@ -29,7 +29,7 @@ void MatchHudOverlay::Fields(FieldVisitor& v)
 
 UI::Text* MatchHudOverlay::MakeLabel(const char* name, glm::vec2 anchor, float fontSize)
 {
-    Runtime& runtime = Runtime::Current();
+    Runtime& runtime = this->runtime();
     GameObject& plate = runtime.CreateObject(std::string(name) + "Plate", &gameObject());
     UI::RectTransform* plateRect = plate.AddComponent<UI::RectTransform>();
     plateRect->anchorMin = plateRect->anchorMax = anchor;

@@ -183,7 +183,7 @@ void ScreenShakeHelper::Shake(float gain, float duration, Ease ease, float frequ
     CancelShake();
     SetNoise(amplitude, frequency);
     m_shakeTween =
-        Runtime::Current()
+        runtime()
             .OwnedSystem<TweenManager>()
             .To([this] { return m_amplitude; }, [this](float a) { SetNoise(a, m_frequency); }, 0.0f, duration)
             .SetEase(ease)

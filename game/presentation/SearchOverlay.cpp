@@ -48,7 +48,7 @@ void SearchOverlay::Build()
     group->blocksRaycasts = false;
     m_group = Ref<UI::FadeGroup>(group);
 
-    Runtime& runtime = Runtime::Current();
+    Runtime& runtime = this->runtime();
     GameObject& panel = runtime.CreateObject("SearchPanel", &self);
     UI::RectTransform* panelRect = panel.AddComponent<UI::RectTransform>();
     panelRect->anchorMin = panelRect->anchorMax = glm::vec2(0.5f, 0.72f);
@@ -97,13 +97,13 @@ void SearchOverlay::SetAlpha(float value)
 Tween SearchOverlay::DOFade(float value, float duration)
 {
     m_fade.Kill();
-    m_fade = Runtime::Current().OwnedSystem<TweenManager>().To([this] { return alpha; },
-                                                               [this](float a)
-                                                               {
-                                                                   alpha = a;
-                                                                   ApplyAlpha();
-                                                               },
-                                                               value, duration);
+    m_fade = runtime().OwnedSystem<TweenManager>().To([this] { return alpha; },
+                                                      [this](float a)
+                                                      {
+                                                          alpha = a;
+                                                          ApplyAlpha();
+                                                      },
+                                                      value, duration);
     m_fade.SetTarget(this).SetLifetime(weak_from_this());
     return m_fade;
 }

@@ -50,7 +50,8 @@ const TemplateLibrary& ShippedTemplates()
     return library;
 }
 
-GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.adsAgent)
+GameWorld::GameWorld(Setup setup)
+    : m_utcNow(setup.utcNow), m_adsAgent(setup.adsAgent), m_templatesCurrent(&ShippedTemplates())
 {
     RegisterGameComponents();
     m_config = ShippedContent().config;
@@ -80,7 +81,6 @@ GameWorld::GameWorld(Setup setup) : m_utcNow(setup.utcNow), m_adsAgent(setup.ads
         m_physics = std::make_unique<PhysicsWorld>(m_world->runtime());
     }
     m_audio = std::make_unique<AudioSystem>(m_world->runtime(), m_mixer, false);
-    TemplateLibrary::SetCurrent(&ShippedTemplates());
     if (setup.renderWidth > 0 && setup.renderHeight > 0)
     {
         // As a drawn run boots: the painted skin and theme patterns (a test may have cleared the
@@ -138,7 +138,6 @@ GameWorld::~GameWorld()
         RenderSettings::Reset();
         Device::SetScreenSize(m_previousScreenWidth, m_previousScreenHeight);
     }
-    TemplateLibrary::SetCurrent(nullptr);
     AnalyticsManager::ClearServices();
     AnalyticsManager::SetClock(nullptr);
     Clock::SetUtcSource(nullptr);

@@ -103,6 +103,8 @@ private:
     LocalSocialSdk m_socialSdk;
     LocalStoreRatingPrompt m_ratingPrompt;
     AAdsAgent* m_adsAgent = nullptr;
+    /// The shipped templates, current from before the world is made until after it is gone.
+    ScopedTemplates m_templatesCurrent;
     std::unique_ptr<HeadlessWorld> m_world;
     bool m_drawn = false;
     int m_previousScreenWidth = 0;

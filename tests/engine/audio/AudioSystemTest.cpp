@@ -197,7 +197,7 @@ TEST(AudioSystemHeadless, AcceptsEveryCallAndPlaysOnTheGameClock)
     AudioMixer mixer;
     AudioSystem audio(world.runtime(), mixer, false);
     EXPECT_FALSE(audio.deviceOpen());
-    EXPECT_EQ(AudioSystem::Current(), &audio);
+    EXPECT_EQ(world.runtime().SystemOrNull<AudioSystem>(), &audio);
 
     const AudioClipPtr clip = Tone("Beep", 0.5f);
     AudioClipLibrary::Register(clip);

@@ -55,7 +55,7 @@ private:
             return;
         }
         const Act now = std::exchange(act, Act::None);
-        Runtime& runtime = Runtime::Current();
+        Runtime& runtime = this->runtime();
         switch (now)
         {
         case Act::None:

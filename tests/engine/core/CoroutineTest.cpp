@@ -69,7 +69,7 @@ public:
     Coroutine DestroyOwner()
     {
         co_await NextFrame();
-        Runtime::Current().Destroy(gameObject());
+        runtime().Destroy(gameObject());
         co_await NextFrame();
         log.push_back("never");
     }

@@ -36,7 +36,7 @@ protected:
         if (spawnInUpdate)
         {
             spawnInUpdate = false;
-            auto& child = Runtime::Current().CreateObject("spawned");
+            auto& child = runtime().CreateObject("spawned");
             child.AddComponent<Recorder>()->label = "s";
         }
     }

@@ -53,12 +53,11 @@ struct TemplateFixture : ::testing::Test
             "children": [{"name": "Board", "children": [
                 {"name": "End", "position": [0, 0, 30]},
                 {"template": "Bumper", "position": [1, 0, 5], "rotation": [0, 90, 0]}]}]})"));
-        TemplateLibrary::SetCurrent(&library);
     }
-    ~TemplateFixture() override { TemplateLibrary::SetCurrent(nullptr); }
 
     HeadlessWorld world;
     TemplateLibrary library;
+    ScopedTemplates templatesCurrent{&library};
 };
 } // namespace
 

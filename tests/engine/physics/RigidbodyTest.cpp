@@ -320,12 +320,12 @@ TEST(PhysicsRigidbodyTest, AWorldMadeLaterTakesInTheBodiesAlreadyAwake)
     rb->SetVelocity(glm::vec3(1.0f, 0.0f, 0.0f));
     {
         PhysicsWorld physics(headless.runtime());
-        EXPECT_EQ(PhysicsWorld::Current(), &physics);
+        EXPECT_EQ(headless.runtime().SystemOrNull<PhysicsWorld>(), &physics);
         EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-6f) << "a velocity set before the world is kept";
         headless.Step(60);
         EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
     }
-    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+    EXPECT_EQ(headless.runtime().SystemOrNull<PhysicsWorld>(), nullptr);
     EXPECT_EQ(rb->body(), nullptr) << "the world let go of its bodies";
 }
 

@@ -194,7 +194,7 @@ TEST(PhysicsTriggerCallbackTest, ACallbackMayDestroyTheBody)
     PhysicsScene scene;
     Zone zone = MakeZone(scene, false);
     zone.log->onTriggerEnter = [](Collider& other)
-    { Runtime::Current().Destroy(other.attachedRigidbody()->gameObject()); };
+    { other.runtime().Destroy(other.attachedRigidbody()->gameObject()); };
     Ball ball = MakeBall(scene, glm::vec3(-2.0f, 0.0f, 0.0f));
     ball.rb->SetVelocity(glm::vec3(6.0f, 0.0f, 0.0f));
 

@@ -231,7 +231,7 @@ TEST(SplineTemplates, DesignerFieldsAndTheSplineReferenceLoad)
             {"name": "Rider", "components": [{"type": "SplineFollower", "spline": "../Path", "followSpeed": 2.5,
                                               "followMode": "Uniform", "wrapMode": "Loop",
                                               "orientToTangent": false, "followOnStart": true}]}]})")});
-    TemplateLibrary::SetCurrent(&library);
+    const ScopedTemplates templatesCurrent(&library);
     GameObject& rig = world.runtime().Instantiate(*library.Find("Rig"));
     Spline* path = rig.Find("Path")->GetComponent<Spline>();
     SplineFollower* rider = rig.Find("Rider")->GetComponent<SplineFollower>();
@@ -246,5 +246,4 @@ TEST(SplineTemplates, DesignerFieldsAndTheSplineReferenceLoad)
     EXPECT_FALSE(rider->orientToTangent);
     world.Step();
     EXPECT_TRUE(rider->isFollowing()) << "followOnStart starts on the first frame";
-    TemplateLibrary::SetCurrent(nullptr);
 }

@@ -222,8 +222,7 @@ TEST(LevelLooks, BoardsPropsWallsAndZonesAreDrawnAndTheirLooksCarryNoColliders)
             Runtime runtime;
             PhysicsWorld physics(runtime);
             CreateRecordsOnlyApplication(runtime, config, assets, datas);
-            const TemplateLibrary* previous = TemplateLibrary::Current();
-            TemplateLibrary::SetCurrent(&templates);
+            const ScopedTemplates templatesCurrent(&templates);
             GameObject& root = runtime.Instantiate(*levelTemplate);
             ++levels;
 
@@ -285,7 +284,6 @@ TEST(LevelLooks, BoardsPropsWallsAndZonesAreDrawnAndTheirLooksCarryNoColliders)
                 EXPECT_EQ(shape->GetComponent<Collider>(), nullptr) << shape->gameObject().name();
                 EXPECT_EQ(shape->gameObject().layer(), 0) << shape->gameObject().name();
             }
-            TemplateLibrary::SetCurrent(previous);
         }
     }
     EXPECT_EQ(levels, 36);

@@ -400,12 +400,11 @@ struct BoardTemplateFixture : ::testing::Test
     {
         RegisterGameComponents();
         library.Add(ObjectTemplate{"Board", "Board.json", nlohmann::json::parse(kBoardTemplate)});
-        TemplateLibrary::SetCurrent(&library);
     }
-    ~BoardTemplateFixture() override { TemplateLibrary::SetCurrent(nullptr); }
 
     HeadlessWorld world;
     TemplateLibrary library;
+    ScopedTemplates templatesCurrent{&library};
 };
 } // namespace
 

@@ -136,7 +136,7 @@ TEST_P(BoardThrowTest, PlannedThrowsTravelTheirDistanceAlongTheBoard)
     Runtime runtime;
     PhysicsWorld physics(runtime);
     CreateRecordsOnlyApplication(runtime, config, assets, datas);
-    TemplateLibrary::SetCurrent(&shipped.templates);
+    const ScopedTemplates templatesCurrent(&shipped.templates);
     GameObject& level = runtime.Instantiate(*shipped.templates.Find(name));
     BoardGenerator* board = level.GetComponentInChildren<BoardGenerator>();
     ASSERT_NE(board, nullptr);
@@ -215,7 +215,6 @@ TEST_P(BoardThrowTest, PlannedThrowsTravelTheirDistanceAlongTheBoard)
         runtime.Destroy(disc);
         runtime.Step(kFrame);
     }
-    TemplateLibrary::SetCurrent(nullptr);
     Log::SetEcho(true);
 }
 

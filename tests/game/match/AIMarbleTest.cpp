@@ -97,8 +97,7 @@ TEST(MarbleAimMarkers, TheOpponentsThrowsAtEachRankEndFarAlongEveryShippedMarble
     GameAssets assets = content.assets;
     GameDatas datas;
     const ThemeProfile& profile = content.assets.themes[AI::kMarbleTheme];
-    const TemplateLibrary* previous = TemplateLibrary::Current();
-    TemplateLibrary::SetCurrent(&Testing::ShippedTemplates());
+    const ScopedTemplates templatesCurrent(&Testing::ShippedTemplates());
     Log::SetEcho(false);
     for (const TemplateRef& levelRef : profile.levels)
     {
@@ -143,5 +142,4 @@ TEST(MarbleAimMarkers, TheOpponentsThrowsAtEachRankEndFarAlongEveryShippedMarble
         }
     }
     Log::SetEcho(true);
-    TemplateLibrary::SetCurrent(previous);
 }

@@ -81,8 +81,6 @@ public:
         m_config = content.config;
         m_config.theme.selectedTheme = level.theme;
         m_assets = content.assets;
-        m_previous = TemplateLibrary::Current();
-        TemplateLibrary::SetCurrent(&Testing::ShippedTemplates());
         CreateRecordsOnlyApplication(m_runtime, m_config, m_assets, m_datas);
         const ObjectTemplate* found = Testing::ShippedTemplates().Find(level.name);
         if (found == nullptr)
@@ -115,7 +113,6 @@ public:
         aim = ai->transform().rotation();
         Step(0.5f);
     }
-    ~LevelScene() { TemplateLibrary::SetCurrent(m_previous); }
     LevelScene(const LevelScene&) = delete;
     LevelScene& operator=(const LevelScene&) = delete;
 
@@ -141,7 +138,7 @@ private:
     GameConfig m_config;
     GameAssets m_assets;
     GameDatas m_datas;
-    const TemplateLibrary* m_previous = nullptr;
+    ScopedTemplates m_templatesCurrent{&Testing::ShippedTemplates()};
 };
 
 void ExpectSameShot(const AI::ShootInfo& reference, const AI::ShootInfo& traced, const std::string& what)

@@ -27,19 +27,15 @@ class MatchWorld
 {
 public:
     explicit MatchWorld(float boardLength = 21.0f)
+        : m_game(std::make_unique<GameWorld>(WorldSetup())), m_templates(ShippedTemplates()),
+          m_templatesCurrent(&m_templates)
     {
-        GameWorld::Setup setup;
-        setup.boot = false;
-        setup.physics = false; // tests that want physics add their own world
-        m_game = std::make_unique<GameWorld>(setup);
-        m_templates = ShippedTemplates();
         m_templates.Add(ObjectTemplate{
             "TestSkin", "test",
             nlohmann::json::parse(
                 R"({"name": "TestSkin", "components": [{"type": "ProceduralMesh", "shape": "BeveledCylinder"},
                     {"type": "MeshRenderer", "materials": [{"name": "DiscSkin", "shader": "Lit",
                     "floats": [{"name": "_Grayscale", "value": 0}]}]}]})")});
-        TemplateLibrary::SetCurrent(&m_templates);
 
         ApplicationReferences references;
         references.gameConfig = &m_game->config();
@@ -60,7 +56,6 @@ public:
         Haptics::Device().SetActive(true);
         Haptics::Device().ClearPlayed();
     }
-    ~MatchWorld() { TemplateLibrary::SetCurrent(nullptr); }
 
     HeadlessWorld& world() { return m_game->world(); }
     Runtime& runtime() { return m_game->world().runtime(); }
@@ -108,8 +103,18 @@ public:
     }
 
 private:
+    static GameWorld::Setup WorldSetup()
+    {
+        GameWorld::Setup setup;
+        setup.boot = false;
+        setup.physics = false; // tests that want physics add their own world
+        return setup;
+    }
+
     std::unique_ptr<GameWorld> m_game;
     TemplateLibrary m_templates;
+    /// Made after the game world, so these templates win over the shipped ones it installs.
+    ScopedTemplates m_templatesCurrent;
     Level* m_level = nullptr;
 };
 

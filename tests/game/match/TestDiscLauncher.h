@@ -55,15 +55,14 @@ public:
         const glm::vec3 ahead = Ahead(*level);
         const glm::quat facing = EulerToQuat({0.0f, glm::degrees(std::atan2(ahead.x, ahead.z)), 0.0f});
         const glm::vec3 start = level->m_startBoard->transform().position();
-        GameObject& object = Runtime::Current().Instantiate(*found, start, facing, &level->gameObject());
+        GameObject& object = runtime().Instantiate(*found, start, facing, &level->gameObject());
         Disc* disc = object.GetComponent<Disc>();
         object.transform().SetPosition(start + ahead * disc->radius);
         disc->index = index;
         // The disc carries its camera target along above itself, so the target is an object of its own.
         if (m_cameraTarget.get() == nullptr)
         {
-            m_cameraTarget =
-                Ref<GameObject>(&Runtime::Current().CreateObject("DiscTarget", &level->gameObject()));
+            m_cameraTarget = Ref<GameObject>(&runtime().CreateObject("DiscTarget", &level->gameObject()));
         }
         disc->cameraTarget = m_cameraTarget;
         m_active = disc->ref<Disc>();

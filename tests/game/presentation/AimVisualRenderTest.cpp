@@ -17,7 +17,7 @@ using namespace Corvel;
 // length: a faint tail or a thin shaft reads as no arrow at all on the lighter themes.
 TEST(AimVisualRender, TheShippedArrowStandsOutOnALightBoardFromTailToTip)
 {
-    TemplateLibrary::SetCurrent(&Testing::ShippedTemplates());
+    const ScopedTemplates templatesCurrent(&Testing::ShippedTemplates());
     {
         Testing::RenderWorld world(96, 96);
         ASSERT_TRUE(world.ready());
@@ -57,5 +57,4 @@ TEST(AimVisualRender, TheShippedArrowStandsOutOnALightBoardFromTailToTip)
         }
         EXPECT_LT(int(world.Pixel(48 + 8, mid).b), int(wood.b * 255.0f) + 10) << "the board beside it";
     }
-    TemplateLibrary::SetCurrent(nullptr);
 }

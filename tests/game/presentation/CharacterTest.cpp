@@ -15,12 +15,10 @@ struct CharacterFixture : ::testing::Test
 {
     CharacterFixture()
     {
-        TemplateLibrary::SetCurrent(&Testing::ShippedTemplates());
         // Templates set their fields before the components wake; so do these.
         player = MakeCharacter("Player", true);
         opponent = MakeCharacter("Opponent", false);
     }
-    ~CharacterFixture() override { TemplateLibrary::SetCurrent(nullptr); }
 
     Character* MakeCharacter(const std::string& name, bool isPlayer)
     {
@@ -39,6 +37,7 @@ struct CharacterFixture : ::testing::Test
     }
 
     HeadlessWorld world;
+    ScopedTemplates templatesCurrent{&Testing::ShippedTemplates()};
     Character* player = nullptr;
     Character* opponent = nullptr;
 };

@@ -26,15 +26,10 @@ struct IconWorld : ::testing::Test
 {
     IconWorld()
     {
-        TemplateLibrary::SetCurrent(&Testing::ShippedTemplates());
         TextureLibrary::Clear();
         icons = world.runtime().CreateObject("Icons").AddComponent<IconRenderer>();
     }
-    ~IconWorld() override
-    {
-        TemplateLibrary::SetCurrent(nullptr);
-        TextureLibrary::Clear();
-    }
+    ~IconWorld() override { TextureLibrary::Clear(); }
 
     /// True when every mesh vertex under `root` projects inside the camera's picture.
     static bool InView(const Camera& camera, const GameObject& root)
@@ -59,6 +54,7 @@ struct IconWorld : ::testing::Test
     }
 
     HeadlessWorld world;
+    ScopedTemplates templatesCurrent{&Testing::ShippedTemplates()};
     IconRenderer* icons = nullptr;
 };
 } // namespace
@@ -161,7 +157,7 @@ std::vector<glm::u8vec4> ReadTarget(Texture& texture)
 
 TEST(IconPicture, TheModelIsDrawnIntoItsIconOnAClearBackground)
 {
-    TemplateLibrary::SetCurrent(&Testing::ShippedTemplates());
+    const ScopedTemplates templatesCurrent(&Testing::ShippedTemplates());
     TextureLibrary::Clear();
     SkinTextures::RegisterAll();
     {
@@ -212,5 +208,4 @@ TEST(IconPicture, TheModelIsDrawnIntoItsIconOnAClearBackground)
         EXPECT_GT(face.r, face.b + 60) << "gold";
     }
     TextureLibrary::Clear();
-    TemplateLibrary::SetCurrent(nullptr);
 }

@@ -20,7 +20,7 @@ TEST(ModelPreview, DISABLED_WritesContactSheetsOfTheCastAndTheSkins)
 {
     const char* folder = std::getenv("MODEL_PREVIEW_DIR");
     const std::string out = folder != nullptr ? folder : "/tmp";
-    TemplateLibrary::SetCurrent(&Testing::ShippedTemplates());
+    const ScopedTemplates templatesCurrent(&Testing::ShippedTemplates());
     SkinTextures::RegisterAll();
     const char* cast[] = {"Astronaut", "Champion", "Chef",   "Detective", "Explorer", "Farmer",
                           "Knight",    "Legend",   "Ninja",  "Pirate",    "Rival",    "Robot",
@@ -76,5 +76,4 @@ TEST(ModelPreview, DISABLED_WritesContactSheetsOfTheCastAndTheSkins)
         world.RenderFrame();
         EXPECT_TRUE(world.render().SaveScreenshot(out + "/skins.png"));
     }
-    TemplateLibrary::SetCurrent(nullptr);
 }

@@ -32,9 +32,6 @@ const char* const kSkins[] = {"Classic", "Crimson", "Galaxy",  "Gold",   "Honeyc
 
 struct ModelWorld : ::testing::Test
 {
-    ModelWorld() { TemplateLibrary::SetCurrent(&Testing::ShippedTemplates()); }
-    ~ModelWorld() override { TemplateLibrary::SetCurrent(nullptr); }
-
     GameObject& Make(const std::string& name)
     {
         const ObjectTemplate* found = Testing::ShippedTemplates().Find(name);
@@ -106,6 +103,7 @@ struct ModelWorld : ::testing::Test
     }
 
     HeadlessWorld world;
+    ScopedTemplates templatesCurrent{&Testing::ShippedTemplates()};
 };
 } // namespace
 
