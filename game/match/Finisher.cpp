@@ -88,7 +88,7 @@ void Finisher::GenerateMarbles(GameObject& character, int amount)
     }
     for (int i = 0; i < amount; ++i)
     {
-        GameObject& object = Runtime::Current().Instantiate(*marble, hand);
+        GameObject& object = runtime().Instantiate(*marble, hand);
         object.transform().SetLocalScale(glm::vec3(kMarbleScale));
         object.transform().SetLocalPosition(glm::vec3(static_cast<float>(i % 2) * kMarbleSpacing, 0.0f,
                                                       static_cast<float>(i / 2) * kMarbleSpacing));
@@ -104,7 +104,7 @@ GameObject* Finisher::Figure(const TemplateRef& figureTemplate, glm::vec3 positi
         Log::Warning("Finisher", "no figure template \"" + figureTemplate.name + "\"");
         return nullptr;
     }
-    GameObject& figure = Runtime::Current().Instantiate(*found, &gameObject());
+    GameObject& figure = runtime().Instantiate(*found, &gameObject());
     figure.transform().SetLocalPosition(position);
     figure.transform().SetLocalEulerAngles(euler);
     figure.transform().SetLocalScale(glm::vec3(kFigureScale));

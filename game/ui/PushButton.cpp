@@ -150,7 +150,7 @@ void PushButton::Bounce()
     m_bounceSequence.Kill();
     t.SetLocalScale(m_restScale);
     const float half = m_bounceDuration * 0.5f;
-    m_bounceSequence = Runtime::Current().OwnedSystem<TweenManager>().CreateSequence();
+    m_bounceSequence = runtime().OwnedSystem<TweenManager>().CreateSequence();
     m_bounceSequence.Append(DOScale(t, m_restScale * m_bounceScale, half).SetEase(Ease::OutQuad))
         .Append(DOScale(t, m_restScale, half).SetEase(Ease::OutBack))
         .SetTarget(&t)

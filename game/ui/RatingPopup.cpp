@@ -204,7 +204,7 @@ void RatingPopup::OpenRatePanel()
         particles->Stop();
     }
     seq.Kill();
-    seq = Runtime::Current().OwnedSystem<TweenManager>().CreateSequence();
+    seq = runtime().OwnedSystem<TweenManager>().CreateSequence();
     for (std::size_t i = 0; i < m_stars.size(); ++i)
     {
         RectTransform* star = m_stars[i].get();

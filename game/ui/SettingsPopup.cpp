@@ -222,7 +222,7 @@ void SettingsPopup::OnClickInput()
     {
         return;
     }
-    if (EventSystem* events = EventSystem::current())
+    if (EventSystem* events = EventSystem::Of(runtime()))
     {
         events->SetSelectedGameObject(&field->gameObject());
     }

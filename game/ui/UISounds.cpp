@@ -24,7 +24,7 @@ void UISounds::Start()
 {
     if (s_instance.get() != this)
     {
-        Runtime::Current().Destroy(gameObject());
+        runtime().Destroy(gameObject());
     }
 }
 
