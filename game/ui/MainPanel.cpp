@@ -32,10 +32,25 @@ namespace
 {
 constexpr const char* kMoneyTopCanvas = "MoneyTopCanvas";
 constexpr int kKeySlots = 3;
+constexpr float kNameFontSize = 66.0f;
 constexpr glm::vec4 kModal{0.05f, 0.07f, 0.16f, 0.28f};
-constexpr glm::vec4 kKeySlot{0.12f, 0.14f, 0.26f, 0.45f};
+constexpr glm::vec4 kKeySlot{0.88f, 0.86f, 0.82f, 1.0f};
+constexpr glm::vec4 kStripPlate{0.08f, 0.1f, 0.2f, 0.55f};
 constexpr glm::vec4 kKeyGold{1.0f, 0.8f, 0.25f, 1.0f};
 constexpr glm::vec4 kRound{0.98f, 0.97f, 0.94f, 1.0f};
+
+/// The label on one line at `fontSize`, smaller when that is too wide for its box.
+void FitOnOneLine(Text& label, float fontSize)
+{
+    label.horizontalOverflow = HorizontalWrapMode::Overflow;
+    label.fontSize = fontSize;
+    const RectTransform* rect = label.GetComponent<RectTransform>();
+    const float width = label.preferredWidth();
+    if (rect != nullptr && width > rect->rect().size.x && width > 0.0f)
+    {
+        label.fontSize = fontSize * rect->rect().size.x / width;
+    }
+}
 
 /// A part that slides `hideOffset` away and fades, asleep until its fields are set.
 MoveAndFadeRectTransform& MovingPart(GameObject& parent, const std::string& name, glm::vec2 position,
@@ -128,26 +143,26 @@ void MainPanel::BuildLook()
                                                   glm::vec2(800.0f, 380.0f), glm::vec2(0.0f, 300.0f));
     m_playerContainerMoveAndFade = Ref<MoveAndFadeRectTransform>(&player);
     GameObject& playerObject = player.gameObject();
-    PopupLook::Card(playerObject, "Card", glm::vec2(0.0f, 60.0f), glm::vec2(760.0f, 230.0f), PopupLook::kCard,
-                    60.0f)
+    PopupLook::Card(playerObject, "Card", glm::vec2(0.0f, 0.0f), glm::vec2(760.0f, 330.0f), PopupLook::kCard,
+                    64.0f)
         .raycastTarget = false;
     m_playerNameText = Ref<Text>(&PopupLook::Label(playerObject, "PlayerName", "", glm::vec2(0.0f, 100.0f),
-                                                   glm::vec2(680.0f, 90.0f), 66.0f));
-    Text& rank = PopupLook::Label(playerObject, "PlayerRank", kRankPrefix, glm::vec2(0.0f, 10.0f),
-                                  glm::vec2(680.0f, 70.0f), 46.0f, PopupLook::kNeutral);
+                                                   glm::vec2(680.0f, 90.0f), kNameFontSize));
+    Text& rank = PopupLook::Label(playerObject, "PlayerRank", kRankPrefix, glm::vec2(0.0f, 30.0f),
+                                  glm::vec2(680.0f, 60.0f), 44.0f, PopupLook::kNeutral);
     m_playerRankText = Ref<Text>(&rank);
     m_keyImgArray.clear();
     for (int i = 0; i < kKeySlots; ++i)
     {
-        const glm::vec2 at((static_cast<float>(i) - 1.0f) * 130.0f, -120.0f);
+        const glm::vec2 at((static_cast<float>(i) - 1.0f) * 124.0f, -78.0f);
         RectTransform& slot =
-            PopupLook::Element(playerObject, "KeySlot" + std::to_string(i), at, glm::vec2(104.0f));
+            PopupLook::Element(playerObject, "KeySlot" + std::to_string(i), at, glm::vec2(100.0f));
         Image* plate = slot.gameObject().AddComponent<Image>();
         plate->color = kKeySlot;
-        plate->cornerRadius = 52.0f;
+        plate->cornerRadius = 50.0f;
         plate->raycastTarget = false;
         RectTransform& keyRect =
-            PopupLook::Element(slot.gameObject(), "Key", glm::vec2(0.0f), glm::vec2(80.0f));
+            PopupLook::Element(slot.gameObject(), "Key", glm::vec2(0.0f), glm::vec2(78.0f));
         Image* key = keyRect.gameObject().AddComponent<Image>();
         key->sprite = UiIcons::Get("key");
         key->spriteName = AssetRef{UiIcons::TextureName("key")};
@@ -157,9 +172,17 @@ void MainPanel::BuildLook()
     }
 
     // The level strip in the middle of the screen, over the board.
-    MoveAndFadeRectTransform& strip = MovingPart(body, "LevelProgressionContainer", glm::vec2(0.0f, 230.0f),
+    MoveAndFadeRectTransform& strip = MovingPart(body, "LevelProgressionContainer", glm::vec2(0.0f, 250.0f),
                                                  glm::vec2(900.0f, 160.0f), glm::vec2(0.0f, 120.0f));
     m_levelProgressionContainerMoveAndFade = Ref<MoveAndFadeRectTransform>(&strip);
+    // A dark rounded plate keeps the dots readable over any board.
+    Image& plate =
+        *PopupLook::Element(strip.gameObject(), "Plate", glm::vec2(0.0f), glm::vec2(880.0f, 176.0f))
+             .gameObject()
+             .AddComponent<Image>();
+    plate.color = kStripPlate;
+    plate.cornerRadius = 88.0f;
+    plate.raycastTarget = false;
     m_levelProgressionContainer = Ref<LevelProgressionContainer>(
         &HudBuilders::BuildLevelProgression(strip.gameObject(), glm::vec2(0.0f), 4));
 
@@ -275,6 +298,7 @@ void MainPanel::UpdatePlayerInfos()
     if (Text* name = m_playerNameText.get())
     {
         name->text = datas->playerName();
+        FitOnOneLine(*name, kNameFontSize);
     }
     if (Text* rank = m_playerRankText.get())
     {
