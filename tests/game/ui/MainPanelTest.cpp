@@ -7,6 +7,7 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Navigation.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -158,6 +159,38 @@ TEST(MainPanel, StartIsIgnoredWhileTheOpponentIsSoughtThenOpensTheGamePanelAndSt
     EXPECT_FALSE(menu.main->gameObject().activeSelf()) << "the menu has hidden";
     EXPECT_TRUE(menu.gamePanel->gameObject().activeSelf());
     EXPECT_EQ(menu.gamePanel->shows, 1);
+}
+
+TEST(MainPanel, TheKeyboardReachesOnlyTheMenusButtonsAndPressesStart)
+{
+    MainMenu menu;
+    ASSERT_TRUE(menu.StepUntilShown());
+    ASSERT_TRUE(menu.StepUntilLevelReady());
+    EventSystem& events = *EventSystem::Of(menu.game.world().runtime());
+    std::vector<std::string> reachable;
+    for (const Button* button : events.focus().Focusables())
+    {
+        reachable.push_back(button->gameObject().name());
+    }
+    std::sort(reachable.begin(), reachable.end());
+    EXPECT_EQ(reachable, (std::vector<std::string>{"SettingsButton", "ShopButton", "StartButton"}));
+    auto press = [&menu](NavigationCommand command)
+    {
+        menu.game.touches().Navigate(command);
+        menu.game.world().Step();
+    };
+    press(NavigationCommand::Right);
+    ASSERT_NE(events.focusedButton(), nullptr);
+    press(NavigationCommand::Left);
+    press(NavigationCommand::Left);
+    EXPECT_EQ(events.focusedButton(), menu.main->m_settingsBtn.get());
+    press(NavigationCommand::Right);
+    EXPECT_EQ(events.focusedButton(), menu.main->m_startBtn.get());
+    press(NavigationCommand::Submit);
+    menu.game.world().Step();
+    EXPECT_EQ(ClickedButtons(menu.game), std::vector<std::string>{"StartButton"});
+    EXPECT_EQ(GameManager::Instance()->gameState(), GameState::InGame);
+    EXPECT_EQ(menu.ui->currentPanel(), menu.gamePanel);
 }
 
 TEST(MainPanel, TheShopAndSettingsButtonsFollowTheApplicationSwitches)
