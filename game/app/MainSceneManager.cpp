@@ -1,6 +1,8 @@
 #include "game/app/MainSceneManager.h"
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameConfig.h"
 #include "game/match/GameManager.h"
@@ -26,11 +28,11 @@ void MainSceneManager::Start()
     if (GameConfig* config = ApplicationManager::configOrNull();
         config != nullptr && !config->isInitialized())
     {
-        m_configInitialized = config->onInitialized.Subscribe([this] { OpenMainPanel(); });
+        m_configInitialized = config->onInitialized.Subscribe([this] { OnConfigured(); });
     }
     else if (config != nullptr)
     {
-        OpenMainPanel();
+        OnConfigured();
     }
     UI::AUIManager* ui = UI();
     if (UI::RatingPopup* rating = ui != nullptr && ui->HasPopup(UI::RatingPopup::kTypeName)
@@ -49,6 +51,26 @@ void MainSceneManager::OnDestroy()
 {
     m_configInitialized.Reset();
     ASceneManager::OnDestroy();
+}
+
+void MainSceneManager::OnConfigured()
+{
+    ApplyPadAimReach();
+    OpenMainPanel();
+}
+
+void MainSceneManager::ApplyPadAimReach()
+{
+    const GameSettings& game = ApplicationManager::config().game;
+    InputSystem* input = runtime().SystemOrNull<InputSystem>();
+    if (input == nullptr || game.percentOfScreenWidthUseToAim <= 0 || game.percentOfScreenHeightUseToAim <= 0)
+    {
+        return;
+    }
+    // A full deflection of the aiming stick is a full pull of a finger.
+    input->padAim.reach = glm::vec2(static_cast<float>(game.percentOfScreenWidthUseToAim),
+                                    static_cast<float>(game.percentOfScreenHeightUseToAim)) /
+                          100.0f;
 }
 
 void MainSceneManager::OpenMainPanel()

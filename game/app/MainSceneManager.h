@@ -14,7 +14,7 @@ class MainSceneUIManager;
 
 /// The manager of the main scene, in which the whole game runs: it opens the main panel once the
 /// configuration is initialised and hands the rating popup's alert adapter to the store-rating
-/// prompt.
+/// prompt. It also sets the pad's aiming reach from the configuration.
 class MainSceneManager : public ASceneManager
 {
     CORVEL_COMPONENT(MainSceneManager)
@@ -36,6 +36,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnConfigured();
+    /// The pad's aiming stick spans the share of the screen a finger's full pull does.
+    void ApplyPadAimReach();
     void OpenMainPanel();
 
     Subscription m_configInitialized;

@@ -26,7 +26,6 @@
 #include "game/boot/GameComponents.h"
 #include "game/boot/GameSession.h"
 #include "game/boot/MainCameraFallback.h"
-#include "game/boot/MatchCycler.h"
 #include "game/devtools/AutoplayBot.h"
 #include "game/devtools/AutoplaySession.h"
 #include "game/devtools/BenchProbe.h"
@@ -302,7 +301,8 @@ public:
         }
         if (m_options.shots)
         {
-            m_shots = std::make_unique<ScreenshotTrigger>(m_runtime, render, *m_options.shots, m_options.shotEvery);
+            m_shots =
+                std::make_unique<ScreenshotTrigger>(m_runtime, render, *m_options.shots, m_options.shotEvery);
         }
         m_open = true;
     }
@@ -316,7 +316,8 @@ public:
         m_open = false;
         for (const auto* trigger : {m_screenshot.get(), m_shots.get()})
         {
-            m_screenshotFailed = m_screenshotFailed || (trigger != nullptr && trigger->done() && !trigger->succeeded());
+            m_screenshotFailed =
+                m_screenshotFailed || (trigger != nullptr && trigger->done() && !trigger->succeeded());
         }
         m_screenshot.reset();
         m_shots.reset();
@@ -377,12 +378,11 @@ int RunDrawn(GameSession& session, const GameOptions& options)
         return RunDrawnAutoplay(session, options, extras);
     }
 
-    // Until the menus exist, matches start and follow each other by themselves.
-    GameObject& player = runtime.CreateObject("Player");
-    runtime.DontDestroyOnLoad(player);
-    player.AddComponent<MatchCycler>();
+    // The game opens on the main menu; the player presses start.
     if (options.autoplay)
     {
+        GameObject& player = runtime.CreateObject("Player");
+        runtime.DontDestroyOnLoad(player);
         auto* bot = player.AddComponent<AutoplayBot>();
         bot->touches = &session.scriptedTouches();
         bot->Seed(options.seed.value_or(1));

@@ -49,7 +49,6 @@
 #include "game/board/Portal.h"
 #include "game/board/RopeGenerator.h"
 #include "game/board/RotatingBar.h"
-#include "game/boot/MatchCycler.h"
 #include "game/devtools/AutoplayBot.h"
 #include "game/match/AI.h"
 #include "game/match/ControlDragShoot.h"
@@ -102,8 +101,12 @@
 #include "game/ui/AUIManager.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/LeaveGamePopup.h"
+#include "game/ui/MainPanel.h"
 #include "game/ui/MainSceneUIManager.h"
+#include "game/ui/MainSceneUIRoot.h"
+#include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
+#include "game/ui/OptionsTopCanvas.h"
 #include "game/ui/ProcessingPopup.h"
 #include "game/ui/PushButton.h"
 #include "game/ui/RatingPopup.h"
@@ -158,7 +161,6 @@ void RegisterGameComponents()
     ComponentRegistry::Register<Rigidbody>();
     ComponentRegistry::Register<ApplicationManager>();
     ComponentRegistry::Register<AutoplayBot>();
-    ComponentRegistry::Register<MatchCycler>();
     ComponentRegistry::Register<GameManager>();
     ComponentRegistry::Register<Level>();
     ComponentRegistry::Register<Finisher>();
@@ -258,6 +260,11 @@ void RegisterGameComponents()
     ComponentRegistry::Register<LevelGaugeProgression>();
     ComponentRegistry::Register<LevelProgressionContainer>();
     ComponentRegistry::Register<CircularFeverGauge>();
+    // The main menu, its bars and the main scene's interface.
+    ComponentRegistry::Register<UI::MainSceneUIRoot>();
+    ComponentRegistry::Register<UI::MainPanel>();
+    ComponentRegistry::Register<UI::MoneyTopCanvas>();
+    ComponentRegistry::Register<UI::OptionsTopCanvas>();
 }
 
 } // namespace Corvel

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/app/ASceneManager.h"
 #include "game/presentation/FXManager.h"
 #include "game/ui/AUIPanel.h"
@@ -65,9 +66,7 @@ void AUIManager::Awake()
     {
         if (AUIPanel* p = panel.get())
         {
-            m_panelMap[p->GetType()] = panel;
-            p->SetUIManager(this);
-            p->gameObject().SetActive(false);
+            AddPanel(*p);
         }
     }
     m_previousPanels.Clear();
@@ -93,8 +92,20 @@ void AUIManager::Awake()
     m_canvas = Ref<Canvas>(GetComponent<Canvas>());
 }
 
+void AUIManager::AddPanel(AUIPanel& panel)
+{
+    m_panelMap[panel.GetType()] = Ref<AUIPanel>(&panel);
+    panel.SetUIManager(this);
+    panel.gameObject().SetActive(false);
+}
+
 void AUIManager::OnDestroy()
 {
+    if (EventSystem* events = EventSystem::Of(runtime());
+        events != nullptr && m_focusRoot && events->focusRoot() == m_focusRoot.get())
+    {
+        events->SetFocusRoot(nullptr);
+    }
     m_popupOpened.Reset();
     m_popupClosed.Reset();
     m_deferredOpen.Reset();
@@ -107,6 +118,31 @@ void AUIManager::Update()
     {
         Back(false);
     }
+}
+
+void AUIManager::LateUpdate()
+{
+    RefreshFocusRoot();
+}
+
+void AUIManager::RefreshFocusRoot()
+{
+    GameObject* top = nullptr;
+    if (AUIPopup* popup = m_activePopup.get())
+    {
+        top = &popup->gameObject();
+    }
+    else if (AUIPanel* panel = m_currentPanel.get())
+    {
+        top = &panel->gameObject();
+    }
+    EventSystem* events = EventSystem::Of(runtime());
+    if (events == nullptr || (top == m_focusRoot.get() && events->focusRoot() == top))
+    {
+        return;
+    }
+    m_focusRoot = Ref<GameObject>(top);
+    events->SetFocusRoot(top);
 }
 
 void AUIManager::MissingLog(const char* kind, std::string_view className) const
@@ -177,9 +213,10 @@ AUIPanel* AUIManager::OpenPanel(std::string_view panelClass, float _showDelay, b
 
 AUIPanel* AUIManager::OpenNow(AUIPanel& panel, float delay, bool instant)
 {
+    // Current before it wakes, so a panel that makes itself the root when enabled is the root.
+    m_currentPanel = Ref<AUIPanel>(&panel);
     panel.gameObject().SetActive(true);
     panel.ShowPanel(delay, instant);
-    m_currentPanel = Ref<AUIPanel>(&panel);
     return &panel;
 }
 

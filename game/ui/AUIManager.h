@@ -61,6 +61,8 @@ public:
     void Fields(FieldVisitor& v) override;
 
     // Panels.
+    /// Registers a panel after start, as those of m_panels are; it is switched off.
+    void AddPanel(AUIPanel& panel);
     AUIPanel* OpenPanel(std::string_view panelClass, float _showDelay = 0.0f, bool _showInstant = false,
                         bool _pushHistory = true, bool _additive = false, bool _closePreviousInstant = false,
                         bool _closeAndOpenSimultaneous = true);
@@ -106,6 +108,10 @@ public:
     /// Registered, without the error when not.
     bool HasPopup(std::string_view popupClass) const { return m_popupMap.contains(popupClass); }
     bool HasPanel(std::string_view panelClass) const { return m_panelMap.contains(panelClass); }
+    bool HasTopCanvas(std::string_view topCanvasClass) const
+    {
+        return m_topCanvasMap.contains(topCanvasClass);
+    }
     template <class T> T* GetPopup() const { return static_cast<T*>(GetPopup(T::kTypeName)); }
     void CloseActivePopup(bool _forceClose);
 
@@ -141,6 +147,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -150,6 +157,9 @@ private:
     void MissingLog(const char* kind, std::string_view className) const;
     AUIPanel* OpenNow(AUIPanel& panel, float delay, bool instant);
     AUITopCanvas* FindTopCanvas(std::string_view topCanvasClass) const;
+    /// Tells the event system which screen is on top (the active popup, else the current panel), so
+    /// only its buttons take the keyboard's and pad's focus.
+    void RefreshFocusRoot();
 
     std::deque<Ref<AUIPopup>> m_succesivePopups;
     std::map<std::string, Ref<AUIPanel>, std::less<>> m_panelMap;
@@ -161,6 +171,7 @@ private:
     Ref<AUIPopup> m_activePopup;
     Ref<Canvas> m_canvas;
     Ref<ASceneManager> m_sceneManager;
+    Ref<GameObject> m_focusRoot;
     Subscription m_popupOpened;
     Subscription m_popupClosed;
     /// The open waiting for the previous panel's hide to end.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
@@ -51,7 +53,8 @@ const TemplateLibrary& ShippedTemplates()
 }
 
 GameWorld::GameWorld(Setup setup)
-    : m_utcNow(setup.utcNow), m_adsAgent(setup.adsAgent), m_templatesCurrent(&ShippedTemplates())
+    : m_utcNow(setup.utcNow), m_adsAgent(setup.adsAgent), m_mainMenu(setup.mainMenu),
+      m_templatesCurrent(&ShippedTemplates())
 {
     RegisterGameComponents();
     m_config = ShippedContent().config;
@@ -123,6 +126,11 @@ void GameWorld::Boot()
     references.audioMixer = &m_mixer;
     references.adsAgent = m_adsAgent;
     BootApplication(m_world->runtime(), ShippedTemplates(), std::move(references));
+    if (GameObject* menu = m_mainMenu ? nullptr : m_world->runtime().FindObject("MainSceneUI"))
+    {
+        menu->SetActive(false);
+        m_world->runtime().Destroy(*menu);
+    }
 }
 
 GameWorld::~GameWorld()

@@ -58,6 +58,9 @@ public:
         /// made before booting, at this screen size in pixels; 0 x 0 stays headless.
         int renderWidth = 0;
         int renderHeight = 0;
+        /// False takes the main scene's interface (menu, bars, popups, menu camera, scene manager)
+        /// away before the first frame: for fixtures that play a level with nothing in front of it.
+        bool mainMenu = true;
     };
 
     GameWorld() : GameWorld(Setup{}) {}
@@ -103,6 +106,7 @@ private:
     LocalSocialSdk m_socialSdk;
     LocalStoreRatingPrompt m_ratingPrompt;
     AAdsAgent* m_adsAgent = nullptr;
+    bool m_mainMenu = true;
     /// The shipped templates, current from before the world is made until after it is gone.
     ScopedTemplates m_templatesCurrent;
     std::unique_ptr<HeadlessWorld> m_world;

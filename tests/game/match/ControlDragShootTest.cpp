@@ -75,6 +75,7 @@ protected:
         GameManager::levelOverride = 0;
         Testing::GameWorld::Setup setup;
         setup.editContent = [](GameConfig& config, GameAssets&) { config.theme.selectedTheme = 0; };
+        setup.mainMenu = false; // the board's touches, with no menu in front of it
         game = std::make_unique<Testing::GameWorld>(setup);
         input = std::make_unique<InputSystem>(game->world().runtime(), &source);
         const bool ready = game->world().StepUntil(

@@ -280,7 +280,9 @@ TEST(GameManagerState, ChangesRaiseExitThenEnterAndTurnTheLight)
 
 TEST(GameManagerCameras, OneMatchCameraIsLiveAtATime)
 {
-    GameWorld game(Progress(0));
+    GameWorld::Setup setup = Progress(0);
+    setup.mainMenu = false; // the menu's own camera would be live
+    GameWorld game(setup);
     ASSERT_TRUE(game.StepUntilLevelLoaded());
     GameManager* manager = GameManager::Instance();
     Level* level = manager->level();

@@ -78,6 +78,7 @@ TEST(LevelPixels, ZonesShowTheirRankColourAndTheSkyItsThemeGradient)
         Testing::GameWorld::Setup setup;
         setup.renderWidth = 108; // the phone's portrait shape
         setup.renderHeight = 192;
+        setup.mainMenu = false; // the level alone, with no menu over it
         // The colours checked are the scene's own, before the camera's grade and vignette.
         setup.editContent = [theme](GameConfig& config, GameAssets&)
         {

@@ -14,7 +14,9 @@ using Corvel::Testing::GameWorld;
 
 TEST(MainCamera, SitsOnTheVirtualCameraTheLevelMakesLive)
 {
-    GameWorld game;
+    GameWorld::Setup setup;
+    setup.mainMenu = false; // the menu's own camera would be live
+    GameWorld game(setup);
     ASSERT_TRUE(game.StepUntilLevelLoaded());
     game.world().StepSeconds(1.0);
     ASSERT_NE(ScreenShakeHelper::Instance(), nullptr);

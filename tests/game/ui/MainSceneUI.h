@@ -32,7 +32,7 @@ class MainSceneUI
 {
 public:
     explicit MainSceneUI(bool waitForConfiguration = true, Corvel::Testing::GameWorld::Setup setup = {})
-        : game(std::move(setup))
+        : game(WithoutTheGamesMenu(std::move(setup)))
     {
         if (waitForConfiguration)
         {
@@ -98,6 +98,13 @@ public:
     MainSceneManager* sceneManager = nullptr;
 
 private:
+    /// The booted game builds its own interface; these scenes put theirs in its place.
+    static Corvel::Testing::GameWorld::Setup WithoutTheGamesMenu(Corvel::Testing::GameWorld::Setup setup)
+    {
+        setup.mainMenu = false;
+        return setup;
+    }
+
     template <class T> T* Add(GameObject& parent, const char* name)
     {
         GameObject& object = game.world().runtime().CreateObject(name, &parent);
