@@ -84,7 +84,6 @@
 #include "game/presentation/IconRenderer.h"
 #include "game/presentation/LaunchGameFade.h"
 #include "game/presentation/LookAt.h"
-#include "game/presentation/MatchHudOverlay.h"
 #include "game/presentation/OnDestroyEvent.h"
 #include "game/presentation/OutlineEffect.h"
 #include "game/presentation/PostProcessLayer.h"
@@ -101,6 +100,7 @@
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/CurrencyCounter.h"
+#include "game/ui/GamePanel.h"
 #include "game/ui/LeaveGamePopup.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
@@ -118,6 +118,7 @@
 #include "game/ui/hud/LevelProgressionContainer.h"
 #include "game/ui/hud/PlayerInfo.h"
 #include "game/ui/hud/SmallScore.h"
+#include "game/ui/hud/TutorialHand.h"
 #include "game/ui/hud/VsPlayerGauge.h"
 #include "game/ui/hud/VsPlayerInfo.h"
 
@@ -232,7 +233,6 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::HorizontalLayoutGroup>();
     ComponentRegistry::Register<UI::LayoutElement>();
     ComponentRegistry::Register<UI::EventSystem>();
-    ComponentRegistry::Register<MatchHudOverlay>();
     ComponentRegistry::Register<AutoAnimateColor>();
     ComponentRegistry::Register<AutoAnimateRawImgColor>();
     ComponentRegistry::Register<RawImgScroll>();
@@ -254,6 +254,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<VsPlayerInfo>();
     ComponentRegistry::Register<VsPlayerGauge>();
     ComponentRegistry::Register<BannerAnimator>();
+    ComponentRegistry::Register<TutorialHand>();
+    ComponentRegistry::Register<UI::GamePanel>();
     ComponentRegistry::Register<HUDKey>();
     ComponentRegistry::Register<LevelGaugeProgression>();
     ComponentRegistry::Register<LevelProgressionContainer>();

@@ -106,6 +106,10 @@ public:
     /// Registered, without the error when not.
     bool HasPopup(std::string_view popupClass) const { return m_popupMap.contains(popupClass); }
     bool HasPanel(std::string_view panelClass) const { return m_panelMap.contains(panelClass); }
+    bool HasTopCanvas(std::string_view topCanvasClass) const
+    {
+        return m_topCanvasMap.contains(topCanvasClass);
+    }
     template <class T> T* GetPopup() const { return static_cast<T*>(GetPopup(T::kTypeName)); }
     void CloseActivePopup(bool _forceClose);
 
