@@ -102,12 +102,13 @@ MoveAndFadeRectTransform& AimTutorial(GameObject& root)
     GameObject& object = part.gameObject();
     // Touches go through to the touch area below: the overlay only shows the gesture.
     object.GetComponent<FadeGroup>()->blocksRaycasts = false;
-    Image& hintBack = PopupLook::Card(object, "HintBack", {0.0f, 300.0f}, {620.0f, 100.0f}, kPill, 50.0f);
+    // The hint sits under the finger's travel, off the board.
+    Image& hintBack = PopupLook::Card(object, "HintBack", {0.0f, -330.0f}, {620.0f, 100.0f}, kPill, 50.0f);
     HudLabel(hintBack.gameObject(), "Hint", "PULL BACK TO THROW", {0.0f, 0.0f}, {560.0f, 80.0f}, 44.0f);
-    Image& hand = Icon(object, "Hand", {30.0f, 120.0f}, 200.0f, "hand");
+    Image& hand = Icon(object, "Hand", {30.0f, 200.0f}, 200.0f, "hand");
     TutorialHand* mime = object.AddComponent<TutorialHand>();
     mime->m_hand = RefTo(hand);
-    mime->m_drag = glm::vec2(0.0f, -320.0f);
+    mime->m_drag = glm::vec2(0.0f, -300.0f);
     return part;
 }
 
@@ -166,7 +167,11 @@ GamePanel& BuildGamePanel(GameObject& parent)
 
     // The marble readouts, both invisible until the match shows them.
     Text& distance = HudLabel(root, "DistanceText", "0 m", {0.0f, 280.0f}, {520.0f, 150.0f}, 110.0f);
-    distance.color.a = 0.0f;
+    // Gold with a dark outline reads on the pale boards and the dark ones.
+    distance.color = glm::vec4(1.0f, 0.82f, 0.25f, 0.0f);
+    distance.effect = TextEffect::Outline;
+    distance.effectColor = glm::vec4(0.08f, 0.09f, 0.18f, 0.9f);
+    distance.effectDistance = glm::vec2(4.0f, -4.0f);
     Image& death = Icon(root, "DeathIcon", {0.0f, -40.0f}, 240.0f, "void");
     death.color.a = 0.0f;
 

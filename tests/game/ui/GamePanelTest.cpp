@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -17,7 +19,9 @@
 #include "game/match/ActorState.h"
 #include "game/match/ControlDragShoot.h"
 #include "game/match/Disc.h"
+#include "game/match/Finisher.h"
 #include "game/match/GameManager.h"
+#include "game/match/InputManager.h"
 #include "game/match/Level.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/GamePanelBuilder.h"
@@ -241,7 +245,6 @@ TEST(GamePanel, AimingTutorialCountsOnlyOnThePlayersIdleTurn)
     GamePanel& panel = *rig.panel;
     ASSERT_TRUE(panel.tutorialArmed());
     MoveAndFadeRectTransform& tutorial = *panel.m_tutorialFade;
-    bool sawOpponentTurn = false;
     bool sawPlayerTurn = false;
     ASSERT_TRUE(rig.game.world().StepUntil(
         [&]
@@ -249,7 +252,6 @@ TEST(GamePanel, AimingTutorialCountsOnlyOnThePlayersIdleTurn)
             const GameManager& manager = rig.manager();
             if (!manager.playerTurn || manager.discShot)
             {
-                sawOpponentTurn = sawOpponentTurn || !manager.playerTurn;
                 EXPECT_FLOAT_EQ(panel.tutorialTimer(), panel.m_showTutorialDelay)
                     << "held while it cannot act";
                 return false;
@@ -261,16 +263,41 @@ TEST(GamePanel, AimingTutorialCountsOnlyOnThePlayersIdleTurn)
     EXPECT_TRUE(sawPlayerTurn);
     EXPECT_TRUE(rig.manager().playerTurn);
     EXPECT_FALSE(rig.manager().discShot);
-    (void)sawOpponentTurn;
 
     // A finger on the touch area hides it and re-arms the inactivity countdown.
     ASSERT_NE(panel.m_slideArea.get(), nullptr);
     rig.game.touches().Down(1, glm::vec2(270.0f, 300.0f));
     rig.game.world().Step();
     EXPECT_FALSE(tutorial.IsVisible());
+    EXPECT_TRUE(panel.tutorialArmed()) << "a new countdown in the match";
     EXPECT_GT(panel.tutorialTimer(), panel.m_timeWithoutInputToTutorial - 0.1f);
     rig.game.touches().Up(1);
     rig.game.world().Step();
+
+    // The bot plays the rest: after each shot and through the opponent's turns the countdown is
+    // held at its first delay (no finger is down then) and the overlay stays hidden.
+    auto* bot = rig.game.world().runtime().CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
+    bot->touches = &rig.game.touches();
+    bot->Seed(5);
+    int heldFrames = 0;
+    rig.game.world().StepUntil(
+        [&]
+        {
+            const GameManager& manager = rig.manager();
+            if (manager.gameState() != GameState::InGame)
+            {
+                return true;
+            }
+            if ((!manager.playerTurn || manager.discShot) && !InputManager::isMoving())
+            {
+                ++heldFrames;
+                EXPECT_FLOAT_EQ(panel.tutorialTimer(), panel.m_showTutorialDelay);
+                EXPECT_FALSE(tutorial.IsVisible());
+            }
+            return false;
+        },
+        60 * 300);
+    EXPECT_GT(heldFrames, 60) << "the opponent's turns were seen";
 }
 
 TEST(GamePanel, NoAimingTutorialIsArmedWhenBothAreOff)
@@ -380,6 +407,77 @@ TEST(GamePanel, LevelEndHomeAndBackReturnToTheMenuWithTheNextLevel)
         rig.game.world().StepSeconds(2.0);
         EXPECT_FALSE(rig.panel->gameObject().activeSelf()) << "the game panel has closed";
         EXPECT_EQ(loads, 1) << "one load";
+    }
+}
+
+// Drawn over the level: the blue plate on the left and the red one on the right in the top fifth
+// of the screen, and the level pill between them and the top. With GAMEPANEL_SHOT_DIR set it draws
+// a phone-sized screen and saves it there as gamepanel.png.
+TEST(GamePanel, PlatesAndLevelPillDrawAtTheTop)
+{
+    const char* shots = std::getenv("GAMEPANEL_SHOT_DIR");
+    const char* theme = std::getenv("GAMEPANEL_THEME");
+    GameWorld::Setup setup = OneThrowSetup(shots != nullptr && theme != nullptr ? std::atoi(theme) : 0);
+    setup.renderWidth = shots != nullptr ? 540 : 180;
+    setup.renderHeight = shots != nullptr ? 960 : 320;
+    GamePanelRig rig(setup);
+    ASSERT_NE(rig.game.render(), nullptr);
+    ASSERT_TRUE(rig.StartMatch());
+    rig.game.world().StepSeconds(1.0);
+    RenderSystem& render = *rig.game.render();
+    const float width = static_cast<float>(render.frameWidth());
+    const float height = static_cast<float>(render.frameHeight());
+    auto colourAt = [&](const GameObject& element)
+    {
+        const glm::vec2 at = ScreenCentre(element);
+        return std::pair{at, glm::vec4(render.ReadPixel(static_cast<int>(at.x), static_cast<int>(at.y))) /
+                                 255.0f};
+    };
+    struct Expected
+    {
+        const GameObject* element;
+        const char* what;
+        bool left;
+        bool bluer;
+    };
+    GameObject* playerBack = Finisher::FindChild(rig.plate(0).gameObject(), "Back");
+    GameObject* opponentBack = Finisher::FindChild(rig.plate(1).gameObject(), "Back");
+    ASSERT_NE(playerBack, nullptr);
+    ASSERT_NE(opponentBack, nullptr);
+    for (const Expected& e : {Expected{playerBack, "player's plate", true, true},
+                              Expected{opponentBack, "opponent's plate", false, false}})
+    {
+        SCOPED_TRACE(e.what);
+        const auto [at, colour] = colourAt(*e.element);
+        EXPECT_GT(at.y, height * 0.75f) << "in the top quarter";
+        EXPECT_EQ(at.x < width * 0.5f, e.left);
+        if (e.bluer)
+        {
+            EXPECT_GT(colour.b, colour.r + 0.2f);
+        }
+        else
+        {
+            EXPECT_GT(colour.r, colour.b + 0.2f);
+        }
+    }
+    const GameObject& pill = *rig.panel->m_levelText->gameObject().parent();
+    const glm::vec2 pillAt = colourAt(pill).first;
+    EXPECT_GT(pillAt.y, ScreenCentre(*playerBack).y) << "above the plates";
+    const glm::vec4 pillEdge =
+        glm::vec4(render.ReadPixel(static_cast<int>(pillAt.x - width * 0.12f), static_cast<int>(pillAt.y))) /
+        255.0f;
+    EXPECT_LT(pillEdge.r + pillEdge.g + pillEdge.b, 1.0f) << "the dark pill around the text";
+    if (shots != nullptr)
+    {
+        EXPECT_TRUE(render.SaveScreenshot(std::string(shots) + "/gamepanel.png"));
+        rig.game.world().StepSeconds(rig.panel->m_showTutorialDelay + 0.4);
+        EXPECT_TRUE(render.SaveScreenshot(std::string(shots) + "/gamepanel-tutorial.png"));
+        CollectibleKey::onKeyCollected.Raise();
+        Disc::onInvalidate.Raise();
+        ControlDragShoot::onDiscShot.Raise();
+        Disc::onPreviewMarbleDistance.Raise(12.0f);
+        rig.game.world().StepSeconds(0.9);
+        EXPECT_TRUE(render.SaveScreenshot(std::string(shots) + "/gamepanel-key.png"));
     }
 }
 
