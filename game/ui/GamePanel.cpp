@@ -542,31 +542,36 @@ bool GamePanel::InFinisher() const
 
 void GamePanel::StartTutorialCountdown()
 {
-    StopTutorialCountdown();
-    m_tutorialCR = StartCoroutine(ShowTutorialCR());
+    Restart(m_tutorialCR, ShowTutorialCR());
 }
 
 void GamePanel::StopTutorialCountdown()
 {
-    if (m_tutorialCR)
-    {
-        StopCoroutine(m_tutorialCR);
-        m_tutorialCR = {};
-    }
+    Stop(m_tutorialCR);
 }
 
 void GamePanel::StartFinisherTutorialCountdown()
 {
-    StopFinisherTutorialCountdown();
-    m_finisherTutorialCR = StartCoroutine(ShowFinisherTutorialCR());
+    Restart(m_finisherTutorialCR, ShowFinisherTutorialCR());
 }
 
 void GamePanel::StopFinisherTutorialCountdown()
 {
-    if (m_finisherTutorialCR)
+    Stop(m_finisherTutorialCR);
+}
+
+void GamePanel::Restart(CoroutineHandle& handle, Coroutine routine)
+{
+    Stop(handle);
+    handle = StartCoroutine(std::move(routine));
+}
+
+void GamePanel::Stop(CoroutineHandle& handle)
+{
+    if (handle)
     {
-        StopCoroutine(m_finisherTutorialCR);
-        m_finisherTutorialCR = {};
+        StopCoroutine(handle);
+        handle = {};
     }
 }
 
@@ -736,8 +741,7 @@ void GamePanel::OnLevelEnd(bool win)
     // The result screens come later; for now the menu comes back after a pause either way.
     if (gameObject().activeInHierarchy())
     {
-        StopCoroutine(m_resultCR);
-        m_resultCR = StartCoroutine(ResultPauseCR());
+        Restart(m_resultCR, ResultPauseCR());
     }
 }
 
@@ -750,8 +754,7 @@ Coroutine GamePanel::ResultPauseCR()
 
 void GamePanel::OnClickHomeBtn()
 {
-    StopCoroutine(m_resultCR);
-    m_resultCR = {};
+    Stop(m_resultCR);
     ReturnToMenu();
 }
 

@@ -141,6 +141,9 @@ private:
     void StartFinisherTutorialCountdown();
     void StopTutorialCountdown();
     void StopFinisherTutorialCountdown();
+    /// Stops the sequence `handle` names (if any) and starts `routine` in its place.
+    void Restart(CoroutineHandle& handle, Coroutine routine);
+    void Stop(CoroutineHandle& handle);
     bool InFinisher() const;
     static int Side(bool isPlayer) { return isPlayer ? 0 : 1; }
     static bool ObjectActive(const MoveAndFadeRectTransform* part);

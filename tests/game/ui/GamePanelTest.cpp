@@ -410,6 +410,44 @@ TEST(GamePanel, LevelEndHomeAndBackReturnToTheMenuWithTheNextLevel)
     }
 }
 
+// The duel arms the finisher tutorial (the aiming one stops), which counts down while the duel
+// runs, shows, and hides on a touch of the touch area to count down again.
+TEST(GamePanel, TheDuelArmsTheFinisherTutorial)
+{
+    struct LevelOverride
+    {
+        LevelOverride() { GameManager::levelOverride = 3; } // the first classic level with the duel
+        ~LevelOverride() { GameManager::levelOverride.reset(); }
+    } finisherLevel;
+    GamePanelRig rig(OneThrowSetup());
+    ASSERT_TRUE(rig.StartMatch());
+    GamePanel& panel = *rig.panel;
+    Finisher* finisher = rig.manager().level()->finisher.get();
+    ASSERT_NE(finisher, nullptr);
+    EXPECT_TRUE(panel.tutorialArmed());
+    EXPECT_FALSE(panel.finisherTutorialArmed()) << "not before the duel";
+    rig.game.world().StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(panel.tutorialFinisherTimer(), 0.0f);
+
+    finisher->StartFinisher();
+    EXPECT_FALSE(panel.tutorialArmed()) << "the aiming tutorial stops";
+    EXPECT_TRUE(panel.finisherTutorialArmed());
+    MoveAndFadeRectTransform& tutorial = *panel.m_finisherTutorialFade;
+    rig.game.world().StepSeconds(panel.m_showFinisherTutorialDelay - 0.2);
+    EXPECT_FALSE(tutorial.IsVisible());
+    rig.game.world().StepSeconds(0.3);
+    EXPECT_TRUE(tutorial.IsVisible());
+    EXPECT_FALSE(panel.m_tutorialFade->IsVisible());
+
+    rig.game.touches().Down(1, glm::vec2(270.0f, 300.0f));
+    rig.game.world().Step();
+    EXPECT_FALSE(tutorial.IsVisible());
+    EXPECT_TRUE(panel.finisherTutorialArmed()) << "counting again";
+    rig.game.touches().Up(1);
+    rig.game.world().StepSeconds(panel.m_timeWithoutInputToTutorialFinisher + 0.5);
+    EXPECT_TRUE(tutorial.IsVisible());
+}
+
 // Drawn over the level: the blue plate on the left and the red one on the right in the top fifth
 // of the screen, and the level pill between them and the top. With GAMEPANEL_SHOT_DIR set it draws
 // a phone-sized screen and saves it there as gamepanel.png.
