@@ -122,7 +122,7 @@ def guess_button(name, label, x, face, shade):
                                                           "effectDistance": [3, -5]})])
     return {"name": name, "components": [
         rect([0.5, 0], [0.5, 0], [x, 250], [W, H]),
-        {"type": "Button", "targetGraphic": "Face", "transition": "Scale", "pressedScale": 0.92}],
+        {"type": "PushButton", "targetGraphic": "Face", "m_text": "Label"}],
         "children": [shadow, facing, caption]}
 
 def finisher():

@@ -83,7 +83,6 @@
 #include "game/presentation/IconRenderer.h"
 #include "game/presentation/LaunchGameFade.h"
 #include "game/presentation/LookAt.h"
-#include "game/presentation/MatchHudOverlay.h"
 #include "game/presentation/OnDestroyEvent.h"
 #include "game/presentation/OutlineEffect.h"
 #include "game/presentation/PostProcessLayer.h"
@@ -100,6 +99,7 @@
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/CurrencyCounter.h"
+#include "game/ui/GamePanel.h"
 #include "game/ui/LeaveGamePopup.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/MainSceneUIManager.h"
@@ -121,6 +121,7 @@
 #include "game/ui/hud/LevelProgressionContainer.h"
 #include "game/ui/hud/PlayerInfo.h"
 #include "game/ui/hud/SmallScore.h"
+#include "game/ui/hud/TutorialHand.h"
 #include "game/ui/hud/VsPlayerGauge.h"
 #include "game/ui/hud/VsPlayerInfo.h"
 
@@ -234,7 +235,6 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::HorizontalLayoutGroup>();
     ComponentRegistry::Register<UI::LayoutElement>();
     ComponentRegistry::Register<UI::EventSystem>();
-    ComponentRegistry::Register<MatchHudOverlay>();
     ComponentRegistry::Register<AutoAnimateColor>();
     ComponentRegistry::Register<AutoAnimateRawImgColor>();
     ComponentRegistry::Register<RawImgScroll>();
@@ -256,6 +256,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<VsPlayerInfo>();
     ComponentRegistry::Register<VsPlayerGauge>();
     ComponentRegistry::Register<BannerAnimator>();
+    ComponentRegistry::Register<TutorialHand>();
+    ComponentRegistry::Register<UI::GamePanel>();
     ComponentRegistry::Register<HUDKey>();
     ComponentRegistry::Register<LevelGaugeProgression>();
     ComponentRegistry::Register<LevelProgressionContainer>();

@@ -10,8 +10,8 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ui/PushButton.h"
 
 namespace Corvel
 {
@@ -28,20 +28,19 @@ class Finisher : public Component
 {
     CORVEL_COMPONENT(Finisher)
 public:
-    /// The guess buttons' type: the plain engine button for now; the game's own push button takes
-    /// its place by changing this line (it raises the same onClick).
-    using GuessButton = UI::Button;
+    /// The guess buttons: the game's push button (bounce, click sound, analytics, haptics).
+    using GuessButton = UI::PushButton;
 
     static constexpr int m_minMarbleAmount = 1;
     static constexpr int m_maxMarbleAmount = 6;
 
     /// The duel's pauses, in seconds of game time.
-    static constexpr float kPlayerHandSeconds = 2.0f;  ///< twice: the hand is shown, then looked at
-    static constexpr float kTypingSeconds = 1.0f;      ///< the whole guess, one character at a time
-    static constexpr float kBubbleHoldSeconds = 0.5f;  ///< the typed guess stays up
-    static constexpr float kBubbleGoneSeconds = 0.5f;  ///< after the bubble is hidden
+    static constexpr float kPlayerHandSeconds = 2.0f; ///< twice: the hand is shown, then looked at
+    static constexpr float kTypingSeconds = 1.0f;     ///< the whole guess, one character at a time
+    static constexpr float kBubbleHoldSeconds = 0.5f; ///< the typed guess stays up
+    static constexpr float kBubbleGoneSeconds = 0.5f; ///< after the bubble is hidden
     static constexpr float kBeforeButtonsSeconds = 1.0f;
-    static constexpr float kRevealSeconds = 1.0f;      ///< twice, between the choice and the win
+    static constexpr float kRevealSeconds = 1.0f; ///< twice, between the choice and the win
     /// The player is right for kRightOutcomes of kOutcomes equally likely draws.
     static constexpr int kOutcomes = 101;
     static constexpr int kRightOutcomes = 76;

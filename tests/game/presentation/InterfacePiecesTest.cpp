@@ -15,7 +15,6 @@
 #include "game/presentation/AutoAnimateColor.h"
 #include "game/presentation/FXManager.h"
 #include "game/presentation/LaunchGameFade.h"
-#include "game/presentation/MatchHudOverlay.h"
 #include "game/presentation/RawImgScroll.h"
 #include "game/presentation/SearchOverlay.h"
 #include "game/presentation/TextLabel.h"
@@ -189,7 +188,7 @@ TEST(FadeCover, TheFullScreenImageTakesTheFadesColourWhileItCovers)
     EXPECT_EQ(image->color, fx->m_fadeColors[0]);
 }
 
-TEST(LevelInterface, SearchOverlayZoneNumbersAndTheMatchDisplay)
+TEST(LevelInterface, SearchOverlayAndZoneNumbers)
 {
     GameManager::levelOverride = 0;
     GameWorld game;
@@ -222,24 +221,6 @@ TEST(LevelInterface, SearchOverlayZoneNumbersAndTheMatchDisplay)
         EXPECT_FALSE(label->text.empty());
     }
 
-    // The match display: hidden in the menu, then each side's total and whose turn it is.
-    MatchHudOverlay* hud = game.world().runtime().CreateObject("MatchHud").AddComponent<MatchHudOverlay>();
-    game.world().Step();
-    EXPECT_FALSE(hud->visible());
-    GameManager::Instance()->StartGame();
-    TurnManager* turns = level->gameObject().GetComponentInChildren<TurnManager>();
-    ASSERT_NE(turns, nullptr);
-    ASSERT_TRUE(game.world().StepUntil([&] { return turns->playerTurnState() != nullptr; }, 2000));
-    ASSERT_TRUE(game.world().StepUntil(
-        [&] { return turns->stateMachine()->currentState() == turns->playerTurnState(); }, 2000));
-    game.world().Step();
-    EXPECT_TRUE(hud->visible());
-    EXPECT_EQ(hud->playerScore()->text, "You  0");
-    EXPECT_EQ(hud->opponentScore()->text, "Rival  0");
-    EXPECT_EQ(hud->turnLabel()->text, "Your turn");
-    turns->opponentTurnState()->totalScore = 12.0f;
-    ActorState::onTotalScoreUpdated.Raise(false, 12);
-    EXPECT_EQ(hud->opponentScore()->text, "Rival  12") << "at once on the notice";
     GameManager::levelOverride.reset();
 }
 
