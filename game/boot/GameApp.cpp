@@ -234,8 +234,9 @@ int RunSingleShot(GameSession& session, const GameOptions& options)
 /// --autoplay: the bot plays the matches asked for; the session drives the frames.
 int RunAutoplay(GameSession& session, const GameOptions& options)
 {
+    // A drawn run shows the settings popup once on its way, so its pictures show every screen.
     RunAutoplaySession(session.runtime(), session.scriptedTouches(), options.matches.value_or(1),
-                       options.seed.value_or(1), std::cout);
+                       options.seed.value_or(1), std::cout, !options.headless);
     return kExitOk;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/ASceneManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
 #include "game/app/GameConfig.h"
@@ -20,6 +21,9 @@
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
 #include "game/match/Target.h"
+#include "game/ui/AUIManager.h"
+#include "game/ui/AUIPanel.h"
+#include "game/ui/AUIPopup.h"
 
 namespace Corvel
 {
@@ -96,17 +100,88 @@ bool AutoplayBot::TapGuess(Finisher& finisher)
 {
     const bool even = m_guessRandom.Range(0, 2) == 0;
     Finisher::GuessButton* button = even ? finisher.m_evenButton.get() : finisher.m_oddButton.get();
-    const UI::Canvas* canvas = button != nullptr ? UI::Canvas::RootOf(button->gameObject()) : nullptr;
+    return button != nullptr && Tap(*button);
+}
+
+bool AutoplayBot::Tap(const UI::Button& button)
+{
+    const UI::Canvas* canvas = UI::Canvas::RootOf(button.gameObject());
     if (canvas == nullptr)
     {
         return false;
     }
-    const glm::vec2 centre = UI::RectTransform::RectOf(button->gameObject()).center();
+    const glm::vec2 centre = UI::RectTransform::RectOf(button.gameObject()).center();
     const glm::vec4 screen = canvas->canvasToScreen() *
-                             UI::RectTransform::MatrixTo(button->gameObject(), &canvas->gameObject()) *
+                             UI::RectTransform::MatrixTo(button.gameObject(), &canvas->gameObject()) *
                              glm::vec4(centre, 0.0f, 1.0f);
     touches->Down(kFinger, glm::vec2(screen));
     return true;
+}
+
+namespace
+{
+/// The active, interactable push button of that name under `screen`; null when none.
+UI::PushButton* FindButton(GameObject& screen, std::string_view name)
+{
+    std::vector<UI::PushButton*> buttons;
+    screen.GetComponentsInChildren<UI::PushButton>(buttons);
+    for (UI::PushButton* button : buttons)
+    {
+        if (button->gameObject().name() == name && button->gameObject().activeInHierarchy() &&
+            button->IsInteractable())
+        {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool LevelReadyToStart()
+{
+    GameManager* manager = GameManager::Instance();
+    return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
+           !manager->level()->searchingForOpponent();
+}
+} // namespace
+
+UI::PushButton* AutoplayBot::MenuButton()
+{
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    if (ui == nullptr || ui->processingPopupShown())
+    {
+        return nullptr;
+    }
+    if (UI::AUIPopup* popup = ui->activePopup())
+    {
+        if (!popup->CanClick())
+        {
+            return nullptr;
+        }
+        // "No" and "later" to questions, close to everything else.
+        for (std::string_view name : {"DeclineButton", "NoLikeButton", "NoRateButton", "CloseButton"})
+        {
+            if (UI::PushButton* button = FindButton(popup->gameObject(), name))
+            {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+    UI::AUIPanel* panel = ui->currentPanel();
+    if (panel == nullptr || !panel->gameObject().activeInHierarchy() || !panel->CanClick() ||
+        panel->GetType() != "MainPanel" || !LevelReadyToStart())
+    {
+        return nullptr;
+    }
+    if (visitSettingsOnce && !m_settingsVisited)
+    {
+        if (UI::PushButton* settings = FindButton(panel->gameObject(), "SettingsButton"))
+        {
+            return settings;
+        }
+    }
+    return FindButton(panel->gameObject(), "StartButton");
 }
 
 void AutoplayBot::Update()
@@ -132,6 +207,26 @@ void AutoplayBot::Update()
         {
             m_wait = m_guessRandom.Range(0.5f, 1.2f);
             m_phase = Phase::Guessing;
+        }
+        else if (UI::PushButton* button = MenuButton())
+        {
+            // A look at the screen before the press; the settings popup stays up a little longer.
+            m_menuTarget = Ref<UI::PushButton>(button);
+            m_wait = m_menuRandom.Range(0.4f, 0.9f) +
+                     (button->gameObject().name() == "CloseButton" ? kSettingsLook : 0.0f);
+            m_phase = Phase::MenuWaiting;
+        }
+        break;
+    case Phase::MenuWaiting:
+        m_wait -= Time::unscaledDeltaTime;
+        if (m_menuTarget.get() == nullptr || MenuButton() != m_menuTarget.get())
+        {
+            m_phase = Phase::Idle;
+        }
+        else if (m_wait <= 0.0f)
+        {
+            m_settingsVisited = m_settingsVisited || m_menuTarget->gameObject().name() == "SettingsButton";
+            m_phase = Tap(*m_menuTarget.get()) ? Phase::Lifting : Phase::Idle;
         }
         break;
     case Phase::Guessing:

@@ -3,9 +3,17 @@
 #include "engine/core/ChildLookup.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "game/ui/PushButton.h"
 
 namespace Corvel
 {
+
+namespace UI
+{
+class Button;
+class PushButton;
+} // namespace UI
 
 class ControlDragShoot;
 class Finisher;
@@ -23,16 +31,30 @@ public:
     float skill = 0.75f;
     ScriptedTouchSource* touches = nullptr;
 
+    /// Opens the settings popup once from the main menu, and closes it, before the first start:
+    /// a drawn run then shows that screen too.
+    bool visitSettingsOnce = false;
+
     void Seed(std::uint32_t seed)
     {
         m_random.InitState(seed);
         m_guessRandom.InitState(seed ^ kGuessSeed);
+        m_menuRandom.InitState(seed ^ kMenuSeed);
     }
 
     static constexpr int kPullFrames = 12;
     static constexpr long long kFinger = 7;
     /// Mixed into the seed of the guesses' own random source, so a duel leaves the throws alone.
     static constexpr std::uint32_t kGuessSeed = 0x6E55u;
+    /// Mixed into the seed of the menu taps' own random source, for the same reason.
+    static constexpr std::uint32_t kMenuSeed = 0x3E9Au;
+    /// Seconds the settings popup stays up before the bot closes it.
+    static constexpr float kSettingsLook = 2.0f;
+
+    /// The button the bot would press on the screen on top now (the active popup, else the current
+    /// panel), or null when that screen takes no press yet. Menus are answered by the buttons a
+    /// player uses to go on: start on the main menu, close or "no" on popups.
+    UI::PushButton* MenuButton();
 
 protected:
     void Update() override;
@@ -46,6 +68,7 @@ private:
         Releasing,
         Guessing,
         Lifting,
+        MenuWaiting,
     };
 
     ControlDragShoot* Control();
@@ -56,9 +79,14 @@ private:
     /// Puts the finger down on the middle of one of the finisher's guess buttons; false when the
     /// button is not on a canvas.
     bool TapGuess(Finisher& finisher);
+    /// Puts the finger down on the middle of the button; false when it is not on a canvas.
+    bool Tap(const UI::Button& button);
 
     Random m_random{0xB07u};
     Random m_guessRandom{0xB07u ^ kGuessSeed};
+    Random m_menuRandom{0xB07u ^ kMenuSeed};
+    Ref<UI::PushButton> m_menuTarget;
+    bool m_settingsVisited = false;
     ChildLookup<ControlDragShoot> m_control;
     Phase m_phase = Phase::Idle;
     float m_wait = 0.0f;

@@ -28,7 +28,7 @@ namespace
 {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kMatchLimitSeconds = 900.0; ///< a match that still runs after this is abandoned
-constexpr double kPanelSeconds = 1.0;        ///< the pause a result panel would take
+constexpr double kMenuLimitSeconds = 120.0;  ///< from the level's end to the next match's start
 
 bool StepUntil(Runtime& runtime, const std::function<bool()>& done, double seconds)
 {
@@ -44,30 +44,22 @@ bool StepUntil(Runtime& runtime, const std::function<bool()>& done, double secon
     return true;
 }
 
-bool LevelReady()
+bool MatchStarted()
 {
     GameManager* manager = GameManager::Instance();
     return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
-           !manager->level()->searchingForOpponent();
-}
-
-void StepFor(Runtime& runtime, double seconds)
-{
-    const double until = Time::time + seconds;
-    while (Time::time < until)
-    {
-        runtime.Step(kFrame);
-    }
+           manager->gameState() == GameState::InGame;
 }
 } // namespace
 
 int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int matches, std::uint32_t seed,
-                       std::ostream& out)
+                       std::ostream& out, bool visitSettings)
 {
     auto* bot = runtime.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
     runtime.DontDestroyOnLoad(bot->gameObject());
     bot->touches = &touches;
     bot->Seed(seed);
+    bot->visitSettingsOnce = visitSettings;
 
     const auto wallStart = std::chrono::steady_clock::now();
     const double simulatedStart = Time::time;
@@ -79,9 +71,11 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
     Subscription fallback = AI::onFallbackShot.Subscribe([&] { ++fallbackThrows; });
     for (int match = 0; match < matches; ++match)
     {
-        if (!StepUntil(runtime, LevelReady, 30.0))
+        // The bot starts each match from the main menu, as a player does: a match has begun once
+        // the game is in play on a ready level.
+        if (!StepUntil(runtime, MatchStarted, kMenuLimitSeconds))
         {
-            Log::Error("AutoplaySession", "no level became ready; the session stops");
+            Log::Error("AutoplaySession", "no match started from the main menu; the session stops");
             break;
         }
         GameManager* manager = GameManager::Instance();
@@ -104,8 +98,6 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
                 }
             });
 
-        manager->SetGameState(GameState::InMenu); // as the main menu does before its start button
-        manager->StartGame();
         while (!outcome && Time::time - matchStart < kMatchLimitSeconds)
         {
             runtime.Step(kFrame);
@@ -148,10 +140,10 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
         line["wall_seconds"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - matchWallStart).count();
         out << line.dump() << std::endl;
-
-        // The result panel's pause, then the next level (or the same one after a loss).
-        StepFor(runtime, kPanelSeconds);
-        manager->SetTargetLevelAndLoadLevel();
+        // The game itself goes back to the main menu with the next level (or the same one after
+        // a loss) loaded behind it; the next match waits for that.
+        StepUntil(
+            runtime, [] { return !MatchStarted(); }, kMenuLimitSeconds);
     }
     nlohmann::ordered_json summary;
     summary["summary"] = true;

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/boot/GameApp.h"
+#include "support/TempFolder.h"
+
+using namespace Corvel;
+using Corvel::Testing::TempFolder;
+
+namespace
+{
+std::vector<nlohmann::json> JsonLinesOf(std::istream& in)
+{
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (!line.empty() && line[0] == '{')
+        {
+            lines.push_back(nlohmann::json::parse(line));
+        }
+    }
+    return lines;
+}
+
+GameOptions HeadlessBot(const std::filesystem::path& data, int matches, std::uint32_t seed)
+{
+    GameOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.matches = matches;
+    options.seed = seed;
+    options.utcNow = 1767225600;
+    options.dataDir = data;
+    options.contentDir = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+    return options;
+}
+} // namespace
+
+// The whole loop through real touches: the bot presses start on the main menu, plays the match on
+// a level with a finisher, guesses in the duel, and the game goes back to the menu with the next
+// level loaded behind it, where the bot presses start again.
+TEST(GameFlow, MenuStartMatchFinisherAndBackToTheMenuWithTheNextLevel)
+{
+    TempFolder data;
+    // Three levels done: the next is Classic_Level_04 (index 3), which has a finisher.
+    GameOptions edit;
+    edit.setSave = {"totalLevelDoneCount=3"};
+    edit.dataDir = data.path();
+    edit.contentDir = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(edit), kExitOk);
+    testing::internal::GetCapturedStdout();
+    // Seed 1 wins it.
+    GameOptions options = HeadlessBot(data.path(), 2, 1);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(options), kExitOk);
+    std::istringstream out(testing::internal::GetCapturedStdout());
+    const auto lines = JsonLinesOf(out);
+    ASSERT_EQ(lines.size(), 3u) << "two matches started from the menu, and the summary";
+    EXPECT_EQ(lines[0]["level"], 3);
+    ASSERT_EQ(lines[0]["outcome"], "won") << "the seed is chosen so that the duel is played";
+    EXPECT_EQ(lines[2]["matches"], 2);
+    EXPECT_EQ(lines[2]["stuck_turns"], 0);
+
+    // What the player pressed, by the buttons' object names, in order.
+    std::ifstream analytics(data.path() / "analytics.jsonl");
+    ASSERT_TRUE(analytics) << "the session's analytics file";
+    std::vector<std::string> pressed;
+    std::vector<std::string> events;
+    for (const auto& event : JsonLinesOf(analytics))
+    {
+        events.push_back(event["event"]);
+        if (event["event"] == "button_clicked")
+        {
+            pressed.push_back(event["params"]["button_name"]);
+        }
+    }
+    ASSERT_GE(pressed.size(), 3u);
+    EXPECT_EQ(pressed[0], "StartButton");
+    EXPECT_TRUE(pressed[1] == "EvenButton" || pressed[1] == "OddButton") << pressed[1];
+    EXPECT_EQ(pressed[2], "StartButton") << "back on the menu, the next match starts from it";
+    const auto completed = std::find(events.begin(), events.end(), "level_complete");
+    ASSERT_NE(completed, events.end());
+    EXPECT_LT(std::find(events.begin(), events.end(), "button_clicked") - events.begin(),
+              completed - events.begin())
+        << "the match began with the start button";
+
+    // The run's second match was on the next level, and the save moved on with the win.
+    EXPECT_EQ(lines[1]["level"], 4) << "the next level was loaded behind the menu";
+    GameOptions dump;
+    dump.dumpSave = true;
+    dump.dataDir = data.path();
+    dump.contentDir = options.contentDir;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(dump), kExitOk);
+    const auto save = nlohmann::json::parse(testing::internal::GetCapturedStdout());
+    const int wins = (lines[0]["outcome"] == "won" ? 1 : 0) + (lines[1]["outcome"] == "won" ? 1 : 0);
+    EXPECT_EQ(save["totalLevelDoneCount"], 3 + wins);
+}
