@@ -10,6 +10,8 @@
 #include "game/app/MainSceneManager.h"
 #include "game/match/GameManager.h"
 #include "game/ui/CurrencyCounter.h"
+#include "game/ui/GamePanel.h"
+#include "game/ui/GamePanelBuilder.h"
 #include "game/ui/LeaveGamePopup.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/MainSceneUIManager.h"
@@ -132,9 +134,7 @@ void MainSceneUIRoot::Awake()
     MainPanel& main = Asleep<MainPanel>(panels, "MainPanel");
     main.m_mainMenuVCam = m_camera;
     m_mainPanel = Ref<MainPanel>(&main);
-    ui->m_panels = {Ref<AUIPanel>(&main)};
-    // GamePanel: the match's panel is added here, after the main panel:
-    //   ui->m_panels.push_back(Ref<AUIPanel>(&Asleep<GamePanel>(panels, "GamePanel")));
+    ui->m_panels = {Ref<AUIPanel>(&main), Ref<AUIPanel>(&BuildGamePanel(panels))};
 
     // Top canvases, over the panels.
     GameObject& money = TopAnchor(managerObject, "MoneyTopCanvas");

@@ -48,7 +48,7 @@ TEST(GameFlow, MenuStartMatchFinisherAndBackToTheMenuWithTheNextLevel)
     TempFolder data;
     // Three levels done: the next is Classic_Level_04 (index 3), which has a finisher.
     GameOptions edit;
-    edit.setSave = {"totalLevelDoneCount=3"};
+    edit.setSave = {"levelProgression=3", "totalLevelDoneCount=3"};
     edit.dataDir = data.path();
     edit.contentDir = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
     testing::internal::CaptureStdout();
