@@ -170,7 +170,7 @@ UI::PushButton* AutoplayBot::MenuButton()
     }
     UI::AUIPanel* panel = ui->currentPanel();
     if (panel == nullptr || !panel->gameObject().activeInHierarchy() || !panel->CanClick() ||
-        panel->GetType() != "MainPanel" || !LevelReadyToStart())
+        panel->GetType() != "MainPanel" || !LevelReadyToStart() || m_menuSeen < kMenuLook)
     {
         return nullptr;
     }
@@ -189,6 +189,15 @@ void AutoplayBot::Update()
     if (touches == nullptr)
     {
         return;
+    }
+    // How long the main menu has been up and taking presses: a player looks at it before starting.
+    {
+        ASceneManager* scene = ApplicationManager::currentSceneManager();
+        UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+        UI::AUIPanel* panel = ui != nullptr ? ui->currentPanel() : nullptr;
+        const bool menuUp = panel != nullptr && panel->GetType() == "MainPanel" && panel->CanClick() &&
+                            panel->gameObject().activeInHierarchy();
+        m_menuSeen = menuUp ? m_menuSeen + Time::unscaledDeltaTime : 0.0f;
     }
     GameManager* manager = GameManager::Instance();
     ControlDragShoot* control = Control();

@@ -50,6 +50,9 @@ public:
     static constexpr std::uint32_t kMenuSeed = 0x3E9Au;
     /// Seconds the settings popup stays up before the bot closes it.
     static constexpr float kSettingsLook = 2.0f;
+    /// Seconds the main menu is up and takes presses before the bot presses anything on it (its
+    /// body fades in over the first 2.6 s).
+    static constexpr float kMenuLook = 3.0f;
 
     /// The button the bot would press on the screen on top now (the active popup, else the current
     /// panel), or null when that screen takes no press yet. Menus are answered by the buttons a
@@ -87,6 +90,7 @@ private:
     Random m_menuRandom{0xB07u ^ kMenuSeed};
     Ref<UI::PushButton> m_menuTarget;
     bool m_settingsVisited = false;
+    float m_menuSeen = 0.0f;
     ChildLookup<ControlDragShoot> m_control;
     Phase m_phase = Phase::Idle;
     float m_wait = 0.0f;

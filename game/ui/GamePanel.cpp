@@ -297,6 +297,9 @@ Coroutine GamePanel::ShowPanelCR(float p_delay, bool p_instant)
             FitText(*name, name->fontSize);
         }
     }
+    // The opponent's plate too, with the level's opponent: until the level's start raises its
+    // notice (after the camera's showcase) it would still show the last match's totals.
+    InitOpponentName();
     if (!p_instant)
     {
         co_await WaitForSeconds(m_showDuration);

@@ -42,11 +42,18 @@ using Corvel::Testing::GameWorld;
 
 /// The booted game with the main scene's interface holding the stand-in main panel and the game
 /// panel as the interface root builds it.
+/// The rig builds its own interface: the game's own one (menu and panel) stays out.
+GameWorld::Setup WithoutTheGamesInterface(GameWorld::Setup setup)
+{
+    setup.mainMenu = false;
+    return setup;
+}
+
 class GamePanelRig
 {
 public:
     explicit GamePanelRig(GameWorld::Setup setup = {}, const std::function<void(GamePanel&)>& design = {})
-        : game(std::move(setup))
+        : game(WithoutTheGamesInterface(std::move(setup)))
     {
         game.world().StepUntil([] { return ApplicationManager::config().isInitialized(); }, 600);
         Runtime& runtime = game.world().runtime();
@@ -408,6 +415,38 @@ TEST(GamePanel, LevelEndHomeAndBackReturnToTheMenuWithTheNextLevel)
         EXPECT_FALSE(rig.panel->gameObject().activeSelf()) << "the game panel has closed";
         EXPECT_EQ(loads, 1) << "one load";
     }
+}
+
+// Opened again for the next level, the panel shows neither side's old totals, also before the
+// level's start notice (which comes only after the camera's showcase).
+TEST(GamePanel, ReopenedForTheNextLevelShowsNoOldTotals)
+{
+    GamePanelRig rig(OneThrowSetup());
+    ASSERT_TRUE(rig.StartMatch());
+    ActorState::onTotalScoreUpdated.Raise(true, 5);
+    ActorState::onTotalScoreUpdated.Raise(false, 7);
+    Disc::onUpdateDiscScore.Raise(false, 7, 0);
+    rig.game.world().StepSeconds(0.5);
+    ASSERT_NE(rig.plate(1).m_scoreTxt->text, "0");
+    int loads = 0;
+    Subscription loaded = GameManager::onLevelLoaded.Subscribe([&] { ++loads; });
+    rig.manager().LevelWon();
+    ASSERT_TRUE(
+        rig.game.world().StepUntil([&] { return rig.ui->currentPanel() == rig.main && loads > 0; }, 60 * 20));
+    rig.game.world().StepSeconds(Level::kOpponentSearchSeconds + 0.1);
+    bool started = false;
+    Subscription intro = Level::onGameStart.Subscribe([&] { started = true; });
+    rig.ui->OpenPanel<GamePanel>();
+    rig.game.world().StepSeconds(0.5);
+    ASSERT_FALSE(started);
+    for (int side = 0; side < 2; ++side)
+    {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(rig.plate(side).m_scoreTxt->text, "0");
+        EXPECT_EQ(rig.plate(side).m_smallScore[0]->m_scoreTxt->text, "-");
+    }
+    EXPECT_EQ(rig.plate(1).m_nameTxt->text, rig.manager().level()->opponent->characterName)
+        << "the new level's opponent";
 }
 
 // The duel arms the finisher tutorial (the aiming one stops), which counts down while the duel
