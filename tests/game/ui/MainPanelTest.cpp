@@ -10,6 +10,7 @@
 #include "engine/input/Navigation.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameConfig.h"
@@ -324,6 +325,49 @@ TEST(OptionsTopCanvas, GlidesInAndOutClosingAConstantShareOfTheWayEachFrame)
         EXPECT_FALSE(lerp.m_isInLerp);
         EXPECT_EQ(bar.anchoredPosition, target);
     }
+}
+
+// Every label the menu shows fits its box, with the longest name and a big balance: one line
+// labels are no wider than their rectangle, wrapped ones no taller.
+TEST(MainPanel, EveryShownLabelFitsItsBoxWithALongNameAndABigBalance)
+{
+    Corvel::Testing::GameWorld::Setup setup;
+    setup.prepareData = [](const std::filesystem::path& folder)
+    {
+        Corvel::Testing::WriteSave(folder,
+                                   [](GameDatas& datas)
+                                   {
+                                       datas.SetPlayerName("WWWWWWWWWWWW");
+                                       datas.SetSoftCurrency(987654321);
+                                       datas.SetKeyCount(3);
+                                       datas.SetLevelProgression(9999);
+                                   });
+    };
+    MainMenu menu(setup);
+    ASSERT_TRUE(menu.StepUntilShown());
+    menu.game.world().StepSeconds(3.0); // the body's fade and the coin bar's count are over
+    std::vector<Text*> labels;
+    menu.root->gameObject().GetComponentsInChildren<Text>(labels);
+    int checked = 0;
+    for (Text* label : labels)
+    {
+        if (label->text.empty())
+        {
+            continue;
+        }
+        SCOPED_TRACE(label->gameObject().name() + ": \"" + label->text + "\"");
+        const UIRect box = RectTransform::RectOf(label->gameObject());
+        if (label->horizontalOverflow == HorizontalWrapMode::Overflow)
+        {
+            EXPECT_LE(label->preferredWidth(), box.size.x + 1.0f);
+        }
+        else
+        {
+            EXPECT_LE(label->preferredHeight(), box.size.y + 1.0f);
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 4) << "the name, the rank, START and the coins at least";
 }
 
 } // namespace
