@@ -136,6 +136,13 @@ UI::PushButton* FindButton(GameObject& screen, std::string_view name)
     return nullptr;
 }
 
+/// The scene's UI manager; null before the main scene runs.
+UI::AUIManager* SceneUI()
+{
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    return scene != nullptr ? scene->UI() : nullptr;
+}
+
 bool LevelReadyToStart()
 {
     GameManager* manager = GameManager::Instance();
@@ -146,8 +153,7 @@ bool LevelReadyToStart()
 
 UI::PushButton* AutoplayBot::MenuButton()
 {
-    ASceneManager* scene = ApplicationManager::currentSceneManager();
-    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    UI::AUIManager* ui = SceneUI();
     if (ui == nullptr || ui->processingPopupShown())
     {
         return nullptr;
@@ -192,8 +198,7 @@ void AutoplayBot::Update()
     }
     // How long the main menu has been up and taking presses: a player looks at it before starting.
     {
-        ASceneManager* scene = ApplicationManager::currentSceneManager();
-        UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+        UI::AUIManager* ui = SceneUI();
         UI::AUIPanel* panel = ui != nullptr ? ui->currentPanel() : nullptr;
         const bool menuUp = panel != nullptr && panel->GetType() == "MainPanel" && panel->CanClick() &&
                             panel->gameObject().activeInHierarchy();

@@ -7,6 +7,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextCase.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
@@ -23,13 +24,6 @@ namespace Corvel
 
 namespace
 {
-std::string ToCapitals(std::string name)
-{
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return name;
-}
-
 int SavedSkinId(UnlockableContentType type)
 {
     const auto& saved = ApplicationManager::datas().unlockableContentDataArray();
@@ -212,7 +206,7 @@ void Level::DressOpponent()
     }
     else
     {
-        name = ToCapitals(NicknameGenerator::GetRandomNickname());
+        name = UpperInvariant(NicknameGenerator::GetRandomNickname());
         const GameDatas& datas = ApplicationManager::datas();
         if (datas.totalLevelDoneCount() == 0)
         {

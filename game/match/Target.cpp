@@ -5,6 +5,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TextCase.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
@@ -83,12 +84,7 @@ std::string Target::RankName(TargetRank rank)
     {
         return std::to_string(static_cast<int>(rank));
     }
-    std::string name(names[i]);
-    for (char& c : name)
-    {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return name;
+    return UpperInvariant(std::string(names[i]));
 }
 
 const GameAssets* Target::assets() const

@@ -15,7 +15,7 @@
 #include "game/match/Level.h"
 #include "game/presentation/Character.h"
 #include "game/presentation/IconRenderer.h"
-#include "game/ui/TextCase.h"
+#include "engine/core/TextCase.h"
 
 namespace Corvel
 {

@@ -14,7 +14,7 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameDatas.h"
 #include "game/match/NicknameGenerator.h"
-#include "game/ui/TextCase.h"
+#include "engine/core/TextCase.h"
 #include "game/ui/hud/HudTweens.h"
 
 namespace Corvel

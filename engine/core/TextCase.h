@@ -7,7 +7,7 @@
 namespace Corvel
 {
 
-/// ASCII letters in capitals, whatever the culture (names on banners and plates).
+/// ASCII letters in capitals, whatever the culture (names on banners, plates and ranks).
 inline std::string UpperInvariant(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
