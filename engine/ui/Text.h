@@ -43,8 +43,9 @@ inline std::span<const std::string_view> EnumNames(HorizontalWrapMode)
 
 /// A label: UTF-8 text in a font at `fontSize` canvas units per em, placed in its rectangle by
 /// `alignment` (a rectangle of no size holds the text around its pivot). Lines break at "\n".
-/// The size stays as set: text that does not fit overflows. Labels let touches through unless
-/// `raycastTarget` is set.
+/// The size stays as set and text that does not fit overflows, unless `shrinkToFit` is on: then a
+/// one-line label draws smaller when it is wider than its rectangle, and a wrapped one when its lines
+/// are taller than it. Labels let touches through unless `raycastTarget` is set.
 class Text : public Graphic
 {
     CORVEL_COMPONENT(Text)
@@ -61,14 +62,18 @@ public:
     TextEffect effect = TextEffect::None;
     glm::vec4 effectColor{0.0f, 0.0f, 0.0f, 0.5f};
     glm::vec2 effectDistance{2.0f, -2.0f};
+    /// Draws below `fontSize` when the text would not fit its rectangle (never below a third of it).
+    bool shrinkToFit = false;
 
     void Fields(FieldVisitor& v) override;
     void Populate(UIMeshBuilder& builder, const glm::vec4& color) override;
 
-    /// The widest line without wrapping, in canvas units.
+    /// The widest line without wrapping, in canvas units, at the drawn size.
     float preferredWidth();
-    /// The height of all lines (wrapped to the current width), in canvas units.
+    /// The height of all lines (wrapped to the current width), in canvas units, at the drawn size.
     float preferredHeight();
+    /// The size the text is drawn at: `fontSize`, or less when it shrinks to fit.
+    float drawnFontSize();
     /// The font in use (null when no font is installed).
     std::shared_ptr<Font> resolvedFont();
 
@@ -78,13 +83,28 @@ private:
         std::u32string glyphs;
         float width = 0.0f;
     };
-    std::vector<Line> Layout(float maxWidth);
-    float Advance(char32_t c);
-    void AddGlyphs(UIMeshBuilder& builder, const std::vector<Line>& lines, glm::vec2 offset,
+    std::vector<Line> Layout(float maxWidth, float size);
+    float Advance(char32_t c, float size);
+    float BlockHeight(std::size_t lineCount, float size) const;
+    float FitSize(const UIRect& r);
+    void AddGlyphs(UIMeshBuilder& builder, const std::vector<Line>& lines, float size, glm::vec2 offset,
                    const glm::vec4& color);
 
     std::shared_ptr<Font> m_font;
     std::string m_fontName = "\x01"; ///< the name m_font was resolved for
+    /// The last fitted size and what it was fitted for, so unchanged labels are not measured again.
+    struct FitKey
+    {
+        std::string text;
+        std::string font;
+        float fontSize = 0.0f;
+        float lineSpacing = 0.0f;
+        glm::vec2 box{0.0f};
+        HorizontalWrapMode wrap = HorizontalWrapMode::Wrap;
+        bool operator==(const FitKey&) const = default;
+    };
+    FitKey m_fitKey;
+    float m_fitSize = 0.0f;
 };
 
 } // namespace Corvel::UI

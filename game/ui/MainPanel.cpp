@@ -39,19 +39,6 @@ constexpr glm::vec4 kStripPlate{0.08f, 0.1f, 0.2f, 0.55f};
 constexpr glm::vec4 kKeyGold{1.0f, 0.8f, 0.25f, 1.0f};
 constexpr glm::vec4 kRound{0.98f, 0.97f, 0.94f, 1.0f};
 
-/// The label on one line at `fontSize`, smaller when that is too wide for its box.
-void FitOnOneLine(Text& label, float fontSize)
-{
-    label.horizontalOverflow = HorizontalWrapMode::Overflow;
-    label.fontSize = fontSize;
-    const RectTransform* rect = label.GetComponent<RectTransform>();
-    const float width = label.preferredWidth();
-    if (rect != nullptr && width > rect->rect().size.x && width > 0.0f)
-    {
-        label.fontSize = fontSize * rect->rect().size.x / width;
-    }
-}
-
 /// A part that slides `hideOffset` away and fades, asleep until its fields are set.
 MoveAndFadeRectTransform& MovingPart(GameObject& parent, const std::string& name, glm::vec2 position,
                                      glm::vec2 size, glm::vec2 hideOffset)
@@ -146,8 +133,10 @@ void MainPanel::BuildLook()
     PopupLook::Card(playerObject, "Card", glm::vec2(0.0f, 0.0f), glm::vec2(760.0f, 330.0f), PopupLook::kCard,
                     64.0f)
         .raycastTarget = false;
-    m_playerNameText = Ref<Text>(&PopupLook::Label(playerObject, "PlayerName", "", glm::vec2(0.0f, 100.0f),
-                                                   glm::vec2(680.0f, 90.0f), kNameFontSize));
+    Text& name = PopupLook::Label(playerObject, "PlayerName", "", glm::vec2(0.0f, 100.0f), glm::vec2(680.0f, 90.0f),
+                                  kNameFontSize);
+    name.horizontalOverflow = HorizontalWrapMode::Overflow; // a long name shrinks on its one line
+    m_playerNameText = Ref<Text>(&name);
     Text& rank = PopupLook::Label(playerObject, "PlayerRank", kRankPrefix, glm::vec2(0.0f, 30.0f),
                                   glm::vec2(680.0f, 60.0f), 44.0f, PopupLook::kNeutral);
     m_playerRankText = Ref<Text>(&rank);
@@ -298,7 +287,6 @@ void MainPanel::UpdatePlayerInfos()
     if (Text* name = m_playerNameText.get())
     {
         name->text = datas->playerName();
-        FitOnOneLine(*name, kNameFontSize);
     }
     if (Text* rank = m_playerRankText.get())
     {

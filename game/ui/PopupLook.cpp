@@ -52,6 +52,7 @@ Text& Label(GameObject& parent, const std::string& name, const std::string& text
     label->fontSize = fontSize;
     label->color = color;
     label->raycastTarget = false;
+    label->shrinkToFit = true;
     return *label;
 }
 

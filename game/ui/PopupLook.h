@@ -38,7 +38,7 @@ RectTransform& Stretch(GameObject& parent, const std::string& name);
 /// A rounded image with a darker copy a little below it as its shadow; returns the face.
 Image& Card(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size, glm::vec4 color,
             float radius);
-/// A label that fits its box (it wraps, and the box is sized for the text).
+/// A label that fits its box: it wraps, and draws smaller when its text would not fit.
 Text& Label(GameObject& parent, const std::string& name, const std::string& text, glm::vec2 position,
             glm::vec2 size, float fontSize, glm::vec4 color = kInk);
 /// A rounded push button with a centred white label.

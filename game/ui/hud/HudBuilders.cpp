@@ -89,6 +89,7 @@ UI::Text& Label(const std::string& name, GameObject& parent, glm::vec2 position,
     label->alignment = alignment;
     label->color = kWhite;
     label->horizontalOverflow = UI::HorizontalWrapMode::Overflow;
+    label->shrinkToFit = true;
     label->effect = UI::TextEffect::Shadow;
     label->effectDistance = glm::vec2(2.0f, -3.0f);
     return *label;

@@ -2,6 +2,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/ui/Font.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -169,6 +170,54 @@ TEST(UILayout, AHorizontalGroupSpacesAndExpandsItsChildren)
     ExpectRect(ScreenRect(*a), {300, 915, 172.5f, 90}, "expanded A");
     ExpectRect(ScreenRect(*b), {487.5f, 915, 195, 90}, "expanded B");
     ExpectRect(ScreenRect(*c), {697.5f, 915, 72.5f, 90}, "expanded C");
+}
+
+// A label that shrinks to fit keeps its size while its text fits, draws smaller when it would not,
+// and grows back when the text gets short again; it never goes below a third of its size.
+TEST(UILayout, AShrinkingLabelDrawsSmallerOnlyWhileItsTextWouldNotFit)
+{
+    Testing::UITestScene scene;
+    ASSERT_NE(Font::Get(), nullptr) << "Comfortaa or DejaVu Sans must be installed";
+    Text* label = scene.Element("Label", nullptr, {0, 0}, {300, 80}).AddComponent<Text>();
+    label->fontSize = 60.0f;
+    label->shrinkToFit = true;
+    struct Case
+    {
+        const char* text;
+        HorizontalWrapMode wrap;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"RANK 4", HorizontalWrapMode::Overflow, false},
+        {"LEVEL 10000", HorizontalWrapMode::Overflow, true},
+        {"RANK 4", HorizontalWrapMode::Overflow, false},
+        {"WRAPS", HorizontalWrapMode::Wrap, false},
+        {"MANY WORDS THAT WRAP ONTO SEVERAL LINES", HorizontalWrapMode::Wrap, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        label->text = c.text;
+        label->horizontalOverflow = c.wrap;
+        if (c.shrinks)
+        {
+            EXPECT_LT(label->drawnFontSize(), label->fontSize);
+        }
+        else
+        {
+            EXPECT_EQ(label->drawnFontSize(), label->fontSize);
+        }
+        if (c.wrap == HorizontalWrapMode::Overflow)
+        {
+            EXPECT_LE(label->preferredWidth(), 300.0f + 0.5f);
+        }
+        EXPECT_LE(label->preferredHeight(), 80.0f + 0.5f);
+    }
+    label->text = "A TEXT FAR TOO LONG FOR ANY BOX OF THIS SIZE AT ALL, EVEN SMALL";
+    label->horizontalOverflow = HorizontalWrapMode::Overflow;
+    EXPECT_FLOAT_EQ(label->drawnFontSize(), 20.0f) << "a third of its size at the least";
+    label->shrinkToFit = false;
+    EXPECT_EQ(label->drawnFontSize(), 60.0f);
 }
 
 } // namespace

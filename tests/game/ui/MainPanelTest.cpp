@@ -237,14 +237,15 @@ TEST(MainPanel, TheSettingsButtonOpensTheSettingsAndANewNameReachesThePlayerCard
     settings->SetName("zed");
     Text& name = *menu.main->m_playerNameText;
     EXPECT_EQ(name.text, "ZED");
-    const float fullSize = name.fontSize;
+    const float fullSize = name.drawnFontSize();
+    EXPECT_EQ(fullSize, name.fontSize);
     // The longest name in the widest letters still fits the card, on one line.
     settings->SetName("WWWWWWWWWWWW");
     EXPECT_EQ(name.text, "WWWWWWWWWWWW");
-    EXPECT_LT(name.fontSize, fullSize);
+    EXPECT_LT(name.drawnFontSize(), fullSize);
     EXPECT_LE(name.preferredWidth(), name.GetComponent<RectTransform>()->rect().size.x + 0.5f);
     settings->SetName("ZED");
-    EXPECT_EQ(name.fontSize, fullSize);
+    EXPECT_EQ(name.drawnFontSize(), fullSize);
     menu.ui->CloseActivePopup(true);
     menu.Wait(0.6);
     EXPECT_EQ(EventSystem::Of(menu.game.world().runtime())->focusRoot(), &menu.main->gameObject());
