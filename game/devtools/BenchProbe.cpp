@@ -15,6 +15,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/CanvasInterface.h"
 #include "game/match/GameManager.h"
 
 namespace Corvel
@@ -38,6 +40,21 @@ bool LevelReady()
 {
     GameManager* manager = GameManager::Instance();
     return manager != nullptr && manager->level() != nullptr && !manager->inLoading();
+}
+
+bool OnTheMenu()
+{
+    GameManager* manager = GameManager::Instance();
+    return manager != nullptr && manager->gameState() == GameState::InMenu;
+}
+
+nlohmann::ordered_json Figures(std::vector<float> values)
+{
+    std::sort(values.begin(), values.end());
+    return {{"count", values.size()},
+            {"p50_ms", Quantile(values, 0.5)},
+            {"p99_ms", Quantile(values, 0.99)},
+            {"max_ms", values.empty() ? 0.0f : values.back()}};
 }
 } // namespace
 
@@ -68,9 +85,11 @@ BenchProbe::Attachment::~Attachment()
 void BenchProbe::OnInput()
 {
     const std::int64_t now = ThreadCpuNanoseconds();
-    if (m_settings.frames && m_frameStart && m_frameInMatch)
+    if (m_settings.frames && m_frameStart && (m_frameInMatch || m_frameInMenu))
     {
-        m_frameMs.push_back(static_cast<float>(static_cast<double>(now - *m_frameStart) / 1e6));
+        const auto ms = static_cast<float>(static_cast<double>(now - *m_frameStart) / 1e6);
+        (m_frameInMatch ? m_frameMs : m_menuFrameMs).push_back(ms);
+        m_interfaceMs.push_back(m_frameInterfaceMs);
     }
     if (m_settings.memory)
     {
@@ -79,10 +98,15 @@ void BenchProbe::OnInput()
     // Sampling the heap is not part of the frame.
     m_frameStart = m_settings.memory ? ThreadCpuNanoseconds() : now;
     m_frameInMatch = m_inMatch;
+    m_frameInMenu = !m_inMatch && OnTheMenu();
 }
 
 void BenchProbe::OnLateUpdate()
 {
+    if (m_settings.frames)
+    {
+        BuildInterface();
+    }
     if (m_settings.boot && !m_readyAt && LevelReady())
     {
         m_readyAt = SteadyNanoseconds();
@@ -92,6 +116,14 @@ void BenchProbe::OnLateUpdate()
             m_runtime->RequestQuit();
         }
     }
+}
+
+void BenchProbe::BuildInterface()
+{
+    const std::int64_t start = ThreadCpuNanoseconds();
+    std::vector<InterfaceDraw> draws;
+    UI::CanvasInterface::Get().CollectScreen(Device::screenWidth(), Device::screenHeight(), draws);
+    m_frameInterfaceMs = static_cast<float>(static_cast<double>(ThreadCpuNanoseconds() - start) / 1e6);
 }
 
 void BenchProbe::SampleHeap()
@@ -105,12 +137,9 @@ nlohmann::ordered_json BenchProbe::Report()
     report["event"] = "bench_probe";
     if (m_settings.frames)
     {
-        std::vector<float> sorted = m_frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        report["frames"] = {{"count", sorted.size()},
-                            {"p50_ms", Quantile(sorted, 0.5)},
-                            {"p99_ms", Quantile(sorted, 0.99)},
-                            {"max_ms", sorted.empty() ? 0.0f : sorted.back()}};
+        report["frames"] = Figures(m_frameMs);
+        report["menu_frames"] = Figures(m_menuFrameMs);
+        report["interface"] = Figures(m_interfaceMs);
     }
     if (m_settings.boot)
     {

@@ -23,8 +23,10 @@ public:
     struct Settings
     {
         /// The CPU time of every frame that starts while a match runs (from the level's start to
-        /// its end), from one frame's start to the next one's. The game's thread's own CPU clock,
-        /// so that other processes on the machine do not count.
+        /// its end), and of every frame on the main menu, from one frame's start to the next
+        /// one's. The game's thread's own CPU clock, so that other processes on the machine do not
+        /// count. Each frame also builds the screen's interface meshes, as a drawn frame does
+        /// before it hands them to the GPU, and that part is timed on its own too.
         bool frames = false;
         /// Quit at the first frame with a ready level (loaded and shown), noting the time.
         bool boot = false;
@@ -67,7 +69,8 @@ public:
     void OnInput() override;
     void OnLateUpdate() override;
 
-    /// {"event":"bench_probe", "frames":{count, p50_ms, p99_ms, max_ms}, "ready_at_ns",
+    /// {"event":"bench_probe", "frames":{count, p50_ms, p99_ms, max_ms}, "menu_frames":{...},
+    /// "interface":{...} (the meshes' share of the match and menu frames), "ready_at_ns",
     /// "peak_rss_bytes", "heap_peak_bytes"}: the members of the figures asked for.
     nlohmann::ordered_json Report();
 
@@ -79,13 +82,18 @@ public:
 
 private:
     void SampleHeap();
+    void BuildInterface();
 
     Settings m_settings;
     Runtime* m_runtime = nullptr;
     std::optional<std::int64_t> m_frameStart; ///< the thread's CPU clock, ns
     bool m_frameInMatch = false;
+    bool m_frameInMenu = false;
     bool m_inMatch = false;
     std::vector<float> m_frameMs;
+    std::vector<float> m_menuFrameMs;
+    std::vector<float> m_interfaceMs; ///< of the counted frames
+    float m_frameInterfaceMs = 0.0f;
     std::optional<std::int64_t> m_readyAt;
     std::int64_t m_readyFrame = 0;
     std::uint64_t m_heapPeak = 0;

@@ -778,6 +778,18 @@ void MeasureMatches(const BenchSettings& settings, BenchFigures& figures)
     {
         figures.problems.push_back("matches: no frame ran inside a match");
     }
+    for (auto [key, times] : {std::pair{"menu_frames", &figures.menuFrames},
+                              std::pair{"interface", &figures.interfaceBuild}})
+    {
+        const nlohmann::json& part = result.probe->value(key, nlohmann::json::object());
+        times->count = part.value("count", 0L);
+        if (times->count > 0)
+        {
+            times->p50Ms = part.value("p50_ms", 0.0);
+            times->p99Ms = part.value("p99_ms", 0.0);
+            times->maxMs = part.value("max_ms", 0.0);
+        }
+    }
 }
 
 void MeasureBoot(const BenchSettings& settings, BenchFigures& figures)
@@ -929,6 +941,13 @@ nlohmann::ordered_json BenchJson(const BenchSettings& settings, const BenchFigur
                      {"p50_ms", Optional(f.frameP50Ms)},
                      {"p99_ms", Optional(f.frameP99Ms)},
                      {"max_ms", Optional(f.frameMaxMs)}};
+    for (auto [key, times] : {std::pair{"menu_frame", &f.menuFrames}, std::pair{"interface", &f.interfaceBuild}})
+    {
+        json[key] = {{"frames", times->count},
+                     {"p50_ms", Optional(times->p50Ms)},
+                     {"p99_ms", Optional(times->p99Ms)},
+                     {"max_ms", Optional(times->maxMs)}};
+    }
     json["boot"] = {{"offscreen_ms", Optional(f.bootOffscreenMs)},
                     {"headless_ms", Optional(f.bootHeadlessMs)}};
     json["memory"] = {{"offscreen", MemoryJson(f.memoryOffscreen)},
@@ -988,6 +1007,17 @@ void PrintBenchTable(const BenchSettings& settings, const BenchFigures& f, std::
                     Number(f.frameP50Ms, "%.3f") + " / " + Number(f.frameP99Ms, "%.3f") + " / " +
                         Number(f.frameMaxMs, "%.2f ms"),
                     "main thread CPU, headless: logic, physics, UI", "p99 <= 0.5, max <= 2 ms"});
+    auto frameRow = [&](const std::string& name, const BenchFrameTimes& times, const std::string& note,
+                        const std::string& budget)
+    {
+        rows.push_back({name + " p50 / p99 / max (" + std::to_string(times.count) + " frames)",
+                        Number(times.p50Ms, "%.3f") + " / " + Number(times.p99Ms, "%.3f") + " / " +
+                            Number(times.maxMs, "%.2f ms"),
+                        note, budget});
+    };
+    frameRow("CPU per menu frame", f.menuFrames, "the same run, on the main menu", "p99 <= 0.5, max <= 2 ms");
+    frameRow("interface meshes per frame", f.interfaceBuild,
+             "screen canvases built as for drawing, inside the frames above", "a share of the frame");
     rows.push_back({"boot to a ready level, offscreen / headless",
                     Number(f.bootOffscreenMs, "%.0f") + " / " + Number(f.bootHeadlessMs, "%.0f ms"),
                     "median of " + std::to_string(settings.bootRuns) + " fresh processes",

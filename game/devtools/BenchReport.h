@@ -49,6 +49,15 @@ struct BenchMemory
 };
 
 /// Every figure of the report; a figure that could not be measured stays empty and `problems` says why.
+/// Quantiles of per-frame CPU times.
+struct BenchFrameTimes
+{
+    long count = 0;
+    std::optional<double> p50Ms;
+    std::optional<double> p99Ms;
+    std::optional<double> maxMs;
+};
+
 struct BenchFigures
 {
     std::optional<double> matchGameSeconds;
@@ -77,6 +86,10 @@ struct BenchFigures
     std::optional<double> frameP99Ms;
     std::optional<double> frameMaxMs;
     long frames = 0;
+    /// Frames on the main menu of the same run (the bot looks at it before every match).
+    BenchFrameTimes menuFrames;
+    /// The screen's interface meshes built in each of the match and menu frames (inside their time).
+    BenchFrameTimes interfaceBuild;
 
     std::optional<double> bootOffscreenMs;
     std::optional<double> bootHeadlessMs;

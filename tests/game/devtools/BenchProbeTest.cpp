@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "game/match/GameManager.h"
 #include "support/GameWorld.h"
@@ -32,6 +34,9 @@ TEST(BenchProbe, QuitsAtTheFirstReadyLevelAndTimesOnlyMatchFrames)
     game.world().Step(5);
     EXPECT_EQ(probe.Report()["frames"]["count"], 0);
     manager->SetGameState(GameState::InMenu);
+    game.world().Step(4);
+    const long menuFrames = probe.Report()["menu_frames"]["count"].get<long>();
+    EXPECT_GE(menuFrames, 3) << "the frames on the menu are counted apart";
     manager->StartGame();
     game.world().Step(11);
     nlohmann::ordered_json report = probe.Report();
@@ -44,6 +49,15 @@ TEST(BenchProbe, QuitsAtTheFirstReadyLevelAndTimesOnlyMatchFrames)
     EXPECT_EQ(probe.Report()["frames"]["count"], 11) << "frames after the match ended are not match frames";
 
     report = probe.Report();
+    // Every counted frame built the screen's interface, the menu's and the HUD's canvases, and that
+    // took a part of the frame.
+    const auto& interface = report["interface"];
+    EXPECT_EQ(interface["count"].get<long>(),
+              report["frames"]["count"].get<long>() + report["menu_frames"]["count"].get<long>());
+    EXPECT_GT(interface["p50_ms"].get<double>(), 0.0);
+    EXPECT_LE(interface["max_ms"].get<double>(),
+              std::max(report["frames"]["max_ms"].get<double>(), report["menu_frames"]["max_ms"].get<double>()));
+
     EXPECT_EQ(report["event"], "bench_probe");
     EXPECT_EQ(report["ready_frame"], readyFrame);
     ASSERT_TRUE(report["ready_at_ns"].is_number());
