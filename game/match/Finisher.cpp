@@ -1,6 +1,7 @@
 #include "game/match/Finisher.h"
 
 #include <string>
+#include <tuple>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,21 @@ void Finisher::Fields(FieldVisitor& v)
 void Finisher::Start()
 {
     ShowButtons(false);
+    // The figures are made with the level and wait hidden, so that the duel's first frame only
+    // shows them instead of building their models.
+    for (auto [figure, figureTemplate, position, euler] :
+         {std::tuple{&m_enemy, &m_enemyTemplate, kEnemyPosition, kEnemyEuler},
+          std::tuple{&m_player, &m_playerTemplate, kPlayerPosition, kPlayerEuler}})
+    {
+        if (figure->get() == nullptr)
+        {
+            if (GameObject* made = Figure(*figureTemplate, position, euler))
+            {
+                made->SetActive(false);
+                *figure = Ref<GameObject>(made);
+            }
+        }
+    }
     if (GameManager* manager = GameManager::Instance(); manager != nullptr && manager->level() != nullptr)
     {
         manager->level()->finisher = ref<Finisher>();
@@ -122,10 +138,15 @@ void Finisher::StartFinisher()
     {
         m_random.InitState(kSeedBase ^ static_cast<std::uint32_t>(Time::frameCount * 2654435761u));
     }
-    GameObject* enemy = Figure(m_enemyTemplate, kEnemyPosition, kEnemyEuler);
-    GameObject* player = Figure(m_playerTemplate, kPlayerPosition, kPlayerEuler);
-    m_enemy = enemy != nullptr ? Ref<GameObject>(enemy) : Ref<GameObject>();
-    m_player = player != nullptr ? Ref<GameObject>(player) : Ref<GameObject>();
+    GameObject* enemy = m_enemy.get();
+    GameObject* player = m_player.get();
+    for (GameObject* figure : {enemy, player})
+    {
+        if (figure != nullptr)
+        {
+            figure->SetActive(true);
+        }
+    }
 
     VirtualCamera* camera = m_finisherCam.get();
     if (camera != nullptr)

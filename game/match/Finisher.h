@@ -75,8 +75,8 @@ public:
     TemplateRef m_enemyTemplate;
     TemplateRef m_playerTemplate;
     TemplateRef m_marbleTemplate;
-    Ref<GameObject> m_enemy;  ///< the opponent's figure, once the duel has started
-    Ref<GameObject> m_player; ///< the player's figure, once the duel has started
+    Ref<GameObject> m_enemy;  ///< the opponent's figure, made hidden with the level, shown at the duel
+    Ref<GameObject> m_player; ///< the player's figure, made hidden with the level, shown at the duel
 
     void Fields(FieldVisitor& v) override;
 

@@ -113,6 +113,13 @@ TEST(Finisher, RegistersWithItsLevelAndHoldsTheShippedFiguresCameraAndButtons)
     ASSERT_NE(finisher->m_evenButton.get(), nullptr);
     ASSERT_NE(finisher->m_oddButton.get(), nullptr);
     EXPECT_FALSE(finisher->started());
+    // The figures are made with the level, hidden until the duel shows them.
+    for (const Ref<GameObject>* figure : {&finisher->m_player, &finisher->m_enemy})
+    {
+        ASSERT_NE(figure->get(), nullptr);
+        EXPECT_FALSE((*figure)->activeSelf());
+        EXPECT_EQ((*figure)->parent(), &finisher->gameObject());
+    }
 
     // The figure templates carry the hand bone, and the opponent's the speech label in its bubble.
     for (const TemplateRef* figure : {&finisher->m_playerTemplate, &finisher->m_enemyTemplate})
