@@ -42,6 +42,12 @@ bool LevelReady()
     return manager != nullptr && manager->level() != nullptr && !manager->inLoading();
 }
 
+bool Loading()
+{
+    GameManager* manager = GameManager::Instance();
+    return manager != nullptr && manager->inLoading();
+}
+
 bool OnTheMenu()
 {
     GameManager* manager = GameManager::Instance();
@@ -85,7 +91,7 @@ BenchProbe::Attachment::~Attachment()
 void BenchProbe::OnInput()
 {
     const std::int64_t now = ThreadCpuNanoseconds();
-    if (m_settings.frames && m_frameStart && (m_frameInMatch || m_frameInMenu))
+    if (m_settings.frames && m_frameStart && (m_frameInMatch || (m_frameInMenu && !m_frameLoading)))
     {
         const auto ms = static_cast<float>(static_cast<double>(now - *m_frameStart) / 1e6);
         (m_frameInMatch ? m_frameMs : m_menuFrameMs).push_back(ms);
@@ -99,10 +105,13 @@ void BenchProbe::OnInput()
     m_frameStart = m_settings.memory ? ThreadCpuNanoseconds() : now;
     m_frameInMatch = m_inMatch;
     m_frameInMenu = !m_inMatch && OnTheMenu();
+    m_frameLoading = Loading();
 }
 
 void BenchProbe::OnLateUpdate()
 {
+    // A menu frame that loads the next level behind the menu is a loading frame, not a menu frame.
+    m_frameLoading = m_frameLoading || Loading();
     if (m_settings.frames)
     {
         BuildInterface();

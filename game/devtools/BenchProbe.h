@@ -88,6 +88,7 @@ private:
     Runtime* m_runtime = nullptr;
     std::optional<std::int64_t> m_frameStart; ///< the thread's CPU clock, ns
     bool m_frameInMatch = false;
+    bool m_frameLoading = false;
     bool m_frameInMenu = false;
     bool m_inMatch = false;
     std::vector<float> m_frameMs;

@@ -742,29 +742,37 @@ void MeasurePlans(const BenchSettings& settings, const GameContent& content, con
 
 void MeasureMatches(const BenchSettings& settings, BenchFigures& figures)
 {
-    const std::vector<std::string> args = {"--headless",     "--autoplay",
-                                           "--matches",      std::to_string(settings.matches),
-                                           "--seed",         std::to_string(settings.seed),
-                                           "--report-frames"};
-    const ChildResult result = RunGameChild(settings, args);
-    if (result.run.exitCode != 0 || !result.summary || !result.probe || !result.probe->contains("frames"))
+    // The speed is taken from a run of its own: the frame report also builds the screen's interface
+    // meshes in every frame, as a drawn frame would, which a headless run otherwise skips.
+    std::vector<std::string> args = {"--headless", "--autoplay", "--matches", std::to_string(settings.matches),
+                                     "--seed",     std::to_string(settings.seed)};
+    const ChildResult speed = RunGameChild(settings, args);
+    if (speed.run.exitCode != 0 || !speed.summary)
     {
-        figures.problems.push_back("matches: " + Describe(args, result.run) + " without its figures");
+        figures.problems.push_back("matches: " + Describe(args, speed.run) + " without its summary");
         return;
     }
-    const double game = result.summary->value("simulated_seconds", 0.0);
-    const double wall = result.summary->value("wall_seconds", 0.0);
-    figures.matches = result.summary->value("matches", 0);
+    const double game = speed.summary->value("simulated_seconds", 0.0);
+    const double wall = speed.summary->value("wall_seconds", 0.0);
+    figures.matches = speed.summary->value("matches", 0);
     figures.matchGameSeconds = game;
     figures.matchWallSeconds = wall;
-    figures.matchCpuSeconds = result.run.cpuSeconds;
-    if (result.run.cpuSeconds > 0.0)
+    figures.matchCpuSeconds = speed.run.cpuSeconds;
+    if (speed.run.cpuSeconds > 0.0)
     {
-        figures.matchSpeedByCpu = game / result.run.cpuSeconds;
+        figures.matchSpeedByCpu = game / speed.run.cpuSeconds;
     }
     if (wall > 0.0)
     {
         figures.matchSpeed = game / wall;
+    }
+
+    args.push_back("--report-frames");
+    const ChildResult result = RunGameChild(settings, args);
+    if (result.run.exitCode != 0 || !result.probe || !result.probe->contains("frames"))
+    {
+        figures.problems.push_back("matches: " + Describe(args, result.run) + " without its frame figures");
+        return;
     }
     const nlohmann::json& frames = (*result.probe)["frames"];
     figures.frames = frames.value("count", 0L);
