@@ -308,26 +308,31 @@ LevelProgressionContainer& BuildLevelProgression(GameObject& parent, glm::vec2 p
     }
     strip->m_worldPreviewSpriteArray = {AssetRef{UiIcons::TextureName("home")},
                                         AssetRef{UiIcons::TextureName("star")}};
-    GameObject& row = Element("Dots", root, {0.0f, 0.0f}, {480.0f, 60.0f});
+    // The dots keep their widths in the row's own units; the row is drawn half as large again so that
+    // they read at a glance over the board.
+    GameObject& row = Element("Dots", root, {0.0f, 0.0f}, {320.0f, 60.0f});
+    row.transform().SetLocalScale(glm::vec3(1.5f));
     UI::HorizontalLayoutGroup* layout = row.AddComponent<UI::HorizontalLayoutGroup>();
     layout->spacing = 24.0f;
+    layout->childAlignment = UI::TextAnchor::MiddleCenter;
     layout->childControlWidth = true;
     layout->childForceExpandWidth = false;
     for (int i = 0; i < dotCount; ++i)
     {
-        GameObject& dot = Element("Dot" + std::to_string(i), row, {0.0f, 0.0f}, {30.0f, 30.0f});
-        strip->m_levelLayoutElementArray.push_back(RefTo(*dot.AddComponent<UI::LayoutElement>()));
-        UI::Image& stroke = Shape("Stroke", dot, {0.0f, 0.0f}, {0.0f, 0.0f}, kWhite, 15.0f);
+        const float dot = LevelProgressionContainer::kDotWidth;
+        GameObject& dotObject = Element("Dot" + std::to_string(i), row, {0.0f, 0.0f}, {dot, dot});
+        strip->m_levelLayoutElementArray.push_back(RefTo(*dotObject.AddComponent<UI::LayoutElement>()));
+        UI::Image& stroke = Shape("Stroke", dotObject, {0.0f, 0.0f}, {0.0f, 0.0f}, kWhite, 0.5f * dot);
         UI::RectTransform& strokeRect = RectOf(stroke.gameObject());
         strokeRect.anchorMin = glm::vec2(0.0f);
         strokeRect.anchorMax = glm::vec2(1.0f);
         strokeRect.sizeDelta = glm::vec2(10.0f);
-        UI::Image& fill = Shape("Fill", dot, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanelLight, 15.0f);
+        UI::Image& fill = Shape("Fill", dotObject, {0.0f, 0.0f}, {0.0f, 0.0f}, kPanelLight, 0.5f * dot);
         UI::RectTransform& fillRect = RectOf(fill.gameObject());
         fillRect.anchorMin = glm::vec2(0.0f);
         fillRect.anchorMax = glm::vec2(1.0f);
         fillRect.sizeDelta = glm::vec2(0.0f);
-        GameObject& bonus = Icon("Bonus", dot, {0.0f, 46.0f}, 44.0f, "star").gameObject();
+        GameObject& bonus = Icon("Bonus", dotObject, {0.0f, 0.5f * dot + 31.0f}, 44.0f, "star").gameObject();
         strip->m_strokeImgArray.push_back(RefTo(stroke));
         strip->m_fillImgArray.push_back(RefTo(fill));
         strip->m_bonusIconGOArray.push_back(RefTo(bonus));
