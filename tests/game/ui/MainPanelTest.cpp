@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Navigation.h"
 #include "engine/ui/EventSystem.h"
@@ -19,6 +20,7 @@
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/OptionsTopCanvas.h"
+#include "game/ui/ProcessingPopup.h"
 #include "game/ui/RectTransformPositionsLerp.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/hud/LevelProgressionContainer.h"
@@ -126,6 +128,36 @@ TEST(MainPanel, ShowsTheKeysOwnedAndThePlayersNameAndRankFromTheSave)
         EXPECT_EQ(menu.main->m_playerNameText->text, datas.playerName());
     }
     EXPECT_FALSE(datas.playerName().empty()) << "the boot gave the player a name";
+}
+
+TEST(ProcessingPopup, TheGamesOwnDrawsItsMessageTakesEveryTouchAndSpinsWithGameTimeFrozen)
+{
+    MainMenu menu;
+    ASSERT_TRUE(menu.StepUntilShown());
+    ASSERT_TRUE(menu.StepUntilLevelReady());
+    ProcessingPopup* processing = menu.ui->m_processingPopup.get();
+    ASSERT_NE(processing, nullptr);
+    menu.ui->OpenProcessingPopup("Loading ad");
+    ASSERT_TRUE(processing->m_message && processing->m_processIndicator) << "the popup drew itself";
+    EXPECT_EQ(processing->m_message->text, "Loading ad");
+    EXPECT_TRUE(processing->m_message->gameObject().activeInHierarchy());
+
+    // Game time stands still while an ad loads; the ring still turns.
+    Time::timeScale = 0.0f;
+    const glm::vec3 before = processing->m_processIndicator->transform().localEulerAngles();
+    menu.Wait(0.25);
+    const glm::vec3 after = processing->m_processIndicator->transform().localEulerAngles();
+    EXPECT_GT(std::abs(after.z - before.z), 10.0f);
+    Time::timeScale = 1.0f;
+
+    // START lies under the popup: the press reaches nothing.
+    menu.Tap(menu.main->m_startBtn->gameObject());
+    EXPECT_TRUE(ClickedButtons(menu.game).empty());
+    EXPECT_EQ(GameManager::Instance()->gameState(), GameState::InMenu);
+
+    menu.ui->CloseProcessingPopup();
+    menu.Tap(menu.main->m_startBtn->gameObject());
+    EXPECT_EQ(ClickedButtons(menu.game), std::vector<std::string>{"StartButton"});
 }
 
 TEST(MainPanel, StartIsIgnoredWhileTheOpponentIsSoughtThenOpensTheGamePanelAndStartsTheLevel)
