@@ -167,6 +167,11 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     auto* adsAgentOption = app.add_option("--ads-agent", adsAgent,
                                           "The ads agent: mediation (local mediation service) or editor")
                                ->check(CLI::IsMember({"mediation", "editor"}));
+    std::string adsPreview;
+    auto* adsPreviewOption =
+        app.add_option("--ads-preview", adsPreview,
+                       "Show one ad (rewarded or interstitial) a few seconds after the main menu is up")
+            ->check(CLI::IsMember({"rewarded", "interstitial"}));
     std::string shoot;
     auto* shootOption =
         app.add_option("--shoot", shoot,
@@ -225,7 +230,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     for (auto [option, name] :
          {std::pair{adsFillOption, "--ads-fill"}, std::pair{adsLoadFailOption, "--ads-load-fail"},
           std::pair{adsDisplayFailOption, "--ads-display-fail"},
-          std::pair{adsDismissOption, "--ads-dismiss-early"}, std::pair{adsAgentOption, "--ads-agent"}})
+          std::pair{adsDismissOption, "--ads-dismiss-early"}, std::pair{adsAgentOption, "--ads-agent"},
+          std::pair{adsPreviewOption, "--ads-preview"}})
     {
         if (*option && options.noAds)
         {
@@ -242,6 +248,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         options.adsDismissEarly = adsDismissEarly;
     if (*adsAgentOption)
         options.adsAgent = adsAgent;
+    if (*adsPreviewOption)
+        options.adsPreview = adsPreview;
     if (*framesOption)
         options.frames = frames;
     if (*seedOption)
