@@ -1,8 +1,8 @@
 #include "game/boot/GameOptions.h"
 
 #include <charconv>
-#include <cmath>
 #include <filesystem>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -47,8 +47,8 @@ CLI::Validator Seconds(bool aboveZero = false)
             double value = 0.0;
             const char* end = input.data() + input.size();
             const auto [stop, error] = std::from_chars(input.data(), end, value);
-            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) ||
-                value < 0.0 || (aboveZero && value == 0.0))
+            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
+                (aboveZero && value == 0.0))
             {
                 return std::string("expected a finite number of seconds ") +
                        (aboveZero ? "above 0" : "of at least 0") + ", got " + ShownValue(input);
@@ -131,9 +131,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
                    "Game time of the screenshot in seconds (default 3)")
         ->check(Seconds());
     std::string shots;
-    auto* shotsOption =
-        app.add_option("--shots", shots,
-                       "Write a PNG every --shot-every seconds of game time into this folder (not headless)");
+    auto* shotsOption = app.add_option(
+        "--shots", shots, "Write a PNG every --shot-every seconds of game time into this folder (not headless)");
     auto* shotEveryOption =
         app.add_option("--shot-every", options.shotEvery, "Seconds of game time between two --shots pictures")
             ->check(Seconds(true));
