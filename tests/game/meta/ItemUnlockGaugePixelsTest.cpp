@@ -18,7 +18,7 @@
 #include "game/meta/ItemUnlockGauge.h"
 #include "game/meta/ItemUnlockGaugeBuilder.h"
 #include "game/ui/PopupLook.h"
-#include "game/ui/UiIcons.h"
+#include "game/ui/hud/BannerAnimator.h"
 #include "support/GameWorld.h"
 
 using namespace Corvel;
@@ -84,7 +84,12 @@ TEST(ItemUnlockGaugePixels, TheFillTheTrackThePercentAndTheCompletedBadgeDrawWhe
     canvas->referenceResolution = glm::vec2(1080.0f, 1920.0f);
     canvasObject.AddComponent<UI::RectTransform>();
     ItemUnlockGauge& gauge = BuildItemUnlockGauge(canvasObject, glm::vec2(0.0f, -200.0f));
-    gauge.SetInstantInitValue(UiIcons::Get("star"));
+    // The previewed skin's own icon, as the win panel shows it.
+    const UnlockableContent* skin = game.datas().GetUnlockableContent(UnlockableContentType::CHARACTER, 1);
+    ASSERT_NE(skin, nullptr);
+    const TexturePtr icon = BannerAnimator::CharacterIcon(*skin);
+    ASSERT_NE(icon, nullptr);
+    gauge.SetInstantInitValue(icon);
     game.world().Step(3);
     const RenderSystem& render = *game.render();
     const char* shots = std::getenv("GAUGE_SHOT_DIR");
