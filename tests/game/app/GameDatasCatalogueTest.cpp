@@ -167,7 +167,8 @@ TEST_F(GameDatasCatalogueTest, UnlockingRandomlyEmptiesThePoolThenFindsNothing)
 {
     GameDatas& d = Run();
     std::set<int> unlocked;
-    while (d.RandomUnlockableContentRemainingCount(kDisc) > 0)
+    // Each unlock takes one item off the pool: two unlocks empty it (the bound keeps a fault from hanging).
+    for (int unlocks = 0; unlocks < 2 && d.RandomUnlockableContentRemainingCount(kDisc) > 0; ++unlocks)
     {
         const int before = d.RandomUnlockableContentRemainingCount(kDisc);
         const UnlockableContent* item = d.UnlockRandomUnlockableContent(kDisc, before);
