@@ -67,6 +67,7 @@
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
+#include "game/meta/ItemUnlockGauge.h"
 #include "game/presentation/AimArrowMesh.h"
 #include "game/presentation/AnimationEvent.h"
 #include "game/presentation/AutoAnimateColor.h"
@@ -275,6 +276,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::MainPanel>();
     ComponentRegistry::Register<UI::MoneyTopCanvas>();
     ComponentRegistry::Register<UI::OptionsTopCanvas>();
+    // The win panel's meta-game widgets.
+    ComponentRegistry::Register<ItemUnlockGauge>();
 }
 
 } // namespace Corvel
