@@ -25,6 +25,7 @@
 #include "game/ui/GamePanel.h"
 #include "game/ui/PushButton.h"
 #include "support/GameWorld.h"
+#include "support/ScriptedAdsAgent.h"
 #include "support/TempFolder.h"
 #include "tests/game/ui/UIRig.h"
 
@@ -41,6 +42,8 @@ struct Options
     bool fakeRV = true;
     bool fakeRVUsed = false;
     bool itemGauge = false;
+    /// The ads agent the game runs with (none: no ad is ever shown).
+    Corvel::Testing::ScriptedAdsAgent* agent = nullptr;
 };
 
 /// The whole game booted headless with its own interface (menu, HUD, win panel), winning levels
@@ -49,8 +52,14 @@ class WinPanelGame
 {
 public:
     explicit WinPanelGame(Options options, std::function<void(const std::filesystem::path&)> prepare = {})
-        : game(MakeSetup(options, std::move(prepare)))
+        : game(MakeSetup(options, std::move(prepare))), agent(options.agent)
     {
+        if (agent != nullptr)
+        {
+            // The boot waits for the agent's initialisation, which the test ends.
+            game.world().StepUntil([&] { return agent->initializing; }, 600);
+            agent->Release();
+        }
         game.world().StepUntil([] { return ApplicationManager::config().isInitialized(); }, 600);
         if (options.fakeRVUsed)
         {
@@ -63,6 +72,7 @@ public:
     {
         GameWorld::Setup setup;
         setup.prepareData = std::move(prepare);
+        setup.adsAgent = options.agent;
         setup.editContent = [options](GameConfig& config, GameAssets&)
         {
             config.application.enableAds = options.ads;
@@ -98,6 +108,17 @@ public:
         }
         coinsBefore = game.datas().softCurrency();
         manager().LevelWon();
+        if (agent != nullptr && agent->interstitialReady)
+        {
+            // The panel asks for its interstitial as it shows; the player closes it.
+            const std::size_t before = agent->interstitialsShown.size();
+            if (!game.world().StepUntil([&] { return agent->interstitialsShown.size() > before; }, 60 * 2))
+            {
+                return false;
+            }
+            game.world().StepSeconds(0.5);
+            agent->Report(InterstitialEvent::Closed);
+        }
         return ButtonsUp();
     }
 
@@ -134,6 +155,7 @@ public:
     }
 
     GameWorld game;
+    Corvel::Testing::ScriptedAdsAgent* agent = nullptr;
     std::uint64_t coinsBefore = 0;
 };
 
@@ -274,7 +296,8 @@ TEST(WinPanel, TheSpentFreeMultiplierStaysSpentInTheNextGame)
 // thanks" pays the plain earning.
 TEST(WinPanel, NoThanksComesAfterItsDelayOfPressableTimeAndPaysThePlainEarning)
 {
-    WinPanelGame rig({.ads = true, .fakeRV = true, .fakeRVUsed = true});
+    Corvel::Testing::ScriptedAdsAgent agent; // it has no video to show
+    WinPanelGame rig({.ads = true, .fakeRV = true, .fakeRVUsed = true, .agent = &agent});
     std::optional<std::pair<std::uint64_t, int>> paid;
     Subscription payouts = WinPanel::onRewardCollected.Subscribe([&](std::uint64_t coins, int multiplier)
                                                                  { paid.emplace(coins, multiplier); });
@@ -283,7 +306,7 @@ TEST(WinPanel, NoThanksComesAfterItsDelayOfPressableTimeAndPaysThePlainEarning)
     EXPECT_TRUE(Shown(panel.m_RVMultiplyCollectBtn.get()));
     EXPECT_FALSE(Shown(panel.m_FakeRVMultiplyCollectBtn.get()));
     EXPECT_FALSE(Shown(panel.m_normalCollectBtn.get()));
-    ASSERT_FALSE(panel.m_RVMultiplyCollectBtn->interactable) << "no ad service here: no video is loaded";
+    ASSERT_FALSE(panel.m_RVMultiplyCollectBtn->interactable) << "no video is loaded";
     EXPECT_TRUE(rig.gauge().m_blackVeilGO->activeSelf()) << "the gauge waits under its veil";
     for (const auto& veil : panel.m_RVMultiplierInnerBlackVeilArray)
     {
@@ -314,6 +337,76 @@ TEST(WinPanel, NoThanksComesAfterItsDelayOfPressableTimeAndPaysThePlainEarning)
         rig.game.world().StepUntil([&] { return panel.m_currencyGainCounterDisplay->text() == "0"; }, 60 * 5))
         << "the gain counts down as the coins go to the balance";
     ASSERT_TRUE(rig.BackOnTheMenu());
+}
+
+// The multiplier against a video: the panel asks for the interstitial "I_end_game" as it shows,
+// with game time frozen under it. A press stops the cursor and asks for the video; a failed video
+// pays nothing and leaves the cursor where it stopped, so the next press pays the same zone, and
+// a watched video pays the earning times that zone's multiplier.
+TEST(WinPanel, AFailedVideoLeavesTheCursorWhereItStoppedAndTheWatchedOnePaysItsZone)
+{
+    Corvel::Testing::ScriptedAdsAgent agent;
+    agent.interstitialReady = true;
+    agent.rewardedReady = true;
+    WinPanelGame rig({.ads = true, .fakeRV = true, .fakeRVUsed = true, .agent = &agent});
+    std::vector<std::pair<std::uint64_t, int>> paid;
+    Subscription payouts = WinPanel::onRewardCollected.Subscribe([&](std::uint64_t coins, int multiplier)
+                                                                 { paid.emplace_back(coins, multiplier); });
+    ASSERT_TRUE(rig.WinALevel());
+    ASSERT_EQ(agent.interstitialsShown.size(), 1u);
+    EXPECT_EQ(agent.interstitialsShown[0], "I_end_game");
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f) << "game time runs again after the interstitial";
+    WinPanel& panel = rig.panel();
+    PushButton& video = *panel.m_RVMultiplyCollectBtn;
+    ASSERT_TRUE(Shown(&video));
+    ASSERT_TRUE(
+        rig.game.world().StepUntil([&] { return video.interactable && rig.gauge().isLooping(); }, 60 * 3))
+        << "a video is loaded: the cursor swings";
+    EXPECT_FALSE(rig.gauge().m_blackVeilGO->activeSelf());
+
+    // Into the middle zone (the biggest multiplier), then press.
+    const auto& steps = rig.gauge().m_ratioStepValuesArray;
+    const std::size_t zone = steps.size() / 2;
+    ASSERT_TRUE(rig.game.world().StepUntil(
+        [&]
+        {
+            const float r = rig.gauge().currentRatio();
+            return r > steps[zone - 1] + 0.03f && r < steps[zone] - 0.03f;
+        },
+        60 * 5));
+    const std::string shown = rig.Tap(video);
+    ASSERT_EQ(agent.rewardedShown.size(), 1u);
+    EXPECT_EQ(agent.rewardedShown[0], "RV_WinPanel_GaugeMultiplyReward");
+    const int multiplier = rig.gauge().currentMultiplier;
+    EXPECT_EQ(multiplier, rig.gauge().m_multiplierValueArray[zone]);
+    const std::uint64_t earning = Earning(rig);
+    EXPECT_EQ(shown, std::to_string(earning * static_cast<std::uint64_t>(multiplier)));
+    const float stoppedAt = rig.gauge().m_cursorRectTfm->anchoredPosition.x;
+
+    rig.game.world().StepSeconds(1.0);
+    agent.Report(RewardedVideoEvent::Failed);
+    rig.game.world().StepSeconds(2.0);
+    EXPECT_TRUE(paid.empty()) << "a failed video pays nothing";
+    EXPECT_EQ(rig.game.datas().softCurrency(), rig.coinsBefore);
+    EXPECT_TRUE(panel.CanClick()) << "the panel takes presses again";
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    EXPECT_FALSE(rig.gauge().isLooping());
+    EXPECT_FLOAT_EQ(rig.gauge().m_cursorRectTfm->anchoredPosition.x, stoppedAt) << "the cursor stays put";
+    EXPECT_EQ(rig.gauge().currentMultiplier, multiplier);
+    EXPECT_EQ(video.text(), shown);
+
+    ASSERT_TRUE(rig.game.world().StepUntil([&] { return video.IsInteractable(); }, 60 * 3));
+    rig.Tap(video);
+    ASSERT_EQ(agent.rewardedShown.size(), 2u) << "pressed again, the video is asked again";
+    rig.game.world().StepSeconds(1.0);
+    agent.Report(RewardedVideoEvent::Rewarded);
+    ASSERT_TRUE(rig.game.world().StepUntil([&] { return !paid.empty(); }, 60));
+    EXPECT_EQ(paid[0], std::make_pair(earning * static_cast<std::uint64_t>(multiplier), multiplier));
+    EXPECT_TRUE(panel.hasCollectedRVReward());
+    EXPECT_TRUE(rig.gauge().alreadyClicked);
+    EXPECT_EQ(rig.game.datas().softCurrency(), rig.coinsBefore + paid[0].first);
+    ASSERT_TRUE(rig.BackOnTheMenu());
+    EXPECT_EQ(paid.size(), 1u);
 }
 
 } // namespace
