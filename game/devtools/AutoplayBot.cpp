@@ -12,6 +12,9 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/AAdsAgent.h"
+#include "game/ads/HouseAdCard.h"
+#include "game/ads/LocalMediationService.h"
 #include "game/app/ASceneManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
@@ -147,6 +150,13 @@ UI::AUIManager* SceneUI()
 
 constexpr std::string_view kWinPanel = "WinPanel";
 
+/// The local mediation service behind the game's ads agent, when that is the agent in use.
+const LocalMediationService* HouseAds()
+{
+    const AAdsAgent* agent = ApplicationManager::adsAgent();
+    return agent != nullptr ? agent->gameObject().GetComponent<LocalMediationService>() : nullptr;
+}
+
 bool LevelReadyToStart()
 {
     GameManager* manager = GameManager::Instance();
@@ -157,6 +167,17 @@ bool LevelReadyToStart()
 
 UI::PushButton* AutoplayBot::MenuButton()
 {
+    // A house ad covers everything: the bot closes it as a player does, once it can be closed
+    // (an interstitial after its countdown, a video once it has paid).
+    if (const LocalMediationService* ads = HouseAds(); ads != nullptr && ads->cardShown())
+    {
+        const bool closable = ads->cardKind() == HouseAdCard::Kind::RewardedVideo ? ads->cardRewardEarned()
+                                                                                   : ads->cardTimeLeft() <= 0.0f;
+        UI::PushButton* close = ads->cardCloseButton();
+        return closable && close != nullptr && close->gameObject().activeInHierarchy() && close->IsInteractable()
+                   ? close
+                   : nullptr;
+    }
     UI::AUIManager* ui = SceneUI();
     if (ui == nullptr || ui->processingPopupShown())
     {

@@ -325,14 +325,15 @@ RewardGaugeMultiplier& BuildGauge(GameObject& card, glm::vec2 position,
           glm::vec4(0.0f, 0.0f, 0.0f, 0.18f), (kBarHeight + 24.0f) * 0.5f);
     innerVeils.push_back(RefTo(*inner));
 
-    // The cursor: a white pin pointing down at the bar; its x is in the gauge's units.
+    // The cursor: a white pin pointing down at the bar, its point on the pivot at its bottom (the
+    // children are placed from its centre, 60 above); its x is in the gauge's units.
     RectTransform& cursorRect =
         PopupLook::Element(root, "Cursor", {start, gauge->m_yLocalPoses.x}, {90.0f, 120.0f});
     cursorRect.pivot = glm::vec2(0.5f, 0.0f);
     GameObject& cursor = cursorRect.gameObject();
-    Image& tip = Shape(cursor, "Tip", {0.0f, 22.0f}, {46.0f, 46.0f}, kCursor, 6.0f);
+    Image& tip = Shape(cursor, "Tip", {0.0f, -30.0f}, {46.0f, 46.0f}, kCursor, 6.0f);
     tip.gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
-    Image& knob = PopupLook::Card(cursor, "Knob", {0.0f, 70.0f}, {78.0f, 78.0f}, kCursor, 39.0f);
+    Image& knob = PopupLook::Card(cursor, "Knob", {0.0f, 18.0f}, {78.0f, 78.0f}, kCursor, 39.0f);
     Shape(knob.gameObject(), "Dot", {0.0f, 0.0f}, {34.0f, 34.0f}, kRibbon, 17.0f);
     gauge->m_cursorRectTfm = RefTo(cursorRect);
 
@@ -387,11 +388,11 @@ WinPanel& BuildWinPanel(GameObject& parent)
     gain.gameObject().transform().SetLocalScale({1.35f, 1.35f, 1.0f});
 #ifdef WINPANEL_ITEM_GAUGE
     MoveAndFadeRectTransform& itemGauge =
-        Part(body, "ItemGauge", {0.0f, 10.0f}, kItemUnlockGaugeSize, {0.0f, 0.0f}, 0.4f);
+        Part(body, "ItemGauge", {0.0f, 30.0f}, kItemUnlockGaugeSize, {0.0f, 0.0f}, 0.4f);
     ItemUnlockGauge& itemUnlock = BuildItemUnlockGauge(itemGauge.gameObject(), {0.0f, 0.0f});
 #else
     MoveAndFadeRectTransform& itemGauge =
-        Part(body, "ItemGauge", {0.0f, 10.0f}, {780.0f, 200.0f}, {0.0f, 0.0f}, 0.4f);
+        Part(body, "ItemGauge", {0.0f, 30.0f}, {780.0f, 200.0f}, {0.0f, 0.0f}, 0.4f);
 #endif
     std::vector<Ref<FadeGroup>> veils;
     RewardGaugeMultiplier& multiplier = BuildGauge(body, {0.0f, -250.0f}, veils);
