@@ -1,9 +1,15 @@
 #include "game/app/GameDatas.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/app/UISettings.h"
+#include "game/app/UnlockableContentInfo.h"
 
 namespace Corvel
 {
@@ -19,6 +25,17 @@ float VolumeToDecibels(float volume)
 {
     return volume * 80.0f - 80.0f;
 }
+
+std::string ItemName(UnlockableContentType t, std::int32_t i)
+{
+    return "item " + std::to_string(i) + " of category " + std::to_string(static_cast<int>(t));
+}
+
+bool SameItem(const UnlockableContent& a, const UnlockableContent& b)
+{
+    return a.unlockableContentType == b.unlockableContentType && a.claimType == b.claimType &&
+           a.icon == b.icon && a.contentToLoad == b.contentToLoad;
+}
 } // namespace
 
 void GameDatas::Configure(std::filesystem::path dataFolder, PreferenceStore* preferences, AudioMixer* mixer,
@@ -30,6 +47,13 @@ void GameDatas::Configure(std::filesystem::path dataFolder, PreferenceStore* pre
     m_mixer = mixer;
     m_skinCategoryCount = std::move(skinCategoryCount);
     m_utcNow = std::move(utcNow);
+}
+
+void GameDatas::ConfigureCatalogue(CatalogueSource catalogue, UISettingsSource ui, Random* random)
+{
+    m_catalogue = std::move(catalogue);
+    m_uiSettings = std::move(ui);
+    m_random = random;
 }
 
 std::filesystem::path GameDatas::savePath() const
@@ -250,6 +274,278 @@ bool GameDatas::SaveDatas()
     }
     dirty = false;
     return true;
+}
+
+const std::vector<UnlockableContentInfo>& GameDatas::Catalogue() const
+{
+    static const std::vector<UnlockableContentInfo> none;
+    return m_catalogue ? m_catalogue() : none;
+}
+
+const UnlockableContentInfo* GameDatas::Category(UnlockableContentType t) const
+{
+    const auto& catalogue = Catalogue();
+    const auto category = static_cast<std::size_t>(t);
+    return category < catalogue.size() ? &catalogue[category] : nullptr;
+}
+
+const UnlockableContentData* GameDatas::ContentData(UnlockableContentType t) const
+{
+    const auto& list = m_savedDatas.unlockableContentDataList;
+    const auto category = static_cast<std::size_t>(t);
+    return category < list.size() ? &list[category] : nullptr;
+}
+
+UnlockableContentData* GameDatas::ContentData(UnlockableContentType t)
+{
+    auto& list = m_savedDatas.unlockableContentDataList;
+    const auto category = static_cast<std::size_t>(t);
+    return category < list.size() ? &list[category] : nullptr;
+}
+
+Random& GameDatas::RandomSource() const
+{
+    return m_random != nullptr ? *m_random : Random::Shared();
+}
+
+const std::vector<UnlockableContent>& GameDatas::GetUnlockableContentArray(UnlockableContentType t) const
+{
+    static const std::vector<UnlockableContent> none;
+    const UnlockableContentInfo* category = Category(t);
+    return category != nullptr ? category->unlockableContentArray : none;
+}
+
+const UnlockableContent* GameDatas::GetUnlockableContent(UnlockableContentType t, std::int32_t i) const
+{
+    const auto& items = GetUnlockableContentArray(t);
+    if (i < 0 || static_cast<std::size_t>(i) >= items.size())
+    {
+        return nullptr;
+    }
+    return &items[static_cast<std::size_t>(i)];
+}
+
+std::int32_t GameDatas::GetContentIndex(const UnlockableContent& content) const
+{
+    const auto& items = GetUnlockableContentArray(content.unlockableContentType);
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        if (&items[i] == &content)
+        {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    // A copy (the character keeps one of the skin it shows) is found by what it is made of.
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const UnlockableContent& item) { return SameItem(item, content); });
+    return found == items.end() ? -1 : static_cast<std::int32_t>(found - items.begin());
+}
+
+const UnlockableContent* GameDatas::GetCurrentUnlockableContent(UnlockableContentType t) const
+{
+    const UnlockableContentData* data = ContentData(t);
+    return data != nullptr ? GetUnlockableContent(t, data->currentUnlockableContentID) : nullptr;
+}
+
+void GameDatas::SetCurrentUnlockableContent(UnlockableContentType t, std::int32_t i)
+{
+    const UnlockableContent* item = GetUnlockableContent(t, i);
+    UnlockableContentData* data = ContentData(t);
+    if (item == nullptr || data == nullptr)
+    {
+        Log::Error("GameDatas", "SetCurrentUnlockableContent() - no " + ItemName(t, i) + "; nothing equipped");
+        return;
+    }
+    Set(data->currentUnlockableContentID, i);
+    onEquipUnlockableContent.Raise(*item);
+}
+
+void GameDatas::SetCurrentUnlockableContent(const UnlockableContent& content)
+{
+    SetCurrentUnlockableContent(content.unlockableContentType, GetContentIndex(content));
+}
+
+bool GameDatas::IsContentUnlocked(UnlockableContentType t, std::int32_t i) const
+{
+    const UnlockableContentData* data = ContentData(t);
+    if (data == nullptr)
+    {
+        return false;
+    }
+    const auto& owned = data->unlockedContentList;
+    return std::find(owned.begin(), owned.end(), i) != owned.end();
+}
+
+bool GameDatas::IsContentUnlocked(const UnlockableContent& content) const
+{
+    return IsContentUnlocked(content.unlockableContentType, GetContentIndex(content));
+}
+
+bool GameDatas::IsContentUnlocked(UnlockableContentType t, std::int32_t i, ClaimType) const
+{
+    return IsContentUnlocked(t, i);
+}
+
+bool GameDatas::IsEligibleForRandomUnlock(UnlockableContentType t, std::size_t i) const
+{
+    const auto& items = GetUnlockableContentArray(t);
+    return i < items.size() && items[i].claimType == ClaimType::Shop &&
+           !IsContentUnlocked(t, static_cast<std::int32_t>(i));
+}
+
+std::int32_t GameDatas::RandomUnlockableContentRemainingCount(UnlockableContentType t) const
+{
+    std::int32_t remaining = 0;
+    const std::size_t count = GetUnlockableContentArray(t).size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        remaining += IsEligibleForRandomUnlock(t, i) ? 1 : 0;
+    }
+    return remaining;
+}
+
+bool GameDatas::HasRandomUnlockableContentRemaining() const
+{
+    const std::size_t categories = Catalogue().size();
+    for (std::size_t t = 0; t < categories; ++t)
+    {
+        if (RandomUnlockableContentRemainingCount(static_cast<UnlockableContentType>(t)) > 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+GameDatas::ContentSelection GameDatas::SelectEligibleUnlockableContent(UnlockableContentType t,
+                                                                       std::int32_t k) const
+{
+    const std::size_t count = GetUnlockableContentArray(t).size();
+    if (k < 0)
+    {
+        return {};
+    }
+    // Every item up to the k-th that cannot be drawn pushes the pick one further.
+    auto pick = static_cast<std::size_t>(k);
+    for (std::size_t i = 0; i <= pick && i < count; ++i)
+    {
+        if (!IsEligibleForRandomUnlock(t, i))
+        {
+            ++pick;
+        }
+    }
+    if (pick >= count)
+    {
+        return {};
+    }
+    return {GetUnlockableContent(t, static_cast<std::int32_t>(pick)), static_cast<std::int32_t>(pick)};
+}
+
+GameDatas::ContentSelection GameDatas::SelectRandomUnlockableContent(UnlockableContentType t,
+                                                                     std::int32_t remaining)
+{
+    if (remaining == 0)
+    {
+        remaining = RandomUnlockableContentRemainingCount(t);
+    }
+    ContentSelection selection;
+    if (remaining > 0)
+    {
+        selection = SelectEligibleUnlockableContent(t, RandomSource().Range(0, remaining));
+    }
+    if (selection.content == nullptr)
+    {
+        Log::Error("GameDatas", "SelectRandomUnlockableContent() - no locked Shop item left in category " +
+                                    std::to_string(static_cast<int>(t)));
+    }
+    return selection;
+}
+
+GameDatas::ContentSelection GameDatas::SelectRandomUnlockableContent()
+{
+    std::vector<UnlockableContentType> withRemaining;
+    const std::size_t categories = Catalogue().size();
+    for (std::size_t t = 0; t < categories; ++t)
+    {
+        const auto type = static_cast<UnlockableContentType>(t);
+        if (RandomUnlockableContentRemainingCount(type) > 0)
+        {
+            withRemaining.push_back(type);
+        }
+    }
+    if (withRemaining.empty())
+    {
+        Log::Error("GameDatas", "SelectRandomUnlockableContent() - no locked Shop item left in any category");
+        return {};
+    }
+    const int pick = RandomSource().Range(0, static_cast<int>(withRemaining.size()));
+    return SelectRandomUnlockableContent(withRemaining[static_cast<std::size_t>(pick)], 0);
+}
+
+const UnlockableContent* GameDatas::UnlockRandomUnlockableContent(UnlockableContentType t, std::int32_t remaining)
+{
+    const ContentSelection selection = SelectRandomUnlockableContent(t, remaining);
+    if (selection.content != nullptr)
+    {
+        UnlockContent(t, selection.index);
+    }
+    return selection.content;
+}
+
+bool GameDatas::UnlockContent(UnlockableContentType t, std::int32_t i)
+{
+    UnlockableContentData* data = ContentData(t);
+    if (GetUnlockableContent(t, i) == nullptr || data == nullptr)
+    {
+        Log::Error("GameDatas", "UnlockContent() - no " + ItemName(t, i) + "; nothing unlocked");
+        return false;
+    }
+    if (IsContentUnlocked(t, i))
+    {
+        return false;
+    }
+    data->unlockedContentList.push_back(i);
+    dirty = true;
+    const UISettings defaults;
+    const UISettings& ui = m_uiSettings ? m_uiSettings() : defaults;
+    if (static_cast<int>(t) == ui.firstChestItemTypeIndex && i == ui.firstChestItemIndex)
+    {
+        SetHaveGotFirstChestSkin(true);
+    }
+    return true;
+}
+
+bool GameDatas::UnlockContent(const UnlockableContent& content)
+{
+    return UnlockContent(content.unlockableContentType, GetContentIndex(content));
+}
+
+bool GameDatas::HasShopPurchaseAvailable(UnlockableContentType t) const
+{
+    const UnlockableContentInfo* category = Category(t);
+    const UnlockableContentData* data = ContentData(t);
+    if (category == nullptr || data == nullptr || RandomUnlockableContentRemainingCount(t) < 1)
+    {
+        return false;
+    }
+    // The whole balance counts: a balance past 2^31 coins must not read as a debt.
+    constexpr auto kMaxBalance = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    const auto balance = static_cast<std::int64_t>(std::min(m_savedDatas.softCurrency, kMaxBalance));
+    return balance >= category->classicBuyPrice ||
+           (balance >= category->firstBuyPrice && data->unlockedContentList.size() <= 1);
+}
+
+bool GameDatas::HasShopPurchaseAvailable() const
+{
+    const std::size_t categories = Catalogue().size();
+    for (std::size_t t = 0; t < categories; ++t)
+    {
+        if (HasShopPurchaseAvailable(static_cast<UnlockableContentType>(t)))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace Corvel

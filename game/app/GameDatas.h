@@ -10,15 +10,20 @@
 
 #include "engine/core/Event.h"
 #include "game/app/PlayerPrefDatas.h"
+#include "game/app/ClaimType.h"
 #include "game/app/SavedDatas.h"
 #include "game/app/UnlockableContentData.h"
+#include "game/app/UnlockableContentType.h"
 
 namespace Corvel
 {
 
 class AudioMixer;
 class PreferenceStore;
+class Random;
+struct UISettings;
 struct UnlockableContent;
+struct UnlockableContentInfo;
 
 /// The single owner of everything the player keeps between runs: the progress record (save file)
 /// and the device settings (preference store). Other code changes them only through the properties
@@ -40,6 +45,18 @@ public:
     /// Something changed since the last successful save.
     bool dirty = false;
 
+    /// A skin picked from the catalogue and its index in its category; content is null when
+    /// nothing was eligible.
+    struct ContentSelection
+    {
+        const UnlockableContent* content = nullptr;
+        std::int32_t index = -1;
+    };
+    /// The active theme's skin catalogue, indexed by UnlockableContentType.
+    using CatalogueSource = std::function<const std::vector<UnlockableContentInfo>&()>;
+    /// The interface settings (the first chest skin).
+    using UISettingsSource = std::function<const UISettings&()>;
+
     GameDatas() = default;
 
     /// Wires the services the records need. `preferences` and `mixer` may be null (no settings
@@ -48,6 +65,11 @@ public:
     /// Unix seconds UTC. Empty functions mean no categories and the system clock.
     void Configure(std::filesystem::path dataFolder, PreferenceStore* preferences, AudioMixer* mixer,
                    std::function<std::size_t()> skinCategoryCount, std::function<std::uint32_t()> utcNow);
+
+    /// Wires the skin catalogue and the interface settings the catalogue operations read. Unwired,
+    /// the catalogue is empty and the settings are the defaults. `random` is the source of the
+    /// random draws; null means the game's shared generator (seeded by --seed).
+    void ConfigureCatalogue(CatalogueSource catalogue, UISettingsSource ui, Random* random = nullptr);
 
     /// Loads the settings and the progress record, repairs the record and raises onLoadComplete.
     /// A successfully read file is rewritten at once; the complete temporary file of an interrupted
@@ -117,6 +139,51 @@ public:
         Set(m_savedDatas.unlockableContentDataList, std::move(value));
     }
 
+    // The skin catalogue and what the player owns and wears of it. `t` is a category, `i` an item's
+    // index in it. An index outside the catalogue is logged and changes nothing: lookups return
+    // null (or an empty list), tests return false, so a save written for a longer catalogue never
+    // crashes the game. Unlocking and equipping mark the data dirty, so the next save keeps them.
+
+    /// The items of category t (empty for a category the catalogue lacks).
+    const std::vector<UnlockableContent>& GetUnlockableContentArray(UnlockableContentType t) const;
+    const UnlockableContent* GetUnlockableContent(UnlockableContentType t, std::int32_t i) const;
+    /// The item's index in its category: the item itself, or the first item equal to a copy of it;
+    /// -1 when absent.
+    std::int32_t GetContentIndex(const UnlockableContent& content) const;
+    /// The equipped item of category t; null when the saved index is outside the category.
+    const UnlockableContent* GetCurrentUnlockableContent(UnlockableContentType t) const;
+    /// Equips item i of category t and raises onEquipUnlockableContent, even when it was already
+    /// equipped. Does not check that the item is owned.
+    void SetCurrentUnlockableContent(UnlockableContentType t, std::int32_t i);
+    void SetCurrentUnlockableContent(const UnlockableContent& content);
+    bool IsContentUnlocked(UnlockableContentType t, std::int32_t i) const;
+    bool IsContentUnlocked(const UnlockableContent& content) const;
+    /// The same as IsContentUnlocked(t, i): an owned item is owned whatever its claim type.
+    bool IsContentUnlocked(UnlockableContentType t, std::int32_t i, ClaimType claimType) const;
+    /// How many items of category t are Shop items not owned yet.
+    std::int32_t RandomUnlockableContentRemainingCount(UnlockableContentType t) const;
+    bool HasRandomUnlockableContentRemaining() const;
+    /// A locked Shop item of a random category that has one; each such category equally likely.
+    ContentSelection SelectRandomUnlockableContent();
+    /// A locked Shop item of category t, each equally likely. `remaining` is the category's remaining
+    /// count, 0 to have it counted here.
+    ContentSelection SelectRandomUnlockableContent(UnlockableContentType t, std::int32_t remaining);
+    /// The k-th (from 0) locked Shop item of category t in index order: the walk of the random pick.
+    ContentSelection SelectEligibleUnlockableContent(UnlockableContentType t, std::int32_t k) const;
+    /// Selects as above and unlocks the item (without equipping it); null when none was eligible.
+    const UnlockableContent* UnlockRandomUnlockableContent(UnlockableContentType t, std::int32_t remaining);
+    /// Adds item i to what the player owns; false when already owned or outside the category.
+    /// Unlocking the first chest room's skin (ui.firstChestItemTypeIndex / firstChestItemIndex)
+    /// also sets haveGotFirstChestSkin. Does not equip.
+    bool UnlockContent(UnlockableContentType t, std::int32_t i);
+    bool UnlockContent(const UnlockableContent& content);
+    /// Whether the coins pay for a random unlock in category t: at least classicBuyPrice, or at
+    /// least firstBuyPrice while at most one item is owned; either way something must be left to
+    /// unlock.
+    bool HasShopPurchaseAvailable(UnlockableContentType t) const;
+    /// True when it holds for any category of the catalogue.
+    bool HasShopPurchaseAvailable() const;
+
     // Settings properties; each setter marks the data dirty.
     bool isSoundActive() const { return m_playerPrefDatas.soundActive; }
     /// Also sets the mixer's "Master" to 0 dB when on, -80 dB when off.
@@ -158,6 +225,13 @@ private:
     }
 
     std::uint32_t UtcNow() const;
+    const std::vector<UnlockableContentInfo>& Catalogue() const;
+    const UnlockableContentInfo* Category(UnlockableContentType t) const;
+    /// The saved state of category t; null when the record has no entry for it.
+    const UnlockableContentData* ContentData(UnlockableContentType t) const;
+    UnlockableContentData* ContentData(UnlockableContentType t);
+    bool IsEligibleForRandomUnlock(UnlockableContentType t, std::size_t i) const;
+    Random& RandomSource() const;
     void LoadSavedDatasFromFile();
     void WriteBack(const char* what);
     void Repair();
@@ -170,6 +244,9 @@ private:
     AudioMixer* m_mixer = nullptr;
     std::function<std::size_t()> m_skinCategoryCount;
     std::function<std::uint32_t()> m_utcNow;
+    CatalogueSource m_catalogue;
+    UISettingsSource m_uiSettings;
+    Random* m_random = nullptr;
 };
 
 } // namespace Corvel

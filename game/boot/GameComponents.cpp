@@ -62,6 +62,7 @@
 #include "game/match/InputManager.h"
 #include "game/match/Level.h"
 #include "game/match/Marble.h"
+#include "game/meta/ItemUnlockGauge.h"
 #include "game/match/PowerGaugeContainer.h"
 #include "game/match/ScoreContainer.h"
 #include "game/match/ScoreFeedback.h"
@@ -281,6 +282,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::MainPanel>();
     ComponentRegistry::Register<UI::MoneyTopCanvas>();
     ComponentRegistry::Register<UI::OptionsTopCanvas>();
+    // The win panel's meta-game widgets.
+    ComponentRegistry::Register<ItemUnlockGauge>();
 }
 
 } // namespace Corvel

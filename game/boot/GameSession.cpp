@@ -37,6 +37,11 @@ PlayerData::PlayerData(const std::filesystem::path& dataFolder, GameContent& con
         dataFolder, &preferences, &mixer,
         [&content] { return content.assets.unlockableContentInfoArray(content.config.theme).size(); },
         [] { return ApplicationManager::utcTime(); });
+    datas.ConfigureCatalogue(
+        [&content]() -> const std::vector<UnlockableContentInfo>& {
+            return content.assets.unlockableContentInfoArray(content.config.theme);
+        },
+        [&content]() -> const UISettings& { return content.config.ui; });
 }
 
 /// The runtime and its systems, in the order they are made (and destroyed the other way round).

@@ -73,6 +73,11 @@ GameWorld::GameWorld(Setup setup)
         m_folder.path(), m_preferences.get(), &m_mixer,
         [this] { return m_assets.unlockableContentInfoArray(m_config.theme).size(); },
         [] { return ApplicationManager::utcTime(); });
+    m_datas.ConfigureCatalogue(
+        [this]() -> const std::vector<UnlockableContentInfo>& {
+            return m_assets.unlockableContentInfoArray(m_config.theme);
+        },
+        [this]() -> const UISettings& { return m_config.ui; });
     AnalyticsManager::SetServices(nullptr, &m_analytics);
     AnalyticsManager::SetClock([] { return ApplicationManager::utcTime(); });
     NicknameGenerator::SetResource(ShippedContent().nicknames);
