@@ -171,10 +171,12 @@ UI::PushButton* AutoplayBot::MenuButton()
     // (an interstitial after its countdown, a video once it has paid).
     if (const LocalMediationService* ads = HouseAds(); ads != nullptr && ads->cardShown())
     {
-        const bool closable = ads->cardKind() == HouseAdCard::Kind::RewardedVideo ? ads->cardRewardEarned()
-                                                                                   : ads->cardTimeLeft() <= 0.0f;
+        const bool closable = ads->cardKind() == HouseAdCard::Kind::RewardedVideo
+                                  ? ads->cardRewardEarned()
+                                  : ads->cardTimeLeft() <= 0.0f;
         UI::PushButton* close = ads->cardCloseButton();
-        return closable && close != nullptr && close->gameObject().activeInHierarchy() && close->IsInteractable()
+        return closable && close != nullptr && close->gameObject().activeInHierarchy() &&
+                       close->IsInteractable()
                    ? close
                    : nullptr;
     }
@@ -230,7 +232,9 @@ UI::PushButton* AutoplayBot::WinPanelButton(GameObject& panel)
                       "NoThanksButton"};
     const Names plain{"FakeRVMultiplyCollectButton", "NormalCollectButton", "NoThanksButton"};
     const Names noThanks{"NoThanksButton", "NormalCollectButton", "FakeRVMultiplyCollectButton"};
-    const Names& names = m_winChoice == WinChoice::Video ? video : m_winChoice == WinChoice::Plain ? plain : noThanks;
+    const Names& names = m_winChoice == WinChoice::Video   ? video
+                         : m_winChoice == WinChoice::Plain ? plain
+                                                           : noThanks;
     for (std::string_view name : names)
     {
         if (UI::PushButton* button = FindButton(panel, name))

@@ -19,10 +19,7 @@
 #include "game/app/GameDatas.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
-#if __has_include("game/meta/ItemUnlockGauge.h")
 #include "game/meta/ItemUnlockGauge.h"
-#define WINPANEL_ITEM_GAUGE 1
-#endif
 #include "game/meta/RewardGaugeMultiplier.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/CurrencyCounter.h"
@@ -69,9 +66,7 @@ void WinPanel::Fields(FieldVisitor& v)
     v.Limit("m_currencyGainCounterShowDelay", m_currencyGainCounterShowDelay, 0.0, 60.0);
     v("m_itemGaugeUseTweenInAdditionToAnimatorShow", m_itemGaugeUseTweenInAdditionToAnimatorShow);
     v("m_itemUnlockGaugeMoveAndFade", m_itemUnlockGaugeMoveAndFade);
-#ifdef WINPANEL_ITEM_GAUGE
     v("m_itemUnlockManager", m_itemUnlockManager);
-#endif
     v("m_itemGaugeShowDelay", m_itemGaugeShowDelay);
     v.Limit("m_itemGaugeShowDelay", m_itemGaugeShowDelay, 0.0, 60.0);
     v("m_itemGaugeUpdateDelay", m_itemGaugeUpdateDelay);
@@ -138,10 +133,8 @@ void WinPanel::Awake()
     {
         m_multiplierUpdate = gauge->onMultiplierUpdateAction.Subscribe([this] { OnRVMultiplyIndexUpdate(); });
     }
-#ifdef WINPANEL_ITEM_GAUGE
     m_gaugeFinished = ItemUnlockGauge::onAnimationFinishAction.Subscribe(
         [this](bool completed) { OnUnlockGaugeFinished(completed); });
-#endif
     AUIPanel::Awake();
 }
 
@@ -244,23 +237,16 @@ void WinPanel::Init()
     ChooseGaugeReward();
     const GameConfig* config = ApplicationManager::configOrNull();
     const bool gaugeOn = config == nullptr || config->application.enableWinPanelUnlockItemGauge;
-#ifdef WINPANEL_ITEM_GAUGE
     m_itemGaugeShown = m_currentGaugeUnlockableReward.has_value() && gaugeOn && m_itemUnlockManager;
-#else
-    m_itemGaugeShown = false;
-    (void)gaugeOn;
-#endif
     if (MoveAndFadeRectTransform* mover = m_itemUnlockGaugeMoveAndFade.get())
     {
         mover->gameObject().SetActive(m_itemGaugeShown);
     }
-#ifdef WINPANEL_ITEM_GAUGE
     if (m_itemGaugeShown)
     {
         m_itemUnlockManager->SetInstantInitValue(
             TextureLibrary::Find(m_currentGaugeUnlockableReward->icon.name));
     }
-#endif
 
     const GameManager* manager = GameManager::Instance();
     const Level* level = manager != nullptr ? manager->level() : nullptr;
@@ -271,9 +257,6 @@ void WinPanel::Init()
 
 void WinPanel::ChooseGaugeReward()
 {
-#ifndef WINPANEL_ITEM_GAUGE
-    m_currentGaugeUnlockableReward.reset();
-#else
     GameDatas* datas = gameData();
     if (datas == nullptr || !datas->HasRandomUnlockableContentRemaining())
     {
@@ -298,7 +281,6 @@ void WinPanel::ChooseGaugeReward()
         }
         m_currentGaugeUnlockableReward = *drawn;
     }
-#endif
 }
 
 void WinPanel::ChooseButtons()
@@ -466,7 +448,6 @@ Coroutine WinPanel::ShowPanelCR(float p_delay, bool p_instant)
             }
         }
         co_await WaitForSeconds(m_itemGaugeUpdateWait);
-#ifdef WINPANEL_ITEM_GAUGE
         if (ItemUnlockGauge* itemGauge = m_itemUnlockManager.get())
         {
             // The buttons come from the gauge's finish notice.
@@ -474,7 +455,6 @@ Coroutine WinPanel::ShowPanelCR(float p_delay, bool p_instant)
             itemGauge->AnimateGauge();
             co_return;
         }
-#endif
     }
     StartCoroutine(ShowButtonsCR());
 }

@@ -19,11 +19,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#if __has_include("game/meta/ItemUnlockGauge.h")
 #include "game/meta/ItemUnlockGauge.h"
 #include "game/meta/ItemUnlockGaugeBuilder.h"
-#define WINPANEL_ITEM_GAUGE 1
-#endif
 #include "game/meta/RewardGaugeMultiplier.h"
 #include "game/meta/UIConfetti.h"
 #include "game/meta/WinPanel.h"
@@ -386,14 +383,9 @@ WinPanel& BuildWinPanel(GameObject& parent)
     PopupLook::Label(body, "Caption", "YOUR REWARD", {0.0f, 330.0f}, {760.0f, 70.0f}, 48.0f, kCaption);
     CurrencyCounter& gain = HudBuilders::BuildCurrencyCounter(body, {0.0f, 210.0f}, "coin", {0.0f, 0.0f});
     gain.gameObject().transform().SetLocalScale({1.35f, 1.35f, 1.0f});
-#ifdef WINPANEL_ITEM_GAUGE
     MoveAndFadeRectTransform& itemGauge =
         Part(body, "ItemGauge", {0.0f, 30.0f}, kItemUnlockGaugeSize, {0.0f, 0.0f}, 0.4f);
     ItemUnlockGauge& itemUnlock = BuildItemUnlockGauge(itemGauge.gameObject(), {0.0f, 0.0f});
-#else
-    MoveAndFadeRectTransform& itemGauge =
-        Part(body, "ItemGauge", {0.0f, 30.0f}, {780.0f, 200.0f}, {0.0f, 0.0f}, 0.4f);
-#endif
     std::vector<Ref<FadeGroup>> veils;
     RewardGaugeMultiplier& multiplier = BuildGauge(body, {0.0f, -250.0f}, veils);
 
@@ -427,9 +419,7 @@ WinPanel& BuildWinPanel(GameObject& parent)
 
     WinPanel* panel = root.AddComponent<WinPanel>();
     panel->m_burstPS = RefTo(*burst);
-#ifdef WINPANEL_ITEM_GAUGE
     panel->m_itemUnlockManager = RefTo(itemUnlock);
-#endif
     Animator* animator = root.AddComponent<Animator>();
     animator->controller = PanelController();
     panel->m_animator = RefTo(*animator);

@@ -16,13 +16,17 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameConfig.h"
 #include "game/app/GameDatas.h"
+#include "game/app/UnlockableContent.h"
+#include "game/app/UnlockableContentType.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
+#include "game/meta/ItemUnlockGauge.h"
 #include "game/meta/RewardGaugeMultiplier.h"
 #include "game/meta/WinPanel.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/GamePanel.h"
+#include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/PushButton.h"
 #include "support/GameWorld.h"
 #include "support/ScriptedAdsAgent.h"
@@ -88,7 +92,11 @@ public:
     RewardGaugeMultiplier& gauge() { return *panel().m_RVMultiplierManager; }
 
     /// Plays into a level from the menu and wins it; true once the win panel takes presses.
-    bool WinALevel()
+    bool WinALevel() { return WinWithoutWaiting() && ButtonsUp(); }
+
+    /// Plays into a level from the menu and wins it; true once the win panel is up (and its
+    /// interstitial, when the agent has one, closed).
+    bool WinWithoutWaiting()
     {
         if (!game.world().StepUntil([&] { return manager().level() != nullptr && !manager().inLoading(); },
                                     6000))
@@ -119,13 +127,18 @@ public:
             game.world().StepSeconds(0.5);
             agent->Report(InterstitialEvent::Closed);
         }
-        return ButtonsUp();
+        return game.world().StepUntil([&] { return ui().currentPanel() == &panel(); }, 60);
     }
 
+    /// Steps until the buttons are revealed and have slid into place.
     bool ButtonsUp()
     {
-        return game.world().StepUntil([&] { return panel().buttonsRevealed() && panel().CanClick(); },
-                                      60 * 30);
+        if (!game.world().StepUntil([&] { return panel().buttonsRevealed() && panel().CanClick(); }, 60 * 30))
+        {
+            return false;
+        }
+        game.world().StepSeconds(panel().m_btnContainerMove->m_duration + 0.1);
+        return true;
     }
 
     /// Presses a button's face and lifts; returns the button's text just before the lift (the
@@ -315,7 +328,8 @@ TEST(WinPanel, NoThanksComesAfterItsDelayOfPressableTimeAndPaysThePlainEarning)
     EXPECT_FALSE(rig.gauge().isLooping());
 
     const float delay = rig.game.config().ui.noThankBtnApparitionDelay;
-    rig.game.world().StepSeconds(delay * 0.5);
+    // The buttons have had their slide in already.
+    rig.game.world().StepSeconds(delay * 0.5 - (panel.m_btnContainerMove->m_duration + 0.1));
     EXPECT_FALSE(Shown(panel.m_noThanksBtn.get()));
     // Presses blocked (as under an ad's processing popup): the delay holds.
     panel.SetCanClick(false);
@@ -337,6 +351,72 @@ TEST(WinPanel, NoThanksComesAfterItsDelayOfPressableTimeAndPaysThePlainEarning)
         rig.game.world().StepUntil([&] { return panel.m_currencyGainCounterDisplay->text() == "0"; }, 60 * 5))
         << "the gain counts down as the coins go to the balance";
     ASSERT_TRUE(rig.BackOnTheMenu());
+}
+
+// The item gauge: shown with a locked skin as the preview, it fills one step after the counters,
+// and the buttons come only once it has finished; the step is in the save, and the preview stays
+// the same skin from win to win. With every skin owned there is no gauge and the buttons come
+// sooner.
+TEST(WinPanel, TheButtonsComeAfterTheItemGaugeHasFilledItsStep)
+{
+    WinPanelGame rig({.ads = false, .itemGauge = true});
+    int finished = 0;
+    Subscription gaugeDone = ItemUnlockGauge::onAnimationFinishAction.Subscribe([&](bool) { ++finished; });
+    const float step = 1.0f / static_cast<float>(rig.game.config().meta.levelCountToUnlockBonus);
+    ASSERT_TRUE(rig.WinWithoutWaiting());
+    WinPanel& panel = rig.panel();
+    rig.game.world().Step(2);
+    ASSERT_TRUE(panel.itemGaugeShown());
+    ASSERT_TRUE(panel.currentGaugeUnlockableReward().has_value());
+    const UnlockableContent preview = *panel.currentGaugeUnlockableReward();
+    EXPECT_FALSE(rig.game.datas().IsContentUnlocked(preview)) << "a skin still to win";
+    EXPECT_TRUE(panel.m_itemUnlockGaugeMoveAndFade->gameObject().activeSelf());
+    double waited = 0.0;
+    while (finished == 0 && waited < 20.0)
+    {
+        EXPECT_FALSE(panel.buttonsRevealed()) << "not before the gauge has filled, at " << waited << " s";
+        rig.game.world().StepSeconds(0.25);
+        waited += 0.25;
+    }
+    ASSERT_EQ(finished, 1);
+    EXPECT_GT(waited, 4.0) << "the counters, the gauge's reveal and its wait come first";
+    ASSERT_TRUE(rig.ButtonsUp());
+    EXPECT_NEAR(rig.game.datas().levelGiftProgression(), step, 1e-4f);
+    rig.Tap(*panel.m_normalCollectBtn);
+    ASSERT_TRUE(rig.BackOnTheMenu());
+
+    // The next win previews the same skin.
+    ASSERT_TRUE(rig.WinWithoutWaiting());
+    rig.game.world().Step(2);
+    ASSERT_TRUE(panel.currentGaugeUnlockableReward().has_value());
+    EXPECT_EQ(rig.game.datas().GetContentIndex(*panel.currentGaugeUnlockableReward()),
+              rig.game.datas().GetContentIndex(preview));
+    EXPECT_EQ(panel.currentGaugeUnlockableReward()->unlockableContentType, preview.unlockableContentType);
+    ASSERT_TRUE(rig.ButtonsUp());
+    EXPECT_NEAR(rig.game.datas().levelGiftProgression(), 2.0f * step, 1e-4f);
+    rig.Tap(*panel.m_normalCollectBtn);
+    ASSERT_TRUE(rig.BackOnTheMenu());
+
+    // Every skin owned: no gauge.
+    for (const UnlockableContentType type : {UnlockableContentType::CHARACTER, UnlockableContentType::DISC})
+    {
+        const auto& items = rig.game.datas().GetUnlockableContentArray(type);
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            rig.game.datas().UnlockContent(type, static_cast<std::int32_t>(i));
+        }
+    }
+    ASSERT_FALSE(rig.game.datas().HasRandomUnlockableContentRemaining());
+    finished = 0;
+    ASSERT_TRUE(rig.WinWithoutWaiting());
+    rig.game.world().Step(2);
+    EXPECT_FALSE(panel.itemGaugeShown());
+    EXPECT_FALSE(panel.currentGaugeUnlockableReward().has_value());
+    EXPECT_FALSE(panel.m_itemUnlockGaugeMoveAndFade->gameObject().activeSelf());
+    ASSERT_TRUE(rig.game.world().StepUntil([&] { return panel.buttonsRevealed(); }, 60 * 4))
+        << "right after the counters";
+    EXPECT_EQ(finished, 0);
+    EXPECT_NEAR(rig.game.datas().levelGiftProgression(), 2.0f * step, 1e-4f) << "no step without the gauge";
 }
 
 // The multiplier against a video: the panel asks for the interstitial "I_end_game" as it shows,
