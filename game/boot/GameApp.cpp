@@ -26,6 +26,7 @@
 #include "game/boot/GameComponents.h"
 #include "game/boot/GameSession.h"
 #include "game/boot/MainCameraFallback.h"
+#include "game/devtools/AdPreview.h"
 #include "game/devtools/AutoplayBot.h"
 #include "game/devtools/AutoplaySession.h"
 #include "game/devtools/BenchProbe.h"
@@ -120,6 +121,30 @@ int ChooseTheme(const GameOptions& options, GameContent& content)
     }
     content.config.theme.selectedTheme = *options.theme;
     return kExitOk;
+}
+
+/// --no-ads and the local mediation service's rates, on the loaded configuration. The service draws
+/// from --seed, so a seeded run meets the same ads.
+void ChooseAds(const GameOptions& options, GameContent& content)
+{
+    GameConfig& config = content.config;
+    if (options.noAds)
+    {
+        config.application.enableAds = false;
+    }
+    LocalMediationSettings& local = config.adsAgent.localService;
+    if (options.adsFill)
+        local.fillRate = *options.adsFill;
+    if (options.adsLoadFail)
+        local.loadFailureRate = *options.adsLoadFail;
+    if (options.adsDisplayFail)
+        local.displayFailureRate = *options.adsDisplayFail;
+    if (options.adsDismissEarly)
+        local.dismissEarly = *options.adsDismissEarly;
+    if (options.adsAgent)
+        config.adsAgent.agent = *options.adsAgent == "editor" ? AdsAgentKind::Editor : AdsAgentKind::Mediation;
+    if (options.seed)
+        local.seed = *options.seed;
 }
 
 /// The command line's choices that the game reads from globals (the level to load, the fixed
@@ -430,6 +455,12 @@ int RunSession(const GameOptions& options, LoadedContent& loaded, const std::fil
                       << ": no template named InitScene\n";
             return kExitBadContent;
         }
+        if (options.adsPreview)
+        {
+            GameObject& preview = session.runtime().CreateObject("AdPreview");
+            session.runtime().DontDestroyOnLoad(preview);
+            preview.AddComponent<AdPreview>()->rewarded = *options.adsPreview == "rewarded";
+        }
         if (options.shoot)
         {
             exitCode = RunSingleShot(session, options);
@@ -501,6 +532,7 @@ int RunGame(const GameOptions& options, const char* argv0)
     {
         return RunContentCheck(*loaded, contentFolder);
     }
+    ChooseAds(options, loaded->content);
     if (const int code = ChooseTheme(options, loaded->content); code != kExitOk)
     {
         return code;

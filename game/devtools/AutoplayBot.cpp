@@ -12,7 +12,6 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ads/AAdsAgent.h"
 #include "game/ads/HouseAdCard.h"
 #include "game/ads/LocalMediationService.h"
 #include "game/app/ASceneManager.h"
@@ -150,13 +149,6 @@ UI::AUIManager* SceneUI()
 
 constexpr std::string_view kWinPanel = "WinPanel";
 
-/// The local mediation service behind the game's ads agent, when that is the agent in use.
-const LocalMediationService* HouseAds()
-{
-    const AAdsAgent* agent = ApplicationManager::adsAgent();
-    return agent != nullptr ? agent->gameObject().GetComponent<LocalMediationService>() : nullptr;
-}
-
 bool LevelReadyToStart()
 {
     GameManager* manager = GameManager::Instance();
@@ -165,21 +157,23 @@ bool LevelReadyToStart()
 }
 } // namespace
 
+UI::PushButton* AutoplayBot::AdCloseButton()
+{
+    GameObject* holder = runtime().FindObject("AdsAgent");
+    UI::PushButton* close = holder != nullptr ? FindButton(*holder, HouseAdCard::kCloseName) : nullptr;
+    if (close == nullptr)
+    {
+        return nullptr;
+    }
+    const auto* service = holder->GetComponent<LocalMediationService>();
+    const bool unpaidVideo = service != nullptr && service->cardShown() &&
+                             service->cardKind() == HouseAdCard::Kind::RewardedVideo &&
+                             !service->cardRewardEarned();
+    return unpaidVideo ? nullptr : close;
+}
+
 UI::PushButton* AutoplayBot::MenuButton()
 {
-    // A house ad covers everything: the bot closes it as a player does, once it can be closed
-    // (an interstitial after its countdown, a video once it has paid).
-    if (const LocalMediationService* ads = HouseAds(); ads != nullptr && ads->cardShown())
-    {
-        const bool closable = ads->cardKind() == HouseAdCard::Kind::RewardedVideo
-                                  ? ads->cardRewardEarned()
-                                  : ads->cardTimeLeft() <= 0.0f;
-        UI::PushButton* close = ads->cardCloseButton();
-        return closable && close != nullptr && close->gameObject().activeInHierarchy() &&
-                       close->IsInteractable()
-                   ? close
-                   : nullptr;
-    }
     UI::AUIManager* ui = SceneUI();
     if (ui == nullptr || ui->processingPopupShown())
     {
@@ -272,7 +266,13 @@ void AutoplayBot::Update()
     switch (m_phase)
     {
     case Phase::Idle:
-        if (myTurn)
+        if (UI::PushButton* close = AdCloseButton())
+        {
+            m_menuTarget = Ref<UI::PushButton>(close);
+            m_wait = m_menuRandom.Range(0.4f, 0.9f);
+            m_phase = Phase::MenuWaiting;
+        }
+        else if (myTurn)
         {
             m_wait = m_random.Range(0.4f, 1.1f);
             m_phase = Phase::Waiting;
@@ -295,7 +295,8 @@ void AutoplayBot::Update()
         break;
     case Phase::MenuWaiting:
         m_wait -= Time::unscaledDeltaTime;
-        if (m_menuTarget.get() == nullptr || MenuButton() != m_menuTarget.get())
+        if (UI::PushButton* close = AdCloseButton();
+            m_menuTarget.get() == nullptr || (close != nullptr ? close : MenuButton()) != m_menuTarget.get())
         {
             m_phase = Phase::Idle;
         }

@@ -72,6 +72,10 @@ public:
     /// the win's choice.
     UI::PushButton* MenuButton();
     WinChoice winChoice() const { return m_winChoice; }
+    /// The close button of the ad card on screen once a player would press it: an interstitial's
+    /// when its countdown is over, a rewarded video's when it has paid (the local service's settings
+    /// decide which videos are left early); null when no card is up.
+    UI::PushButton* AdCloseButton();
 
 protected:
     void Update() override;
