@@ -336,8 +336,8 @@ std::int32_t GameDatas::GetContentIndex(const UnlockableContent& content) const
         }
     }
     // A copy (the character keeps one of the skin it shows) is found by what it is made of.
-    const auto found =
-        std::find_if(items.begin(), items.end(), [&](const UnlockableContent& item) { return SameItem(item, content); });
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const UnlockableContent& item) { return SameItem(item, content); });
     return found == items.end() ? -1 : static_cast<std::int32_t>(found - items.begin());
 }
 
@@ -353,7 +353,8 @@ void GameDatas::SetCurrentUnlockableContent(UnlockableContentType t, std::int32_
     UnlockableContentData* data = ContentData(t);
     if (item == nullptr || data == nullptr)
     {
-        Log::Error("GameDatas", "SetCurrentUnlockableContent() - no " + ItemName(t, i) + "; nothing equipped");
+        Log::Error("GameDatas",
+                   "SetCurrentUnlockableContent() - no " + ItemName(t, i) + "; nothing equipped");
         return;
     }
     Set(data->currentUnlockableContentID, i);
@@ -482,7 +483,8 @@ GameDatas::ContentSelection GameDatas::SelectRandomUnlockableContent()
     return SelectRandomUnlockableContent(withRemaining[static_cast<std::size_t>(pick)], 0);
 }
 
-const UnlockableContent* GameDatas::UnlockRandomUnlockableContent(UnlockableContentType t, std::int32_t remaining)
+const UnlockableContent* GameDatas::UnlockRandomUnlockableContent(UnlockableContentType t,
+                                                                  std::int32_t remaining)
 {
     const ContentSelection selection = SelectRandomUnlockableContent(t, remaining);
     if (selection.content != nullptr)

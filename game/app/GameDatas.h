@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "game/app/PlayerPrefDatas.h"
 #include "game/app/ClaimType.h"
+#include "game/app/PlayerPrefDatas.h"
 #include "game/app/SavedDatas.h"
 #include "game/app/UnlockableContentData.h"
 #include "game/app/UnlockableContentType.h"

@@ -53,7 +53,8 @@ std::string ItemUnlockGauge::PercentText(float percent)
     const std::string_view magnitude = negative ? number.substr(1) : number;
     const std::size_t point = magnitude.find('.');
     const std::string_view whole = magnitude.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : magnitude.substr(point + 1);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : magnitude.substr(point + 1);
     return (negative ? "-" : "") + NumberFormat::Current().FormatDecimal(whole, fraction) + "%";
 }
 
@@ -123,7 +124,8 @@ void ItemUnlockGauge::SetInstantInitValue(TexturePtr p_previewSprite)
     }
 
     const GameConfig* config = ApplicationManager::configOrNull();
-    const int steps = config != nullptr ? config->meta.levelCountToUnlockBonus : ProgressionSettings{}.levelCountToUnlockBonus;
+    const int steps = config != nullptr ? config->meta.levelCountToUnlockBonus
+                                        : ProgressionSettings{}.levelCountToUnlockBonus;
     m_gaugeInc = 1.0f / static_cast<float>(std::max(1, steps));
     const GameDatas* datas = ApplicationManager::datasOrNull();
     const float saved = datas != nullptr ? datas->levelGiftProgression() : 0.0f;

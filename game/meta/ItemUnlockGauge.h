@@ -32,7 +32,7 @@ public:
     /// Raised once at the end of every fill; true when that fill completed the gauge.
     static inline Event<bool> onAnimationFinishAction;
 
-    float m_gaugeTimer = 1.0f; ///< s of the fill
+    float m_gaugeTimer = 1.0f;              ///< s of the fill
     Ref<UI::RectTransform> m_parentRectTfm; ///< punched on completion
     Ref<UI::RectTransform> m_gaugeRectTfm;  ///< the fill bar; its width is progression × m_gaugeFullWidth
     Ref<UI::RawImage> m_innerGaugeRawImg;   ///< glow over the bar while it fills

@@ -20,6 +20,7 @@ namespace Look = UI::PopupLook;
 
 constexpr glm::vec4 kTrack{0.16f, 0.18f, 0.3f, 0.92f};
 constexpr glm::vec4 kFill{1.0f, 0.78f, 0.22f, 1.0f};
+constexpr glm::vec4 kFillRim{0.93f, 0.55f, 0.1f, 1.0f};
 constexpr glm::vec4 kGlow{1.0f, 0.97f, 0.82f, 0.0f};
 constexpr glm::vec4 kHalo{1.0f, 0.85f, 0.35f, 0.55f};
 
@@ -31,7 +32,8 @@ constexpr float kFillInset = 10.0f;
 
 UI::Image& Disc(GameObject& parent, const std::string& name, glm::vec2 position, float size, glm::vec4 color)
 {
-    UI::Image* image = Look::Element(parent, name, position, glm::vec2(size)).gameObject().AddComponent<UI::Image>();
+    UI::Image* image =
+        Look::Element(parent, name, position, glm::vec2(size)).gameObject().AddComponent<UI::Image>();
     image->color = color;
     image->cornerRadius = size * 0.5f;
     image->raycastTarget = false;
@@ -44,8 +46,9 @@ GameObject& IconBadge(GameObject& badge, const std::string& name, const char* ic
     UI::Image& disc = Disc(badge, name, glm::vec2(kBadgeSize * 0.36f, -kBadgeSize * 0.36f), 70.0f, color);
     disc.outlineWidth = 5.0f;
     disc.outlineColor = Look::kCard;
-    UI::Image* symbol =
-        Look::Element(disc.gameObject(), "Icon", glm::vec2(0.0f), glm::vec2(42.0f)).gameObject().AddComponent<UI::Image>();
+    UI::Image* symbol = Look::Element(disc.gameObject(), "Icon", glm::vec2(0.0f), glm::vec2(42.0f))
+                            .gameObject()
+                            .AddComponent<UI::Image>();
     symbol->sprite = UiIcons::Get(icon);
     symbol->raycastTarget = false;
     return disc.gameObject();
@@ -64,18 +67,22 @@ ItemUnlockGauge& BuildItemUnlockGauge(GameObject& parent, glm::vec2 position)
     UI::Image& badge = Look::Card(object, "PreviewBadge", glm::vec2(kBadgeX, 0.0f), glm::vec2(kBadgeSize),
                                   Look::kCard, kBadgeSize * 0.5f);
     badge.raycastTarget = false;
-    UI::Image* preview = Look::Element(badge.gameObject(), "PreviewIcon", glm::vec2(0.0f), glm::vec2(kBadgeSize * 0.78f))
-                             .gameObject()
-                             .AddComponent<UI::Image>();
+    UI::Image* preview =
+        Look::Element(badge.gameObject(), "PreviewIcon", glm::vec2(0.0f), glm::vec2(kBadgeSize * 0.78f))
+            .gameObject()
+            .AddComponent<UI::Image>();
     preview->raycastTarget = false;
     gauge->m_perviewImg = Ref<UI::Image>(preview);
     GameObject& lock = IconBadge(badge.gameObject(), "Lock", "lock", Look::kInk);
     GameObject& tick = IconBadge(badge.gameObject(), "Tick", "tick", Look::kAccept);
 
     // The track, its fill growing from the left, the glow over the fill and the percentage.
-    UI::Image& track = Look::Card(object, "GaugeTrack", glm::vec2(kTrackX, 0.0f), kTrackSize, kTrack,
-                                  kTrackSize.y * 0.5f);
+    UI::Image& track =
+        Look::Card(object, "GaugeTrack", glm::vec2(kTrackX, 0.0f), kTrackSize, kTrack, kTrackSize.y * 0.5f);
     track.raycastTarget = false;
+    // A cream rim keeps the track readable over the level's colours, as the badge's is.
+    track.outlineWidth = 5.0f;
+    track.outlineColor = Look::kCard;
     UI::RectTransform& fillRect = Look::Element(track.gameObject(), "GaugeFill", glm::vec2(kFillInset, 0.0f),
                                                 glm::vec2(0.0f, kTrackSize.y - 2.0f * kFillInset));
     fillRect.anchorMin = fillRect.anchorMax = glm::vec2(0.0f, 0.5f);
@@ -83,12 +90,15 @@ ItemUnlockGauge& BuildItemUnlockGauge(GameObject& parent, glm::vec2 position)
     UI::Image* fill = fillRect.gameObject().AddComponent<UI::Image>();
     fill->color = kFill;
     fill->cornerRadius = fillRect.sizeDelta.y * 0.5f;
+    fill->outlineWidth = 3.0f;
+    fill->outlineColor = kFillRim;
     fill->raycastTarget = false;
     gauge->m_gaugeRectTfm = Ref<UI::RectTransform>(&fillRect);
     gauge->m_gaugeFullWidth = kTrackSize.x - 2.0f * kFillInset;
 
     EffectTextures::EnsureRegistered();
-    UI::RawImage* glow = Look::Stretch(fillRect.gameObject(), "Glow").gameObject().AddComponent<UI::RawImage>();
+    UI::RawImage* glow =
+        Look::Stretch(fillRect.gameObject(), "Glow").gameObject().AddComponent<UI::RawImage>();
     glow->textureName.name = EffectTextures::kSoftDot;
     glow->color = kGlow;
     glow->raycastTarget = false;

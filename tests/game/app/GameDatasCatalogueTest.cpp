@@ -48,9 +48,10 @@ protected:
     GameDatasCatalogueTest()
     {
         categories = 2;
-        catalogue = {MakeCategory(kCharacter, {ClaimType::Shop, ClaimType::RV, ClaimType::Shop, ClaimType::Shop,
-                                               ClaimType::Shop}),
-                     MakeCategory(kDisc, {ClaimType::Shop, ClaimType::Shop, ClaimType::Tournament, ClaimType::Shop})};
+        catalogue = {
+            MakeCategory(kCharacter,
+                         {ClaimType::Shop, ClaimType::RV, ClaimType::Shop, ClaimType::Shop, ClaimType::Shop}),
+            MakeCategory(kDisc, {ClaimType::Shop, ClaimType::Shop, ClaimType::Tournament, ClaimType::Shop})};
     }
 
     /// A new run on the same folder, wired and loaded.
@@ -84,7 +85,8 @@ TEST_F(GameDatasCatalogueTest, AFreshSaveOwnsAndEquipsTheFirstItemOfEveryCategor
         EXPECT_TRUE(d.IsContentUnlocked(Item(t, 0)));
         EXPECT_FALSE(d.IsContentUnlocked(t, 1));
         EXPECT_EQ(d.GetCurrentUnlockableContent(t), &Item(t, 0));
-        EXPECT_EQ(&d.GetUnlockableContentArray(t), &catalogue[static_cast<std::size_t>(t)].unlockableContentArray);
+        EXPECT_EQ(&d.GetUnlockableContentArray(t),
+                  &catalogue[static_cast<std::size_t>(t)].unlockableContentArray);
         EXPECT_EQ(d.GetUnlockableContent(t, 2), &Item(t, 2));
     }
     EXPECT_EQ(d.RandomUnlockableContentRemainingCount(kCharacter), 3);
@@ -248,7 +250,7 @@ TEST_F(GameDatasCatalogueTest, UnlockingTheFirstChestSkinSetsItsFlag)
         bool flag;
     };
     const Case cases[] = {
-        {1, 3, kDisc, 3, true},       {1, 3, kDisc, 1, false},        {1, 3, kCharacter, 3, false},
+        {1, 3, kDisc, 3, true},         {1, 3, kDisc, 1, false},     {1, 3, kCharacter, 3, false},
         {-1, -1, kCharacter, 2, false}, {0, 2, kCharacter, 2, true},
     };
     for (const Case& c : cases)
@@ -325,8 +327,8 @@ TEST_F(GameDatasCatalogueTest, EquippingAlwaysRaisesTheEventAndIsSaved)
 {
     GameDatas& d = Run();
     std::vector<const UnlockableContent*> equipped;
-    Subscription subscription =
-        GameDatas::onEquipUnlockableContent.Subscribe([&](const UnlockableContent& c) { equipped.push_back(&c); });
+    Subscription subscription = GameDatas::onEquipUnlockableContent.Subscribe([&](const UnlockableContent& c)
+                                                                              { equipped.push_back(&c); });
 
     d.SetCurrentUnlockableContent(kDisc, 0); // already equipped
     d.SetCurrentUnlockableContent(kDisc, 3);
@@ -369,13 +371,15 @@ TEST(GameDatasCatalogueInGame, TheShippedGameEquipsOnThePlayerAndSavesTheUnlock)
     ASSERT_NE(level, nullptr);
     ASSERT_NE(level->player.get(), nullptr);
     GameDatas& d = game.datas();
-    const auto& discs = game.assets().unlockableContentInfoArray(game.config().theme)[1].unlockableContentArray;
+    const auto& discs =
+        game.assets().unlockableContentInfoArray(game.config().theme)[1].unlockableContentArray;
     ASSERT_GE(discs.size(), 3u);
     EXPECT_EQ(d.GetCurrentUnlockableContent(kDisc), &discs[0]);
 
     EXPECT_TRUE(d.UnlockContent(kDisc, 2));
     d.SetCurrentUnlockableContent(kDisc, 2);
-    EXPECT_EQ(level->player->discSkin().contentToLoad, discs[2].contentToLoad) << "the player holds the new disc";
+    EXPECT_EQ(level->player->discSkin().contentToLoad, discs[2].contentToLoad)
+        << "the player holds the new disc";
     ASSERT_NE(level->player->discModel(), nullptr);
     game.world().Step();
     EXPECT_EQ(level->player->discModel()->name(), discs[2].contentToLoad.name);
@@ -483,6 +487,7 @@ TEST_F(GameDatasCatalogueTest, ASaveWrittenForALongerCatalogueLoadsAndKeepsWhatI
     ASSERT_TRUE(d.SaveDatas());
     GameDatas& next = Run();
     EXPECT_EQ(next.GetCurrentUnlockableContent(kCharacter), &Item(kCharacter, 2));
-    EXPECT_EQ(next.unlockableContentDataArray()[0].unlockedContentList, (std::vector<std::int32_t>{0, 6, 9, 2}));
+    EXPECT_EQ(next.unlockableContentDataArray()[0].unlockedContentList,
+              (std::vector<std::int32_t>{0, 6, 9, 2}));
     EXPECT_EQ(next.unlockableContentDataArray()[2], (UnlockableContentData{1, {0, 1}}));
 }

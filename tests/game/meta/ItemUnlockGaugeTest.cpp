@@ -145,7 +145,8 @@ TEST(ItemUnlockGauge, TheGaugeFillsOneStepPerWinAndCompletesOnTheLastOne)
         EXPECT_TRUE(last.completed);
         EXPECT_EQ(last.finalText, "100%");
         EXPECT_EQ(last.saved, 0.0f);
-        EXPECT_NEAR(last.seconds, timer + ItemUnlockGauge::kCompleteDelay + ItemUnlockGauge::kCompletedHold, 0.05);
+        EXPECT_NEAR(last.seconds, timer + ItemUnlockGauge::kCompleteDelay + ItemUnlockGauge::kCompletedHold,
+                    0.05);
         EXPECT_TRUE(rig.Active(gauge.m_completedGOArray));
         EXPECT_FALSE(gauge.m_notCompleteGOArray.front()->activeSelf());
 
@@ -189,8 +190,8 @@ TEST(ItemUnlockGauge, TheFillAnimatesTheBarTheTextAndTheGlowThenPunchesOnComplet
     EXPECT_FLOAT_EQ(gauge.m_gaugeRectTfm->sizeDelta.x, 0.5f * full);
 
     std::vector<bool> events;
-    Subscription subscription =
-        ItemUnlockGauge::onAnimationFinishAction.Subscribe([&](bool completed) { events.push_back(completed); });
+    Subscription subscription = ItemUnlockGauge::onAnimationFinishAction.Subscribe(
+        [&](bool completed) { events.push_back(completed); });
     gauge.AnimateGauge();
     EXPECT_EQ(rig.game.datas().levelGiftProgression(), 0.0f) << "the win counts from the start of the fill";
     EXPECT_TRUE(rig.game.datas().dirty);
@@ -277,8 +278,12 @@ TEST(ItemUnlockGauge, PercentTextsFollowTheGamesFormats)
         const char* rounded;
     };
     const Case cases[] = {
-        {0.0f, "0%", "0%"},          {25.0f, "25%", "25%"},          {100.0f, "100%", "100%"},
-        {12.5f, "12.5%", "12%"},     {37.5f, "37.5%", "38%"},        {33.333336f, "33.333336%", "33%"},
+        {0.0f, "0%", "0%"},
+        {25.0f, "25%", "25%"},
+        {100.0f, "100%", "100%"},
+        {12.5f, "12.5%", "12%"},
+        {37.5f, "37.5%", "38%"},
+        {33.333336f, "33.333336%", "33%"},
         {66.66667f, "66.66667%", "67%"},
     };
     for (const Case& c : cases)
