@@ -77,7 +77,9 @@ TEST(GameFlow, MenuStartMatchFinisherAndBackToTheMenuWithTheNextLevel)
     for (const auto& event : JsonLinesOf(analytics))
     {
         events.push_back(event["event"]);
-        if (event["event"] == "button_clicked")
+        // The house ads' close buttons are the ads', not the game's screens'.
+        if (event["event"] == "button_clicked" &&
+            event["params"]["button_name"].get<std::string>().rfind("HouseAd", 0) != 0)
         {
             pressed.push_back(event["params"]["button_name"]);
         }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -56,7 +57,11 @@ class WinPanelGame
 {
 public:
     explicit WinPanelGame(Options options, std::function<void(const std::filesystem::path&)> prepare = {})
-        : game(MakeSetup(options, std::move(prepare))), agent(options.agent)
+        : ownAgent(options.ads && options.agent == nullptr
+                       ? std::make_unique<Corvel::Testing::ScriptedAdsAgent>()
+                       : nullptr),
+          game(MakeSetup(WithAgent(options, ownAgent.get()), std::move(prepare))),
+          agent(options.agent != nullptr ? options.agent : ownAgent.get())
     {
         if (agent != nullptr)
         {
@@ -69,6 +74,16 @@ public:
         {
             game.datas().SetFakeRVclaimMultiplierUsed(true);
         }
+    }
+
+    /// With ads on and no agent given, the game gets one of its own that has no ad to show.
+    static Options WithAgent(Options options, Corvel::Testing::ScriptedAdsAgent* own)
+    {
+        if (options.agent == nullptr)
+        {
+            options.agent = own;
+        }
+        return options;
     }
 
     static GameWorld::Setup MakeSetup(Options options,
@@ -167,6 +182,7 @@ public:
             60 * 30);
     }
 
+    std::unique_ptr<Corvel::Testing::ScriptedAdsAgent> ownAgent;
     GameWorld game;
     Corvel::Testing::ScriptedAdsAgent* agent = nullptr;
     std::uint64_t coinsBefore = 0;
