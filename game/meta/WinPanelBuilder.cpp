@@ -134,13 +134,11 @@ PushButton& PayoutButton(GameObject& parent, const std::string& name, const std:
     return button;
 }
 
-/// The play mark of a video offer: a white disc with a triangle cut from two turned squares.
+/// The play mark of a video offer: the play icon on a white disc.
 void VideoMark(GameObject& parent, glm::vec2 position)
 {
     Image& disc = Shape(parent, "VideoMark", position, {96.0f, 96.0f}, glm::vec4(1.0f), 48.0f);
-    Image& play = Shape(disc.gameObject(), "Play", {6.0f, 0.0f}, {40.0f, 40.0f}, kZoneColors[1], 6.0f);
-    play.gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
-    Shape(disc.gameObject(), "Cut", {-22.0f, 0.0f}, {44.0f, 70.0f}, glm::vec4(1.0f), 0.0f);
+    Icon(disc.gameObject(), "Play", {4.0f, 0.0f}, 72.0f, "play");
 }
 
 /// The light behind the ribbon: thin rays around a centre, turned by the panel's animator.
