@@ -75,6 +75,9 @@ public:
     virtual void Limit(std::string_view /*name*/, double /*value*/, double /*min*/, double /*max*/) {}
     /// Readers refuse a list read from the data with more than `max` elements.
     virtual void LimitCount(std::string_view /*name*/, std::size_t /*count*/, std::size_t /*max*/) {}
+    /// Readers refuse a field read from the data when a check across its values (or against other
+    /// fields) fails: `holds` false reports the field with `expected`. Writers ignore it.
+    virtual void Require(std::string_view /*name*/, bool /*holds*/, const std::string& /*expected*/) {}
     /// Limit for each component of a vector field.
     template <glm::length_t N, class T, glm::qualifier Q>
     void LimitEach(std::string_view name, const glm::vec<N, T, Q>& value, double min, double max)

@@ -561,6 +561,14 @@ void JsonFieldReader::LimitCount(std::string_view name, std::size_t count, std::
     }
 }
 
+void JsonFieldReader::Require(std::string_view name, bool holds, const std::string& expected)
+{
+    if (WasRead(name) && !holds)
+    {
+        Fail(name, expected);
+    }
+}
+
 void JsonFieldReader::Finish()
 {
     ReportUnread(m_stack.front());

@@ -34,6 +34,7 @@ public:
     void ExitArray() override;
     void Limit(std::string_view name, double value, double min, double max) override;
     void LimitCount(std::string_view name, std::size_t count, std::size_t max) override;
+    void Require(std::string_view name, bool holds, const std::string& expected) override;
 
     /// Reports the root object's unread members; call once the root record has been visited.
     void Finish();

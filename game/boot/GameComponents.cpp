@@ -104,6 +104,9 @@
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/CurrencyCounter.h"
+#include "game/meta/RewardGaugeMultiplier.h"
+#include "game/meta/UIConfetti.h"
+#include "game/meta/WinPanel.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LeaveGamePopup.h"
 #include "game/ui/MainPanel.h"
@@ -267,6 +270,9 @@ void RegisterGameComponents()
     ComponentRegistry::Register<BannerAnimator>();
     ComponentRegistry::Register<TutorialHand>();
     ComponentRegistry::Register<UI::GamePanel>();
+    ComponentRegistry::Register<RewardGaugeMultiplier>();
+    ComponentRegistry::Register<UIConfetti>();
+    ComponentRegistry::Register<UI::WinPanel>();
     ComponentRegistry::Register<HUDKey>();
     ComponentRegistry::Register<LevelGaugeProgression>();
     ComponentRegistry::Register<LevelProgressionContainer>();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 
@@ -145,6 +147,8 @@ UI::AUIManager* SceneUI()
     return scene != nullptr ? scene->UI() : nullptr;
 }
 
+constexpr std::string_view kWinPanel = "WinPanel";
+
 bool LevelReadyToStart()
 {
     GameManager* manager = GameManager::Instance();
@@ -192,6 +196,10 @@ UI::PushButton* AutoplayBot::MenuButton()
         return nullptr;
     }
     UI::AUIPanel* panel = ui->currentPanel();
+    if (panel != nullptr && panel->GetType() == kWinPanel && panel->gameObject().activeInHierarchy())
+    {
+        return panel->CanClick() ? WinPanelButton(panel->gameObject()) : nullptr;
+    }
     if (panel == nullptr || !panel->gameObject().activeInHierarchy() || !panel->CanClick() ||
         panel->GetType() != "MainPanel" || !LevelReadyToStart() || m_menuSeen < kMenuLook)
     {
@@ -207,6 +215,30 @@ UI::PushButton* AutoplayBot::MenuButton()
     return FindButton(panel->gameObject(), "StartButton");
 }
 
+UI::PushButton* AutoplayBot::WinPanelButton(GameObject& panel)
+{
+    if (m_winChoice == WinChoice::None)
+    {
+        m_winChoice = static_cast<WinChoice>(1 + m_winRandom.Range(0, 3));
+    }
+    using Names = std::initializer_list<std::string_view>;
+    const Names video{"RVMultiplyCollectButton", "FakeRVMultiplyCollectButton", "NormalCollectButton",
+                      "NoThanksButton"};
+    const Names plain{"FakeRVMultiplyCollectButton", "NormalCollectButton", "NoThanksButton"};
+    const Names noThanks{"NoThanksButton", "NormalCollectButton", "FakeRVMultiplyCollectButton"};
+    const Names& names = m_winChoice == WinChoice::Video   ? video
+                         : m_winChoice == WinChoice::Plain ? plain
+                                                           : noThanks;
+    for (std::string_view name : names)
+    {
+        if (UI::PushButton* button = FindButton(panel, name))
+        {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 void AutoplayBot::Update()
 {
     if (touches == nullptr)
@@ -220,6 +252,11 @@ void AutoplayBot::Update()
         const bool menuUp = panel != nullptr && panel->GetType() == "MainPanel" && panel->CanClick() &&
                             panel->gameObject().activeInHierarchy();
         m_menuSeen = menuUp ? m_menuSeen + Time::unscaledDeltaTime : 0.0f;
+        // Each win draws its own choice.
+        if (panel == nullptr || panel->GetType() != kWinPanel)
+        {
+            m_winChoice = WinChoice::None;
+        }
     }
     GameManager* manager = GameManager::Instance();
     ControlDragShoot* control = Control();
@@ -249,8 +286,10 @@ void AutoplayBot::Update()
         {
             // A look at the screen before the press; the settings popup stays up a little longer.
             m_menuTarget = Ref<UI::PushButton>(button);
-            m_wait = m_menuRandom.Range(0.4f, 0.9f) +
-                     (button->gameObject().name() == "CloseButton" ? kSettingsLook : 0.0f);
+            m_wait = m_winChoice != WinChoice::None
+                         ? m_winRandom.Range(0.4f, 0.9f)
+                         : m_menuRandom.Range(0.4f, 0.9f) +
+                               (button->gameObject().name() == "CloseButton" ? kSettingsLook : 0.0f);
             m_phase = Phase::MenuWaiting;
         }
         break;
@@ -264,6 +303,11 @@ void AutoplayBot::Update()
         else if (m_wait <= 0.0f)
         {
             m_settingsVisited = m_settingsVisited || m_menuTarget->gameObject().name() == "SettingsButton";
+            // One try at a video: if it does not pay, the bot takes "no thanks".
+            if (m_menuTarget->gameObject().name() == "RVMultiplyCollectButton")
+            {
+                m_winChoice = WinChoice::NoThanks;
+            }
             m_phase = Tap(*m_menuTarget.get()) ? Phase::Lifting : Phase::Idle;
         }
         break;

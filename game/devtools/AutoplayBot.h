@@ -40,6 +40,7 @@ public:
         m_random.InitState(seed);
         m_guessRandom.InitState(seed ^ kGuessSeed);
         m_menuRandom.InitState(seed ^ kMenuSeed);
+        m_winRandom.InitState(seed ^ kWinSeed);
     }
 
     static constexpr int kPullFrames = 12;
@@ -48,16 +49,29 @@ public:
     static constexpr std::uint32_t kGuessSeed = 0x6E55u;
     /// Mixed into the seed of the menu taps' own random source, for the same reason.
     static constexpr std::uint32_t kMenuSeed = 0x3E9Au;
+    /// Mixed into the seed of the win panel's choices, so they leave the other taps alone.
+    static constexpr std::uint32_t kWinSeed = 0x717Eu;
     /// Seconds the settings popup stays up before the bot closes it.
     static constexpr float kSettingsLook = 2.0f;
     /// Seconds the main menu is up and takes presses before the bot presses anything on it (its
     /// body fades in over the first 2.6 s).
     static constexpr float kMenuLook = 3.0f;
 
+    /// What the bot does on a win panel, drawn once per win from its own seeded source.
+    enum class WinChoice
+    {
+        None,
+        Video,    ///< the multiplier against a video (then "no thanks" if the video does not pay)
+        Plain,    ///< the free multiplier when offered, else the plain collect or "no thanks"
+        NoThanks, ///< waits for "no thanks" (the plain collect when ads are off)
+    };
+
     /// The button the bot would press on the screen on top now (the active popup, else the current
     /// panel), or null when that screen takes no press yet. Menus are answered by the buttons a
-    /// player uses to go on: start on the main menu, close or "no" on popups.
+    /// player uses to go on: start on the main menu, close or "no" on popups; the win panel by
+    /// the win's choice.
     UI::PushButton* MenuButton();
+    WinChoice winChoice() const { return m_winChoice; }
     /// The close button of the ad card on screen once a player would press it: an interstitial's
     /// when its countdown is over, a rewarded video's when it has paid (the local service's settings
     /// decide which videos are left early); null when no card is up.
@@ -88,10 +102,14 @@ private:
     bool TapGuess(Finisher& finisher);
     /// Puts the finger down on the middle of the button; false when it is not on a canvas.
     bool Tap(const UI::Button& button);
+    /// The win panel's button for this win's choice, once the panel takes clicks.
+    UI::PushButton* WinPanelButton(GameObject& panel);
 
     Random m_random{0xB07u};
     Random m_guessRandom{0xB07u ^ kGuessSeed};
     Random m_menuRandom{0xB07u ^ kMenuSeed};
+    Random m_winRandom{0xB07u ^ kWinSeed};
+    WinChoice m_winChoice = WinChoice::None;
     Ref<UI::PushButton> m_menuTarget;
     bool m_settingsVisited = false;
     float m_menuSeen = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,9 @@
 #include "game/match/OpponentTurnState.h"
 #include "game/match/PlayerTurnState.h"
 #include "game/match/TurnManager.h"
+#include "game/meta/WinPanel.h"
+#include "game/ui/AUIManager.h"
+#include "game/ui/AUIPanel.h"
 
 namespace Corvel
 {
@@ -52,6 +56,14 @@ bool MatchStarted()
     return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
            manager->gameState() == GameState::InGame;
 }
+/// The main menu is the screen on top again.
+bool MenuShown()
+{
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    UI::AUIPanel* panel = ui != nullptr ? ui->currentPanel() : nullptr;
+    return panel != nullptr && panel->GetType() == UI::WinPanel::kMainPanelClass;
+}
 } // namespace
 
 int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int matches, std::uint32_t seed,
@@ -71,6 +83,9 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
     int played = 0;
     int fallbackThrows = 0;
     Subscription fallback = AI::onFallbackShot.Subscribe([&] { ++fallbackThrows; });
+    std::optional<std::pair<std::uint64_t, int>> payout;
+    Subscription paid = UI::WinPanel::onRewardCollected.Subscribe(
+        [&](std::uint64_t coins, int multiplier) { payout = std::make_pair(coins, multiplier); });
     nlohmann::ordered_json adsShown = {
         {AAdsAgent::kInterstitialKind, 0}, {AAdsAgent::kRewardedKind, 0}, {AAdsAgent::kBannerKind, 0}};
     int adsFailed = 0;
@@ -147,6 +162,15 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
         line["simulated_seconds"] = Time::time - matchStart;
         line["wall_seconds"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - matchWallStart).count();
+        // A win pays on the win panel, after the player's choice there.
+        payout.reset();
+        if (isWin)
+        {
+            StepUntil(
+                runtime, [&] { return payout.has_value() || MenuShown(); }, kMenuLimitSeconds);
+        }
+        line["coins_earned"] = payout ? payout->first : 0;
+        line["multiplier"] = payout ? payout->second : 0;
         out << line.dump() << std::endl;
         // The game itself goes back to the main menu with the next level (or the same one after
         // a loss) loaded behind it; the next match waits for that.

@@ -25,6 +25,7 @@
 #include "game/match/Level.h"
 #include "game/match/OpponentTurnState.h"
 #include "game/match/PlayerTurnState.h"
+#include "game/meta/WinPanel.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
@@ -739,6 +740,18 @@ void GamePanel::OnLevelEnd(bool win)
         if (GameDatas* datas = gameData())
         {
             datas->SetKeyCount(std::min(kMaxKeys, datas->keyCount() + keyCollectedInLevel()));
+        }
+        // A won level ends on the win panel, which pays the earning and goes on from there.
+        if (AUIManager* manager = AUIPanel::UIManager();
+            manager != nullptr && manager->HasPanel(WinPanel::kTypeName) && gameObject().activeInHierarchy())
+        {
+            Stop(m_resultCR);
+            SetCanClick(false);
+            if (WinPanel* panel = manager->OpenPanel<WinPanel>())
+            {
+                panel->Init();
+            }
+            return;
         }
     }
     // The result screens come later; for now the menu comes back after a pause either way.

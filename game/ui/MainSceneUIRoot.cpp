@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/app/MainSceneManager.h"
 #include "game/match/GameManager.h"
+#include "game/meta/WinPanel.h"
+#include "game/meta/WinPanelBuilder.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/GamePanelBuilder.h"
@@ -135,6 +137,7 @@ void MainSceneUIRoot::Awake()
     main.m_mainMenuVCam = m_camera;
     m_mainPanel = Ref<MainPanel>(&main);
     ui->m_panels = {Ref<AUIPanel>(&main), Ref<AUIPanel>(&BuildGamePanel(panels))};
+    ui->m_panels.push_back(Ref<AUIPanel>(&BuildWinPanel(panels)));
 
     // Top canvases, over the panels.
     GameObject& money = TopAnchor(managerObject, "MoneyTopCanvas");

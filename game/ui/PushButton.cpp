@@ -75,7 +75,12 @@ void PushButton::SetInteractable(bool value)
 
 void PushButton::RefreshInteractable()
 {
-    interactable = m_isInteractable && (!AdButton || m_rewardedVideoAvailable);
+    const bool now = m_isInteractable && (!AdButton || m_rewardedVideoAvailable);
+    if (now != interactable)
+    {
+        interactable = now;
+        onInteractableChange.Raise(now);
+    }
 }
 
 const std::string& PushButton::text() const

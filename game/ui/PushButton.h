@@ -33,6 +33,9 @@ public:
     static constexpr const char* kClickEvent = "button_clicked";
     static constexpr const char* kNameParameter = "button_name";
 
+    /// The button became interactable (true) or stopped being so (false), its ad gate included.
+    Event<bool> onInteractableChange;
+
     bool AdButton = false;
     bool m_bounce = true;
     float m_bounceScale = 0.9f;     ///< scale at the bottom of the bounce, times the rest scale

@@ -251,6 +251,21 @@ void PaintTick(IconCanvas& c)
     c.Outlined(tick, vec4(0.35f, 0.88f, 0.45f, 1.0f), kInk);
 }
 
+void PaintPlay(IconCanvas& c)
+{
+    // A rounded triangle pointing right, as on a video's play button.
+    const Field play = [](vec2 p)
+    {
+        const vec2 top{-0.36f, 0.52f};
+        const vec2 bottom{-0.36f, -0.52f};
+        const vec2 upper = glm::normalize(vec2(0.52f, 0.94f));
+        const vec2 lower = glm::normalize(vec2(0.52f, -0.94f));
+        const float d = std::max({top.x - p.x, glm::dot(p - top, upper), glm::dot(p - bottom, lower)});
+        return d - 0.1f;
+    };
+    c.Outlined(play, vec4(0.3f, 0.78f, 0.45f, 1.0f), kInk);
+}
+
 void PaintHand(IconCanvas& c)
 {
     const Field hand = [](vec2 p)
@@ -302,7 +317,7 @@ struct IconEntry
     void (*paint)(IconCanvas&);
 };
 
-constexpr std::array<IconEntry, 10> kIcons = {{{"coin", PaintCoin},
+constexpr std::array<IconEntry, 11> kIcons = {{{"coin", PaintCoin},
                                                {"key", PaintKey},
                                                {"gear", PaintGear},
                                                {"shop", PaintShop},
@@ -311,6 +326,7 @@ constexpr std::array<IconEntry, 10> kIcons = {{{"coin", PaintCoin},
                                                {"lock", PaintLock},
                                                {"tick", PaintTick},
                                                {"hand", PaintHand},
+                                               {"play", PaintPlay},
                                                {"void", PaintVoid}}};
 
 const IconEntry* FindIcon(std::string_view name)

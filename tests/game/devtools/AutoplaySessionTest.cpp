@@ -66,6 +66,19 @@ TEST(AutoplaySession, PlaysWholeMatchesDeterministicallyThroughTheBot)
         const float player = match["player_total"], opponent = match["opponent_total"];
         EXPECT_EQ(match["outcome"], player >= opponent ? "won" : "lost") << "a tie goes to the player";
         EXPECT_GT(match["simulated_seconds"].get<double>(), 10.0);
+        // A win pays on the win panel: at least the level's earning, times the multiplier taken.
+        if (match["outcome"] == "won")
+        {
+            const int multiplier = match["multiplier"];
+            EXPECT_GE(multiplier, 1);
+            EXPECT_GE(match["coins_earned"].get<int>(), 100 * multiplier);
+            EXPECT_EQ(match["coins_earned"].get<int>() % multiplier, 0) << "a whole earning times the multiplier";
+        }
+        else
+        {
+            EXPECT_EQ(match["coins_earned"], 0);
+            EXPECT_EQ(match["multiplier"], 0);
+        }
     }
     // A win moves to the next level, a loss replays the same one.
     const int expectedLevel =

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,8 +44,8 @@ GameOptions HeadlessBot(const std::filesystem::path& data, int matches, std::uin
 } // namespace
 
 // The whole loop through real touches: the bot presses start on the main menu, plays the match on
-// a level with a finisher, guesses in the duel, and the game goes back to the menu with the next
-// level loaded behind it, where the bot presses start again.
+// a level with a finisher, guesses in the duel, collects on the win panel, and the game goes back
+// to the menu with the next level loaded behind it, where the bot presses start again.
 TEST(GameFlow, MenuStartMatchFinisherAndBackToTheMenuWithTheNextLevel)
 {
     TempFolder data;
@@ -75,15 +77,23 @@ TEST(GameFlow, MenuStartMatchFinisherAndBackToTheMenuWithTheNextLevel)
     for (const auto& event : JsonLinesOf(analytics))
     {
         events.push_back(event["event"]);
-        if (event["event"] == "button_clicked")
+        // The house ads' close buttons are the ads', not the game's screens'.
+        if (event["event"] == "button_clicked" &&
+            event["params"]["button_name"].get<std::string>().rfind("HouseAd", 0) != 0)
         {
             pressed.push_back(event["params"]["button_name"]);
         }
     }
-    ASSERT_GE(pressed.size(), 3u);
+    ASSERT_GE(pressed.size(), 4u);
     EXPECT_EQ(pressed[0], "StartButton");
     EXPECT_TRUE(pressed[1] == "EvenButton" || pressed[1] == "OddButton") << pressed[1];
-    EXPECT_EQ(pressed[2], "StartButton") << "back on the menu, the next match starts from it";
+    const std::vector<std::string> winButtons{"NormalCollectButton", "RVMultiplyCollectButton",
+                                              "FakeRVMultiplyCollectButton", "NoThanksButton"};
+    EXPECT_NE(std::find(winButtons.begin(), winButtons.end(), pressed[2]), winButtons.end())
+        << pressed[2] << ": the win ends on the win panel, where the bot collects";
+    EXPECT_EQ(pressed[3], "StartButton") << "back on the menu, the next match starts from it";
+    EXPECT_GE(lines[0]["coins_earned"].get<int>(), 100) << "at least the level's earning";
+    EXPECT_GE(lines[0]["multiplier"].get<int>(), 1);
     const auto completed = std::find(events.begin(), events.end(), "level_complete");
     ASSERT_NE(completed, events.end());
     EXPECT_LT(std::find(events.begin(), events.end(), "button_clicked") - events.begin(),
