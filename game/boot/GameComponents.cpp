@@ -101,6 +101,7 @@
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LeaveGamePopup.h"
+#include "game/meta/LosePopup.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MainSceneUIRoot.h"
@@ -217,6 +218,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::SettingsPopup>();
     ComponentRegistry::Register<UI::RatingPopup>();
     ComponentRegistry::Register<UI::LeaveGamePopup>();
+    ComponentRegistry::Register<LosePopup>();
     ComponentRegistry::Register<MainSceneManager>();
     ComponentRegistry::Register<InputManager>();
     ComponentRegistry::Register<ControlDragShoot>();

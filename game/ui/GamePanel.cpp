@@ -25,6 +25,7 @@
 #include "game/match/Level.h"
 #include "game/match/OpponentTurnState.h"
 #include "game/match/PlayerTurnState.h"
+#include "game/meta/LosePopup.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
@@ -422,9 +423,15 @@ void GamePanel::OnScoreChanged(bool p_isPlayer, int scoreInc)
     }
 }
 
+bool GamePanel::HasSlot(const PlayerInfo* plate, int index)
+{
+    // A revive's extra throw has no slot of its own: the plate's total counts it.
+    return plate != nullptr && index >= 0 && index < static_cast<int>(plate->m_smallScore.size());
+}
+
 void GamePanel::OnDiscScoreChanged(bool isPlayer, int scoreInc, int index)
 {
-    if (PlayerInfo* plate = Plate(Side(isPlayer)))
+    if (PlayerInfo* plate = Plate(Side(isPlayer)); HasSlot(plate, index))
     {
         plate->SetDiscScore(index, scoreInc);
     }
@@ -432,7 +439,7 @@ void GamePanel::OnDiscScoreChanged(bool isPlayer, int scoreInc, int index)
 
 void GamePanel::OnDiscMiss(bool isPlayer, int index)
 {
-    if (PlayerInfo* plate = Plate(Side(isPlayer)))
+    if (PlayerInfo* plate = Plate(Side(isPlayer)); HasSlot(plate, index))
     {
         plate->SetDiscScore(index, 0);
     }
@@ -741,11 +748,30 @@ void GamePanel::OnLevelEnd(bool win)
             datas->SetKeyCount(std::min(kMaxKeys, datas->keyCount() + keyCollectedInLevel()));
         }
     }
+    else if (OpenLosePopup())
+    {
+        return;
+    }
     // The result screens come later; for now the menu comes back after a pause either way.
     if (gameObject().activeInHierarchy())
     {
         Restart(m_resultCR, ResultPauseCR());
     }
+}
+
+bool GamePanel::OpenLosePopup()
+{
+    AUIManager* manager = AUIPanel::UIManager();
+    if (manager == nullptr || !manager->HasPopup(LosePopup::kTypeName) || !gameObject().activeInHierarchy())
+    {
+        return false;
+    }
+    if (auto* popup = manager->OpenPopup<LosePopup>(kLosePopupDelay))
+    {
+        popup->Init(false);
+        return true;
+    }
+    return false;
 }
 
 Coroutine GamePanel::ResultPauseCR()

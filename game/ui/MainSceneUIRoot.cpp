@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/app/MainSceneManager.h"
 #include "game/match/GameManager.h"
+#include "game/meta/LosePopup.h"
+#include "game/meta/LosePopupBuilder.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/GamePanelBuilder.h"
@@ -161,7 +163,8 @@ void MainSceneUIRoot::Awake()
     GameObject& popups = PopupLook::Stretch(managerObject, "Popups").gameObject();
     ui->m_popups = {Ref<AUIPopup>(&Asleep<SettingsPopup>(popups, "SettingsPopup")),
                     Ref<AUIPopup>(&Asleep<RatingPopup>(popups, "RatingPopup")),
-                    Ref<AUIPopup>(&Asleep<LeaveGamePopup>(popups, "LeaveGamePopup"))};
+                    Ref<AUIPopup>(&Asleep<LeaveGamePopup>(popups, "LeaveGamePopup")),
+                    Ref<AUIPopup>(&BuildLosePopup(popups))};
     ui->m_processingPopup = Ref<ProcessingPopup>(&Asleep<ProcessingPopup>(managerObject, "ProcessingPopup"));
     managerObject.SetActive(true);
 
