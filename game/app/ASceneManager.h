@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/ads/AAdsAgent.h"
 
 namespace Corvel
 {
@@ -16,16 +18,11 @@ namespace UI
 class AUIManager;
 }
 
-/// The outcome of a rewarded video, as the ads agent reports it.
-enum class RewardedVideoEvent
-{
-    Rewarded,
-    Failed,
-    Closed,
-};
-
 /// The manager of one scene: it registers with the application manager, links itself to the
-/// scene's UI manager and is the only way screens show ads.
+/// scene's UI manager and is the only way screens show ads. While an ad runs the "Loading ad"
+/// processing popup covers the screen and game time is frozen; any outcome closes the popup and sets
+/// the time scale back to 1. An agent that never reports is given `adsAgent.showTimeout` seconds of
+/// real time: the ad is then taken as failed, and a report arriving after that is ignored.
 class ASceneManager : public Component
 {
 public:
@@ -44,10 +41,15 @@ public:
     void Fields(FieldVisitor& v) override;
 
     virtual UI::AUIManager* UI() const;
+    static constexpr const char* kLoadingAdMessage = "Loading ad";
+
     /// False: nothing was shown.
     bool ShowInterstitial(const std::string& _placement);
-    /// False: nothing was shown and the callback is never called.
+    /// False: nothing was shown and the callback is never called. Otherwise the callback receives the
+    /// outcome (Rewarded or Failed) once.
     bool ShowRewardedVideo(RewardedAdCallback _adEvent, const std::string& _placement);
+    /// An ad is showing: the agent has not reported yet and the time limit has not passed.
+    bool adShowing() const { return m_adShowing; }
     void CloseActivePopup(bool _force);
     void ShowBanner();
     void HideBanner();
@@ -59,6 +61,19 @@ protected:
     void SetSceneReady() { onSceneReady.Raise(); }
 
     RewardedAdCallback m_rewardedAdCallback;
+
+private:
+    /// Opens the processing popup, freezes game time and starts the time limit; returns the show's number.
+    std::uint64_t BeginAd(const std::string& placement, bool rewarded);
+    /// The outcome of show `showId`; false (and nothing done) when that show has already ended.
+    bool EndAd(std::uint64_t showId);
+    void OnRewardedVideoEvent(std::uint64_t showId, RewardedVideoEvent event);
+    Coroutine AdTimeoutCR(std::uint64_t showId, float seconds, std::string placement);
+
+    std::uint64_t m_adShowId = 0;
+    bool m_adShowing = false;
+    bool m_adRewarded = false;
+    CoroutineHandle m_adTimeout;
 };
 
 } // namespace Corvel

@@ -9,7 +9,7 @@ GameConfig::PacingSeedHook GameConfig::seedInterstitialPacing;
 
 GameConfig::GameConfig(const GameConfig& other)
     : application(other.application), ads(other.ads), game(other.game), ui(other.ui), meta(other.meta),
-      theme(other.theme)
+      theme(other.theme), adsAgent(other.adsAgent)
 {
 }
 
@@ -21,6 +21,7 @@ GameConfig& GameConfig::operator=(const GameConfig& other)
     ui = other.ui;
     meta = other.meta;
     theme = other.theme;
+    adsAgent = other.adsAgent;
     return *this;
 }
 
@@ -59,6 +60,7 @@ void GameConfig::Fields(FieldVisitor& v)
     v("ui", ui);
     v("meta", meta);
     v("theme", theme);
+    v("adsAgent", adsAgent);
 }
 
 } // namespace Corvel

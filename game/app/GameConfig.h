@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/FieldVisitor.h"
+#include "game/ads/AdsAgentSettings.h"
 #include "game/app/AdsSettings.h"
 #include "game/app/ApplicationConfig.h"
 #include "game/app/GameSettings.h"
@@ -14,7 +15,7 @@
 namespace Corvel
 {
 
-/// The designer's tuning record, in six groups that the game cites as `<group>.<field>`.
+/// The designer's tuning record, in seven groups that the game cites as `<group>.<field>`.
 /// It becomes initialised once per run, early in the boot sequence; `onInitialized` tells the
 /// menu and the game manager. Copying carries the designer values only: the initialised flag and
 /// the subscribers stay with each record, so a new copy starts not initialised and with none.
@@ -32,6 +33,8 @@ public:
     UISettings ui;
     ProgressionSettings meta;
     ThemeSettings theme;
+    /// The ads agent's own settings (which agent, its pacing, the local service).
+    AdsAgentSettings adsAgent;
 
     /// Raised once when the record becomes initialised; its subscribers are dropped after that, so a
     /// caller tests isInitialized() first and subscribes only when it is still false.

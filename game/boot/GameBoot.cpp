@@ -3,6 +3,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateLibrary.h"
+#include "game/ads/AdsAgentFactory.h"
+#include "game/app/GameConfig.h"
 #include "game/presentation/CatalogueIcons.h"
 
 namespace Corvel
@@ -23,6 +25,14 @@ bool BootApplication(Runtime& runtime, const TemplateLibrary& templates, Applica
             runtime.Instantiate(*scene);
         }
     };
+    if (references.adsAgent == nullptr && references.gameConfig != nullptr &&
+        references.gameConfig->application.enableAds)
+    {
+        // The application manager's one ads agent lives as long as the run.
+        GameObject& holder = runtime.CreateObject("AdsAgent");
+        runtime.DontDestroyOnLoad(holder);
+        references.adsAgent = CreateAdsAgent(holder, references.gameConfig->adsAgent);
+    }
     ApplicationManager::Bind(std::move(references));
     runtime.ResetActiveScene(kInitScene);
     runtime.Instantiate(*initScene);

@@ -13,7 +13,8 @@ class TemplateLibrary;
 
 /// Starts the application the way a device does: binds the designer references, creates the
 /// "InitScene" (the application manager) and loads the "MainScene" from their templates.
-/// The boot sequence itself then runs from the next frame. A "CatalogueIcons" object (kept across
+/// With ads enabled and no agent bound, the agent the configuration chooses is made on an "AdsAgent"
+/// object kept across scene loads. The boot sequence itself then runs from the next frame. A "CatalogueIcons" object (kept across
 /// scene loads) draws the skin catalogue's icons on the first frame when a render system exists. False when
 /// the templates lack the "InitScene".
 bool BootApplication(Runtime& runtime, const TemplateLibrary& templates, ApplicationReferences references);

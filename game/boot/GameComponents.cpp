@@ -33,6 +33,10 @@
 #include "engine/ui/RaycastArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/EditorAdAgent.h"
+#include "game/ads/EditorAdTemplate.h"
+#include "game/ads/LocalMediationService.h"
+#include "game/ads/MediationAdAgent.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/MainSceneManager.h"
 #include "game/board/BackCollider.h"
@@ -220,6 +224,10 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::LeaveGamePopup>();
     ComponentRegistry::Register<LosePopup>();
     ComponentRegistry::Register<MainSceneManager>();
+    ComponentRegistry::Register<MediationAdAgent>();
+    ComponentRegistry::Register<EditorAdAgent>();
+    ComponentRegistry::Register<EditorAdTemplate>();
+    ComponentRegistry::Register<LocalMediationService>();
     ComponentRegistry::Register<InputManager>();
     ComponentRegistry::Register<ControlDragShoot>();
     ComponentRegistry::Register<PowerGaugeContainer>();

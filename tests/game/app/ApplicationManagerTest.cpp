@@ -6,10 +6,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Clock.h"
-#include "game/ads/AAdsAgent.h"
 #include "game/app/GameDatas.h"
 #include "game/match/GameManager.h"
 #include "support/GameWorld.h"
+#include "support/ScriptedAdsAgent.h"
 
 using namespace Corvel;
 using Corvel::Testing::GameWorld;
@@ -34,28 +34,6 @@ std::function<void(const std::filesystem::path&)> SaveTimes(std::uint32_t lastLa
     };
 }
 
-/// An ads service that is ready when told to be.
-class FakeAdsAgent : public AAdsAgent
-{
-public:
-    void Initialize(std::function<void(bool)> onInitialized) override
-    {
-        ++initializeCalls;
-        pending = std::move(onInitialized);
-    }
-    bool IsInterstitialReady(const std::string&, int) override { return interstitialReady; }
-    bool IsRewardedAdReady(const std::string& placement) override
-    {
-        rewardedAsked.push_back(placement);
-        return rewardedReady;
-    }
-
-    int initializeCalls = 0;
-    std::function<void(bool)> pending;
-    bool interstitialReady = false;
-    bool rewardedReady = false;
-    std::vector<std::string> rewardedAsked;
-};
 } // namespace
 
 TEST(ApplicationBoot, RunsInOrderAndLetsTheGameManagerLoadALevel)
@@ -111,7 +89,7 @@ TEST(ApplicationBoot, ASocialSdkThatFailsToInitialiseIsLoggedAndTheBootGoesOn)
 
 TEST(ApplicationBoot, WaitsForTheAdsAgentAndPollsRewardedVideos)
 {
-    FakeAdsAgent agent;
+    Testing::ScriptedAdsAgent agent;
     GameWorld::Setup setup;
     setup.adsAgent = &agent;
     setup.editContent = [](GameConfig& config, GameAssets&)
@@ -128,7 +106,7 @@ TEST(ApplicationBoot, WaitsForTheAdsAgentAndPollsRewardedVideos)
     game.world().Step(3);
     EXPECT_EQ(agent.initializeCalls, 1);
     EXPECT_FALSE(game.config().isInitialized()) << "the boot waits for the ads agent";
-    agent.pending(false); // its result is not what the boot waits for
+    EXPECT_TRUE(agent.Release(false)); // its result is not what the boot waits for
     EXPECT_TRUE(game.config().isInitialized());
     EXPECT_TRUE(ApplicationManager::ShouldShowBannerAd());
 

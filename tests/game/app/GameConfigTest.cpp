@@ -117,7 +117,14 @@ TEST(GameConfig, FreshRecordCarriesEveryDefaultInOrder)
             "onBoardingGameLevelToSkipCount": 0, "onBoardingCaptureLevelToSkipCount": 0,
             "levelCountToUnlockBonus": 4, "levelEarning": 100, "dailySoftCurrencyGiftValue": 500,
             "softGainPerCollectible": 1},
-        "theme": {"selectedTheme": -1, "levelCountBeforeNewTheme": 1}
+        "theme": {"selectedTheme": -1, "levelCountBeforeNewTheme": 1},
+        "adsAgent": {
+            "agent": "mediation", "delayBetweenInterstitials": 30, "timeBeforeFirstInterstitial": 30,
+            "intervalBetweenInterstitials": 0, "numEventsBeforeFirstInterstitial": 2,
+            "rewardedResetsInterTimers": false, "useTimeAndInterval": false, "showTimeout": 60.0,
+            "localService": {
+                "fillRate": 1.0, "loadFailureRate": 0.0, "displayFailureRate": 0.0, "initializationLatency": 0.2,
+                "loadLatency": 0.5, "interstitialLength": 3.0, "videoLength": 6.0, "dismissEarly": 0.0, "seed": 1}}
     })");
     GameConfig config;
     ExpectSameRecord(WriteFields(config), expected, "");

@@ -5,40 +5,17 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ads/AAdsAgent.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameDatas.h"
 #include "game/app/LocalStoreRatingPrompt.h"
 #include "game/ui/PushButton.h"
+#include "support/ScriptedAdsAgent.h"
 #include "tests/game/ui/MainSceneUI.h"
 
 namespace Corvel::UI
 {
 namespace
 {
-
-/// An ads agent whose start-up finishes only when the test says so: the boot sequence, and with it
-/// the configuration's initialisation, waits for it.
-class HeldAdsAgent : public AAdsAgent
-{
-public:
-    void Initialize(std::function<void(bool)> onInitialized) override
-    {
-        m_pending = std::move(onInitialized);
-    }
-    bool IsInterstitialReady(const std::string&, int) override { return false; }
-    bool IsRewardedAdReady(const std::string&) override { return false; }
-    void Release()
-    {
-        if (auto pending = std::move(m_pending))
-        {
-            pending(true);
-        }
-    }
-
-private:
-    std::function<void(bool)> m_pending;
-};
 
 TEST(MainSceneManager, OpensTheMainPanelOnceWhicheverOfSceneStartAndConfigurationComesFirst)
 {
@@ -48,7 +25,7 @@ TEST(MainSceneManager, OpensTheMainPanelOnceWhicheverOfSceneStartAndConfiguratio
         // Scene first: the boot sequence waits for the ads agent, so the configuration is not
         // initialised on the scene manager's first frame. Configuration first: no agent to wait for,
         // and the interface is made once the configuration is initialised.
-        HeldAdsAgent agent;
+        Corvel::Testing::ScriptedAdsAgent agent;
         Corvel::Testing::GameWorld::Setup setup;
         if (!configuredFirst)
         {
