@@ -27,6 +27,7 @@
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/PushButton.h"
 #include "support/GameWorld.h"
+#include "support/ScriptedAdsAgent.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/game/match/TestDiscLauncher.h"
 #include "tests/game/ui/UIRig.h"
@@ -73,9 +74,10 @@ private:
     }
 };
 
-GameWorld::Setup LoseSetup(const LoseOptions& options)
+GameWorld::Setup LoseSetup(const LoseOptions& options, ScriptedAdsAgent& agent)
 {
     GameWorld::Setup setup = MatchSetup(kHardLevelDone, 1, true);
+    setup.adsAgent = &agent;
     const auto baseContent = setup.editContent;
     setup.editContent = [baseContent, options](GameConfig& config, GameAssets& assets)
     {
@@ -103,16 +105,20 @@ GameWorld::Setup LoseSetup(const LoseOptions& options)
 }
 
 /// The whole game with the interface it builds (menu, HUD, lose popup), on a one-throw level
-/// whose turns are played by a scripted launcher, started from the menu's start button.
+/// whose turns are played by a scripted launcher, started from the menu's start button. Its ads
+/// agent has no video ready unless the test says so.
 struct LostMatch
 {
-    explicit LostMatch(const LoseOptions& options = {}) : game(LoseSetup(options))
+    explicit LostMatch(const LoseOptions& options = {}) : game(LoseSetup(options, agent))
     {
         Random::SeedShared(11);
         AI::ResetRetries();
         GameObject* rootObject = game.world().runtime().FindObject("MainSceneUI");
         root = rootObject != nullptr ? rootObject->GetComponent<UI::MainSceneUIRoot>() : nullptr;
         ui = root != nullptr ? root->ui() : nullptr;
+        // The boot waits for the agent's initialisation.
+        game.world().Step();
+        agent.Release();
     }
     ~LostMatch() { AI::ResetRetries(); }
 
@@ -249,6 +255,7 @@ struct LostMatch
         return count;
     }
 
+    ScriptedAdsAgent agent; ///< made before the game, which is wired to it
     GameWorld game;
     UI::MainSceneUIRoot* root = nullptr;
     UI::MainSceneUIManager* ui = nullptr;
@@ -504,6 +511,58 @@ TEST(LosePopup, ARefusedVideoGrantsNothingAndTheDeclineStillWorks)
     ASSERT_TRUE(match.game.world().StepUntil([&] { return match.loads == 1; }, 60 * 10));
     EXPECT_EQ(match.retries, 1);
     EXPECT_EQ(match.revives, 0);
+}
+
+// The video revive: the request is for the retry placement and holds the popup's presses; a
+// reward revives (and spends the free offer too); a failure gives nothing and takes presses again,
+// so the player may try again or decline.
+TEST(LosePopup, AVideoReviveNeedsTheRewardAndAFailureGivesThePressesBack)
+{
+    for (const RewardedVideoEvent outcome : {RewardedVideoEvent::Rewarded, RewardedVideoEvent::Failed})
+    {
+        const bool rewarded = outcome == RewardedVideoEvent::Rewarded;
+        SCOPED_TRACE(rewarded ? "rewarded" : "failed");
+        LostMatch match(LoseOptions().NoFreeVideos());
+        ScriptedAdsAgent& agent = match.agent;
+        agent.rewardedReady = true;
+        ASSERT_TRUE(match.Lose());
+        LosePopup* popup = match.PopupUp();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(LostMatch::Shown(*popup), (std::set<std::string>{"ReviveRVButton"}));
+        match.launcher->playerThrows = {kFar};
+        match.Tap(popup->m_reviveRVBtn);
+        ASSERT_EQ(agent.rewardedShown, (std::vector<std::string>{LosePopup::kRetryPlacement}));
+        EXPECT_FALSE(popup->CanClick()) << "no second choice while the video plays";
+        match.game.world().StepSeconds(2.0);
+        EXPECT_EQ(match.revives, 0) << "nothing before the video's outcome";
+        agent.Report(outcome);
+        if (rewarded)
+        {
+            agent.Report(RewardedVideoEvent::Closed);
+        }
+        match.game.world().StepSeconds(1.0 + ApplicationManager::kSaveDelaySeconds);
+        EXPECT_EQ(match.revives, rewarded ? 1 : 0);
+        EXPECT_EQ(match.game.ReadSave().fakeRVRetryUsed, rewarded);
+        EXPECT_EQ(match.retries, 0);
+        if (rewarded)
+        {
+            EXPECT_NE(match.ui->activePopup(), popup);
+            EXPECT_TRUE(match.game.world().StepUntil([&] { return match.levelEnds == 2; }, 60 * 60))
+                << "the extra throw is played and the match ends again";
+            continue;
+        }
+        EXPECT_EQ(match.ui->activePopup(), popup) << "the popup stays up";
+        EXPECT_TRUE(popup->CanClick());
+        // Again, then declined.
+        match.Tap(popup->m_reviveRVBtn);
+        EXPECT_EQ(agent.rewardedShown.size(), 2u);
+        agent.Report(RewardedVideoEvent::Failed);
+        match.game.world().StepSeconds(popup->noThanksDelay());
+        match.Tap(popup->m_noThanksBtn);
+        ASSERT_TRUE(match.game.world().StepUntil([&] { return match.loads == 1; }, 60 * 10));
+        EXPECT_EQ(match.retries, 1);
+        EXPECT_EQ(match.revives, 0);
+    }
 }
 
 } // namespace Corvel::Testing
