@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace Corvel
 {
@@ -72,6 +73,13 @@ public:
     };
 
     using InitializeCallback = std::function<void(bool)>;
+
+    /// An ad reached the screen: "interstitial", "rewarded" or "banner" (for the session's counts and
+    /// the developer overlay).
+    static inline Event<const std::string&> onAdDisplayed;
+    static constexpr const char* kInterstitialKind = "interstitial";
+    static constexpr const char* kRewardedKind = "rewarded";
+    static constexpr const char* kBannerKind = "banner";
     using InterstitialListener = std::function<void(InterstitialEvent)>;
     using RewardedVideoListener = std::function<void(RewardedVideoEvent)>;
 

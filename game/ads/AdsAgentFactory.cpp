@@ -1,7 +1,6 @@
 #include "game/ads/AdsAgentFactory.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "game/ads/AdsAgentSettings.h"
 #include "game/ads/EditorAdAgent.h"
 #include "game/ads/LocalMediationService.h"
@@ -13,22 +12,20 @@ namespace Corvel
 AAdsAgent* CreateAdsAgent(GameObject& holder, const AdsAgentSettings& settings)
 {
     AAdsAgent* agent = nullptr;
-    if (settings.agent == "mediation")
+    switch (settings.agent)
+    {
+    case AdsAgentKind::Mediation:
     {
         auto* service = holder.AddComponent<LocalMediationService>();
         service->Configure(settings.localService);
         auto* mediation = holder.AddComponent<MediationAdAgent>();
         mediation->SetService(service);
         agent = mediation;
+        break;
     }
-    else if (settings.agent == "editor")
-    {
+    case AdsAgentKind::Editor:
         agent = holder.AddComponent<EditorAdAgent>();
-    }
-    else
-    {
-        Log::Error("AdsAgentFactory", "no ads agent named \"" + settings.agent + "\" (mediation or editor)");
-        return nullptr;
+        break;
     }
     agent->ApplyPacing(settings);
     return agent;

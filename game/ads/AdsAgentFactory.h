@@ -8,8 +8,7 @@ class GameObject;
 struct AdsAgentSettings;
 
 /// The agent the settings choose, on `holder`: the mediation agent on the local mediation service
-/// ("mediation"), or the editor's simulator ("editor"); both with the settings' pacing. Null (after
-/// logging why) for an unknown choice.
+/// ("mediation"), or the editor's simulator ("editor"); both with the settings' pacing.
 AAdsAgent* CreateAdsAgent(GameObject& holder, const AdsAgentSettings& settings);
 
 } // namespace Corvel

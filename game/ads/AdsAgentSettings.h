@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/FieldVisitor.h"
@@ -50,11 +52,25 @@ struct LocalMediationSettings
     }
 };
 
+/// The agent the game runs with: the mediation agent on the local mediation service, or the editor's
+/// simulator (for development).
+enum class AdsAgentKind
+{
+    Mediation = 0,
+    Editor = 1,
+};
+
+inline std::span<const std::string_view> EnumNames(AdsAgentKind)
+{
+    static constexpr std::string_view names[] = {"mediation", "editor"};
+    return names;
+}
+
 /// Which ads agent the game runs with, its interstitial pacing, the scene manager's limit on an ad
 /// that never reports, and the local service's behaviour.
 struct AdsAgentSettings
 {
-    std::string agent = "mediation";      ///< "mediation" (the mediation service) or "editor" (simulator)
+    AdsAgentKind agent = AdsAgentKind::Mediation;
     int delayBetweenInterstitials = 30;   ///< s
     int timeBeforeFirstInterstitial = 30; ///< s
     int intervalBetweenInterstitials = 0;

@@ -65,6 +65,7 @@ Coroutine EditorAdAgent::ShowInterstitialCR(std::string placementId)
         NotifyInterstitial(InterstitialEvent::Failed);
         co_return;
     }
+    onAdDisplayed.Raise(kInterstitialKind);
     m_buttons.push_back(simulator->onClose.Subscribe(
         [this]
         {
@@ -88,6 +89,7 @@ Coroutine EditorAdAgent::ShowRewardedVideoCR(std::string placementId)
         NotifyRewardedVideo(RewardedVideoEvent::Failed);
         co_return;
     }
+    onAdDisplayed.Raise(kRewardedKind);
     m_buttons.push_back(simulator->onSkip.Subscribe(
         [this]
         {
@@ -117,6 +119,7 @@ void EditorAdAgent::ShowBanner()
     if (EditorAdTemplate* banner = EditorAdTemplate::Build(gameObject(), "EditorPhoneBannerBottom"))
     {
         m_banner = Ref<EditorAdTemplate>(banner);
+        onAdDisplayed.Raise(kBannerKind);
     }
 }
 

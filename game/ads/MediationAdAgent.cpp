@@ -134,8 +134,12 @@ void MediationAdAgent::InitializeInterstitialAds()
     m_subscriptions.push_back(service.onInterstitialDisplayFailed.Subscribe(
         [this](const MediationError& error, const MediationAdInfo& info)
         { OnInterstitialDisplayFailed(error, info); }));
-    m_subscriptions.push_back(
-        service.onInterstitialDisplayed.Subscribe([this](const MediationAdInfo&) { ResetPacing(); }));
+    m_subscriptions.push_back(service.onInterstitialDisplayed.Subscribe(
+        [this](const MediationAdInfo&)
+        {
+            ResetPacing();
+            onAdDisplayed.Raise(kInterstitialKind);
+        }));
     m_subscriptions.push_back(service.onInterstitialHidden.Subscribe([this](const MediationAdInfo& info)
                                                                      { OnInterstitialHidden(info); }));
     LoadInterstitial();
@@ -152,7 +156,8 @@ void MediationAdAgent::InitializeRewardedAds()
     m_subscriptions.push_back(service.onRewardedAdDisplayFailed.Subscribe(
         [this](const MediationError& error, const MediationAdInfo& info)
         { OnRewardedAdDisplayFailed(error, info); }));
-    m_subscriptions.push_back(service.onRewardedAdDisplayed.Subscribe([](const MediationAdInfo&) {}));
+    m_subscriptions.push_back(service.onRewardedAdDisplayed.Subscribe(
+        [](const MediationAdInfo&) { onAdDisplayed.Raise(kRewardedKind); }));
     m_subscriptions.push_back(
         service.onRewardedAdClicked.Subscribe([this](const MediationAdInfo&) { m_rvClicked = true; }));
     m_subscriptions.push_back(service.onRewardedAdHidden.Subscribe([this](const MediationAdInfo& info)
@@ -302,7 +307,10 @@ void MediationAdAgent::ShowBanner()
 {
     if (m_service != nullptr && m_service->IsInitialized() && m_bannerCreated)
     {
-        m_service->ShowBanner(m_bannerAdUnitId);
+        if (!m_service->ShowBanner(m_bannerAdUnitId) && !m_isBannerShowing)
+        {
+            onAdDisplayed.Raise(kBannerKind);
+        }
         m_isBannerShowing = true;
     }
     else

@@ -59,11 +59,12 @@ bool ASceneManager::ShowInterstitial(const std::string& _placement)
     const std::uint64_t showId = BeginAd(_placement, false);
     Ref<ASceneManager> self(this);
     agent->ShowInterstitial(
-        [self, showId](InterstitialEvent)
+        [self, showId](InterstitialEvent event)
         {
-            if (ASceneManager* manager = self.get())
+            if (ASceneManager* manager = self.get();
+                manager != nullptr && manager->EndAd(showId) && event == InterstitialEvent::Failed)
             {
-                manager->EndAd(showId);
+                onAdFailed.Raise(AAdsAgent::kInterstitialKind);
             }
         },
         _placement);
@@ -143,6 +144,10 @@ void ASceneManager::OnRewardedVideoEvent(std::uint64_t showId, RewardedVideoEven
     {
         return;
     }
+    if (event == RewardedVideoEvent::Failed)
+    {
+        onAdFailed.Raise(AAdsAgent::kRewardedKind);
+    }
     if (RewardedAdCallback callback = std::exchange(m_rewardedAdCallback, nullptr))
     {
         callback(event);
@@ -164,9 +169,9 @@ Coroutine ASceneManager::AdTimeoutCR(std::uint64_t showId, float seconds, std::s
     {
         OnRewardedVideoEvent(showId, RewardedVideoEvent::Failed);
     }
-    else
+    else if (EndAd(showId))
     {
-        EndAd(showId);
+        onAdFailed.Raise(AAdsAgent::kInterstitialKind);
     }
 }
 

@@ -42,6 +42,9 @@ public:
 
     virtual UI::AUIManager* UI() const;
     static constexpr const char* kLoadingAdMessage = "Loading ad";
+    /// An ad shown through a scene manager came back Failed (or never came back): "interstitial" or
+    /// "rewarded".
+    static inline Event<const std::string&> onAdFailed;
 
     /// False: nothing was shown.
     bool ShowInterstitial(const std::string& _placement);

@@ -122,6 +122,30 @@ int ChooseTheme(const GameOptions& options, GameContent& content)
     return kExitOk;
 }
 
+/// --no-ads and the local mediation service's rates, on the loaded configuration. The service draws
+/// from --seed, so a seeded run meets the same ads.
+void ChooseAds(const GameOptions& options, GameContent& content)
+{
+    GameConfig& config = content.config;
+    if (options.noAds)
+    {
+        config.application.enableAds = false;
+    }
+    LocalMediationSettings& local = config.adsAgent.localService;
+    if (options.adsFill)
+        local.fillRate = *options.adsFill;
+    if (options.adsLoadFail)
+        local.loadFailureRate = *options.adsLoadFail;
+    if (options.adsDisplayFail)
+        local.displayFailureRate = *options.adsDisplayFail;
+    if (options.adsDismissEarly)
+        local.dismissEarly = *options.adsDismissEarly;
+    if (options.adsAgent)
+        config.adsAgent.agent = *options.adsAgent == "editor" ? AdsAgentKind::Editor : AdsAgentKind::Mediation;
+    if (options.seed)
+        local.seed = *options.seed;
+}
+
 /// The command line's choices that the game reads from globals (the level to load, the fixed
 /// wall clock), for as long as a command runs; removed again when it returns.
 class CommandLineOverrides
@@ -501,6 +525,7 @@ int RunGame(const GameOptions& options, const char* argv0)
     {
         return RunContentCheck(*loaded, contentFolder);
     }
+    ChooseAds(options, loaded->content);
     if (const int code = ChooseTheme(options, loaded->content); code != kExitOk)
     {
         return code;

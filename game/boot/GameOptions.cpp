@@ -1,8 +1,8 @@
 #include "game/boot/GameOptions.h"
 
 #include <charconv>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -47,8 +47,8 @@ CLI::Validator Seconds(bool aboveZero = false)
             double value = 0.0;
             const char* end = input.data() + input.size();
             const auto [stop, error] = std::from_chars(input.data(), end, value);
-            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
-                (aboveZero && value == 0.0))
+            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) ||
+                value < 0.0 || (aboveZero && value == 0.0))
             {
                 return std::string("expected a finite number of seconds ") +
                        (aboveZero ? "above 0" : "of at least 0") + ", got " + ShownValue(input);
@@ -58,6 +58,24 @@ CLI::Validator Seconds(bool aboveZero = false)
         "");
 }
 
+/// A share from 0 to 1 (a rate of the local mediation service).
+CLI::Validator Share()
+{
+    return CLI::Validator(
+        [](std::string& input)
+        {
+            double value = 0.0;
+            const char* end = input.data() + input.size();
+            const auto [stop, error] = std::from_chars(input.data(), end, value);
+            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) ||
+                value < 0.0 || value > 1.0)
+            {
+                return "expected a share from 0 to 1, got " + ShownValue(input);
+            }
+            return std::string();
+        },
+        "");
+}
 } // namespace
 
 std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode)
@@ -113,8 +131,9 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
                    "Game time of the screenshot in seconds (default 3)")
         ->check(Seconds());
     std::string shots;
-    auto* shotsOption = app.add_option(
-        "--shots", shots, "Write a PNG every --shot-every seconds of game time into this folder (not headless)");
+    auto* shotsOption =
+        app.add_option("--shots", shots,
+                       "Write a PNG every --shot-every seconds of game time into this folder (not headless)");
     auto* shotEveryOption =
         app.add_option("--shot-every", options.shotEvery, "Seconds of game time between two --shots pictures")
             ->check(Seconds(true));
@@ -127,6 +146,27 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     app.add_flag("--report-frames", options.reportFrames)->group("");
     app.add_flag("--report-boot", options.reportBoot)->group("");
     app.add_flag("--report-memory", options.reportMemory)->group("");
+    app.add_flag("--no-ads", options.noAds, "Ads off (application.enableAds false): the plain paths only");
+    float adsFill = 0.0f;
+    float adsLoadFail = 0.0f;
+    float adsDisplayFail = 0.0f;
+    float adsDismissEarly = 0.0f;
+    std::string adsAgent;
+    auto* adsFillOption =
+        app.add_option("--ads-fill", adsFill, "Share of the local mediation service's loads that find an ad")
+            ->check(Share());
+    auto* adsLoadFailOption = app.add_option("--ads-load-fail", adsLoadFail,
+                                             "Share of the local mediation service's loads that fail")
+                                  ->check(Share());
+    auto* adsDisplayFailOption = app.add_option("--ads-display-fail", adsDisplayFail,
+                                                "Share of the local mediation service's shows that fail")
+                                     ->check(Share());
+    auto* adsDismissOption = app.add_option("--ads-dismiss-early", adsDismissEarly,
+                                            "Share of rewarded videos the viewer closes before the end")
+                                 ->check(Share());
+    auto* adsAgentOption = app.add_option("--ads-agent", adsAgent,
+                                          "The ads agent: mediation (local mediation service) or editor")
+                               ->check(CLI::IsMember({"mediation", "editor"}));
     std::string shoot;
     auto* shootOption =
         app.add_option("--shoot", shoot,
@@ -182,6 +222,26 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         }
         options.shots = shots;
     }
+    for (auto [option, name] :
+         {std::pair{adsFillOption, "--ads-fill"}, std::pair{adsLoadFailOption, "--ads-load-fail"},
+          std::pair{adsDisplayFailOption, "--ads-display-fail"},
+          std::pair{adsDismissOption, "--ads-dismiss-early"}, std::pair{adsAgentOption, "--ads-agent"}})
+    {
+        if (*option && options.noAds)
+        {
+            return refuse(name, "has nothing to set with --no-ads");
+        }
+    }
+    if (*adsFillOption)
+        options.adsFill = adsFill;
+    if (*adsLoadFailOption)
+        options.adsLoadFail = adsLoadFail;
+    if (*adsDisplayFailOption)
+        options.adsDisplayFail = adsDisplayFail;
+    if (*adsDismissOption)
+        options.adsDismissEarly = adsDismissEarly;
+    if (*adsAgentOption)
+        options.adsAgent = adsAgent;
     if (*framesOption)
         options.frames = frames;
     if (*seedOption)

@@ -50,6 +50,13 @@ struct GameOptions
     bool reportFrames = false; ///< hidden: print this run's CPU per match frame at exit
     bool reportBoot = false;   ///< hidden: quit at the first ready level, printing when it was
     bool reportMemory = false; ///< hidden: print this run's peak resident set and heap at exit
+    bool noAds = false;        ///< application.enableAds false: the game offers its plain paths
+    /// The local mediation service's behaviour (shares from 0 to 1); unset keeps the configured ones.
+    std::optional<float> adsFill;
+    std::optional<float> adsLoadFail;
+    std::optional<float> adsDisplayFail;
+    std::optional<float> adsDismissEarly;
+    std::optional<std::string> adsAgent; ///< "mediation" or "editor"
 };
 
 /// Parses the command line; on a bad or help request prints to the streams and returns the exit code.

@@ -12,6 +12,8 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/HouseAdCard.h"
+#include "game/ads/LocalMediationService.h"
 #include "game/app/ASceneManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
@@ -201,6 +203,21 @@ UI::PushButton* AutoplayBot::LosePopupButton(UI::AUIPopup& popup)
     return FindButton(popup.gameObject(), "NoThanksButton");
 }
 
+UI::PushButton* AutoplayBot::AdCloseButton()
+{
+    GameObject* holder = runtime().FindObject("AdsAgent");
+    UI::PushButton* close = holder != nullptr ? FindButton(*holder, HouseAdCard::kCloseName) : nullptr;
+    if (close == nullptr)
+    {
+        return nullptr;
+    }
+    const auto* service = holder->GetComponent<LocalMediationService>();
+    const bool unpaidVideo = service != nullptr && service->cardShown() &&
+                             service->cardKind() == HouseAdCard::Kind::RewardedVideo &&
+                             !service->cardRewardEarned();
+    return unpaidVideo ? nullptr : close;
+}
+
 UI::PushButton* AutoplayBot::MenuButton()
 {
     UI::AUIManager* ui = SceneUI();
@@ -266,7 +283,13 @@ void AutoplayBot::Update()
     switch (m_phase)
     {
     case Phase::Idle:
-        if (myTurn)
+        if (UI::PushButton* close = AdCloseButton())
+        {
+            m_menuTarget = Ref<UI::PushButton>(close);
+            m_wait = m_menuRandom.Range(0.4f, 0.9f);
+            m_phase = Phase::MenuWaiting;
+        }
+        else if (myTurn)
         {
             m_wait = m_random.Range(0.4f, 1.1f);
             m_phase = Phase::Waiting;
@@ -287,7 +310,8 @@ void AutoplayBot::Update()
         break;
     case Phase::MenuWaiting:
         m_wait -= Time::unscaledDeltaTime;
-        if (m_menuTarget.get() == nullptr || MenuButton() != m_menuTarget.get())
+        if (UI::PushButton* close = AdCloseButton();
+            m_menuTarget.get() == nullptr || (close != nullptr ? close : MenuButton()) != m_menuTarget.get())
         {
             m_phase = Phase::Idle;
         }

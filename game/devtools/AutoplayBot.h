@@ -66,6 +66,10 @@ public:
     /// panel), or null when that screen takes no press yet. Menus are answered by the buttons a
     /// player uses to go on: start on the main menu, close or "no" on popups.
     UI::PushButton* MenuButton();
+    /// The close button of the ad card on screen once a player would press it: an interstitial's
+    /// when its countdown is over, a rewarded video's when it has paid (the local service's settings
+    /// decide which videos are left early); null when no card is up.
+    UI::PushButton* AdCloseButton();
 
 protected:
     void Awake() override;

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "game/ads/AAdsAgent.h"
+#include "game/app/ASceneManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameConfig.h"
 #include "game/devtools/AutoplayBot.h"
@@ -69,6 +71,12 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
     int played = 0;
     int fallbackThrows = 0;
     Subscription fallback = AI::onFallbackShot.Subscribe([&] { ++fallbackThrows; });
+    nlohmann::ordered_json adsShown = {
+        {AAdsAgent::kInterstitialKind, 0}, {AAdsAgent::kRewardedKind, 0}, {AAdsAgent::kBannerKind, 0}};
+    int adsFailed = 0;
+    Subscription adShown = AAdsAgent::onAdDisplayed.Subscribe(
+        [&](const std::string& kind) { adsShown[kind] = adsShown.value(kind, 0) + 1; });
+    Subscription adFailed = ASceneManager::onAdFailed.Subscribe([&](const std::string&) { ++adsFailed; });
     for (int match = 0; match < matches; ++match)
     {
         // The bot starts each match from the main menu, as a player does: a match has begun once
@@ -178,6 +186,8 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
     summary["lost"] = lost;
     summary["stuck_turns"] = stuck;
     summary["ai_fallback_throws"] = fallbackThrows;
+    summary["ads_shown"] = adsShown;
+    summary["ads_failed"] = adsFailed;
     summary["simulated_seconds"] = Time::time - simulatedStart;
     summary["wall_seconds"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -21,6 +21,16 @@ public:
     void Fields(FieldVisitor& v) override;
 
     void SetMessage(const std::string& message);
+
+protected:
+    /// Without designer-set parts it draws its own: the dim over the screen (which takes the
+    /// touches), a card with the message and a turning spinner.
+    void Awake() override;
+    /// The spinner turns on real time: game time is frozen while an ad loads.
+    void Update() override;
+
+private:
+    float m_spin = 0.0f; ///< degrees
 };
 
 } // namespace Corvel::UI

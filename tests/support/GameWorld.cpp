@@ -59,6 +59,12 @@ GameWorld::GameWorld(Setup setup)
     RegisterGameComponents();
     m_config = ShippedContent().config;
     m_assets = ShippedContent().assets;
+    if (m_adsAgent == nullptr)
+    {
+        // The shipped game runs the local mediation service; a fixture has ads only when it brings an
+        // agent or turns them on itself.
+        m_config.application.enableAds = false;
+    }
     if (setup.editContent)
     {
         setup.editContent(m_config, m_assets);

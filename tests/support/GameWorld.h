@@ -50,7 +50,8 @@ public:
         /// Writes files into the data folder before booting (a prepared save).
         std::function<void(const std::filesystem::path&)> prepareData;
         bool boot = true;
-        /// The ads agent the application manager is wired to (none by default).
+        /// The ads agent the application manager is wired to. None by default, and ads are then off
+        /// unless editContent turns them on (the boot then makes the configured agent).
         AAdsAgent* adsAgent = nullptr;
         /// Adds a physics world to the runtime (fixtures that bring their own turn it off).
         bool physics = true;

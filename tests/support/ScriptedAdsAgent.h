@@ -39,6 +39,8 @@ public:
         return rewardedReady;
     }
     void Report(InterstitialEvent event) { NotifyInterstitial(event); }
+    /// An interstitial reached the screen, as a service reports it: the pacing starts again.
+    void Displayed() { ResetPacing(); }
     void Report(RewardedVideoEvent event) { NotifyRewardedVideo(event); }
     void ShowBanner() override { bannerShown = true; }
     void HideBanner() override { bannerShown = false; }

@@ -115,7 +115,8 @@ TEST(GameContent, ShippedContentLoadsCompleteAndConsistent)
     ASSERT_TRUE(loaded.ok()) << loaded.error().what();
     const GameContent& content = loaded.value();
 
-    EXPECT_FALSE(content.config.application.enableAds);
+    EXPECT_TRUE(content.config.application.enableAds) << "the game ships with the local mediation service";
+    EXPECT_EQ(content.config.adsAgent.agent, AdsAgentKind::Mediation);
     EXPECT_EQ(content.config.application.targetFrameRate, 60);
     EXPECT_EQ(content.config.game.throwCount, 3);
     EXPECT_EQ(content.config.theme.selectedTheme, 0);
