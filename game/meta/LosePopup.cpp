@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -110,19 +111,32 @@ void LosePopup::HideAllButtons()
          {&m_retryRVBtn, &m_retryFakeRVBtn, &m_reviveRVBtn, &m_reviveFakeRVBtn, &m_skipRVBtn,
           &m_skipFakeRVBtn, &m_noThanksBtn, &m_nextBtn})
     {
-        if (UI::PushButton* b = button->get())
+        SetShown(button->get(), false);
+    }
+}
+
+void LosePopup::SetShown(UI::PushButton* button, bool shown)
+{
+    if (button == nullptr)
+    {
+        return;
+    }
+    GameObject& object = button->gameObject();
+    object.SetActive(shown);
+    // A button drawn with a soft shadow beside it (the popups' look) takes its shadow along, or
+    // the hidden offers' shadows would darken the one on show.
+    if (Transform* parent = object.transform().parent())
+    {
+        if (GameObject* shadow = parent->gameObject().Find(object.name() + "Shadow"))
         {
-            b->gameObject().SetActive(false);
+            shadow->SetActive(shown);
         }
     }
 }
 
 void LosePopup::Show(UI::PushButton* button)
 {
-    if (button != nullptr)
-    {
-        button->gameObject().SetActive(true);
-    }
+    SetShown(button, true);
 }
 
 void LosePopup::Init(bool _showSkipBtnInRV)

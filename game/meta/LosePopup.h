@@ -70,6 +70,9 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
+    /// Shows or hides a button, with the shadow drawn beside it when it has one.
+    static void SetShown(UI::PushButton* button, bool shown);
+
     /// Chooses the buttons for this loss; the in-game panel passes false (no skip offered).
     void Init(bool _showSkipBtnInRV);
 

@@ -116,7 +116,7 @@ LosePopup& BuildLosePopup(GameObject& parent)
          {&popup->m_reviveRVBtn, &popup->m_reviveFakeRVBtn, &popup->m_retryRVBtn, &popup->m_retryFakeRVBtn,
           &popup->m_skipRVBtn, &popup->m_skipFakeRVBtn, &popup->m_nextBtn, &popup->m_noThanksBtn})
     {
-        (*button)->gameObject().SetActive(false);
+        LosePopup::SetShown(button->get(), false);
     }
     popup->m_blockClickGO = RefTo(UI::PopupLook::ClickBlocker(self));
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/RenderSystem.h"
 #include "game/app/GameConfig.h"
 #include "game/app/GameDatas.h"
 #include "game/match/AI.h"
@@ -47,6 +49,8 @@ constexpr int kHardLevelDone = 14;
 
 struct LoseOptions
 {
+    int renderWidth = 0; ///< draws every frame at this size when not 0 (a look, not a check)
+    int renderHeight = 0;
     bool enableAds = true;
     bool enableFakeRV = true;
     bool revive = true;
@@ -60,6 +64,12 @@ struct LoseOptions
     LoseOptions& Retry() { return Set(revive, false); }
     LoseOptions& OnlyNext() { return Set(onlyNext, true); }
     LoseOptions& FreeSpent() { return Set(fakeUsed, true); }
+    LoseOptions& Drawn(int width, int height)
+    {
+        renderWidth = width;
+        renderHeight = height;
+        return *this;
+    }
     LoseOptions& From(const fs::path& folder)
     {
         dataFrom = folder;
@@ -78,6 +88,8 @@ GameWorld::Setup LoseSetup(const LoseOptions& options, ScriptedAdsAgent& agent)
 {
     GameWorld::Setup setup = MatchSetup(kHardLevelDone, 1, true);
     setup.adsAgent = &agent;
+    setup.renderWidth = options.renderWidth;
+    setup.renderHeight = options.renderHeight;
     const auto baseContent = setup.editContent;
     setup.editContent = [baseContent, options](GameConfig& config, GameAssets& assets)
     {
@@ -208,9 +220,18 @@ struct LostMatch
              {&popup.m_retryRVBtn, &popup.m_retryFakeRVBtn, &popup.m_reviveRVBtn, &popup.m_reviveFakeRVBtn,
               &popup.m_skipRVBtn, &popup.m_skipFakeRVBtn, &popup.m_noThanksBtn, &popup.m_nextBtn})
         {
-            if (button->get() != nullptr && (*button)->gameObject().activeInHierarchy())
+            if (button->get() == nullptr)
             {
-                names.insert((*button)->gameObject().name());
+                continue;
+            }
+            const GameObject& object = (*button)->gameObject();
+            const GameObject* shadow =
+                object.transform().parent()->gameObject().Find(object.name() + "Shadow");
+            EXPECT_TRUE(shadow == nullptr || shadow->activeSelf() == object.activeSelf())
+                << object.name() << ": a hidden offer's shadow would darken the one on show";
+            if (object.activeInHierarchy())
+            {
+                names.insert(object.name());
             }
         }
         return names;
@@ -562,6 +583,29 @@ TEST(LosePopup, AVideoReviveNeedsTheRewardAndAFailureGivesThePressesBack)
         ASSERT_TRUE(match.game.world().StepUntil([&] { return match.loads == 1; }, 60 * 10));
         EXPECT_EQ(match.retries, 1);
         EXPECT_EQ(match.revives, 0);
+    }
+}
+
+// A look at the popup, not a check: run with --gtest_also_run_disabled_tests
+// --gtest_filter='LosePopupPreview*' and LOSE_PREVIEW_DIR=folder to get its screens (540 x 960).
+TEST(LosePopupPreview, DISABLED_WritesTheFreeTheVideoAndTheNextScreens)
+{
+    const char* folder = std::getenv("LOSE_PREVIEW_DIR");
+    const std::string out = folder != nullptr ? folder : "/tmp";
+    const std::vector<std::pair<std::string, LoseOptions>> screens = {
+        {"lose_free.png", LoseOptions()},
+        {"lose_video.png", LoseOptions().FreeSpent()},
+        {"lose_next.png", LoseOptions().NoAds()},
+    };
+    for (const auto& [name, options] : screens)
+    {
+        LostMatch match(LoseOptions(options).Drawn(540, 960));
+        ASSERT_NE(match.game.render(), nullptr);
+        ASSERT_TRUE(match.Lose());
+        LosePopup* popup = match.PopupUp();
+        ASSERT_NE(popup, nullptr);
+        match.game.world().StepSeconds(popup->noThanksDelay());
+        EXPECT_TRUE(match.game.render()->SaveScreenshot(out + "/" + name));
     }
 }
 
