@@ -26,6 +26,7 @@
 #include "game/boot/GameComponents.h"
 #include "game/boot/GameSession.h"
 #include "game/boot/MainCameraFallback.h"
+#include "game/devtools/AdPreview.h"
 #include "game/devtools/AutoplayBot.h"
 #include "game/devtools/AutoplaySession.h"
 #include "game/devtools/BenchProbe.h"
@@ -453,6 +454,12 @@ int RunSession(const GameOptions& options, LoadedContent& loaded, const std::fil
             std::cerr << "discduel: bad content: " << (contentFolder / "templates").string()
                       << ": no template named InitScene\n";
             return kExitBadContent;
+        }
+        if (options.adsPreview)
+        {
+            GameObject& preview = session.runtime().CreateObject("AdPreview");
+            session.runtime().DontDestroyOnLoad(preview);
+            preview.AddComponent<AdPreview>()->rewarded = *options.adsPreview == "rewarded";
         }
         if (options.shoot)
         {

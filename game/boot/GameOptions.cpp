@@ -1,8 +1,8 @@
 #include "game/boot/GameOptions.h"
 
 #include <charconv>
-#include <cmath>
 #include <filesystem>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -47,8 +47,8 @@ CLI::Validator Seconds(bool aboveZero = false)
             double value = 0.0;
             const char* end = input.data() + input.size();
             const auto [stop, error] = std::from_chars(input.data(), end, value);
-            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) ||
-                value < 0.0 || (aboveZero && value == 0.0))
+            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
+                (aboveZero && value == 0.0))
             {
                 return std::string("expected a finite number of seconds ") +
                        (aboveZero ? "above 0" : "of at least 0") + ", got " + ShownValue(input);
@@ -131,9 +131,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
                    "Game time of the screenshot in seconds (default 3)")
         ->check(Seconds());
     std::string shots;
-    auto* shotsOption =
-        app.add_option("--shots", shots,
-                       "Write a PNG every --shot-every seconds of game time into this folder (not headless)");
+    auto* shotsOption = app.add_option(
+        "--shots", shots, "Write a PNG every --shot-every seconds of game time into this folder (not headless)");
     auto* shotEveryOption =
         app.add_option("--shot-every", options.shotEvery, "Seconds of game time between two --shots pictures")
             ->check(Seconds(true));
@@ -167,6 +166,11 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     auto* adsAgentOption = app.add_option("--ads-agent", adsAgent,
                                           "The ads agent: mediation (local mediation service) or editor")
                                ->check(CLI::IsMember({"mediation", "editor"}));
+    std::string adsPreview;
+    auto* adsPreviewOption =
+        app.add_option("--ads-preview", adsPreview,
+                       "Show one ad (rewarded or interstitial) a few seconds after the main menu is up")
+            ->check(CLI::IsMember({"rewarded", "interstitial"}));
     std::string shoot;
     auto* shootOption =
         app.add_option("--shoot", shoot,
@@ -225,7 +229,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     for (auto [option, name] :
          {std::pair{adsFillOption, "--ads-fill"}, std::pair{adsLoadFailOption, "--ads-load-fail"},
           std::pair{adsDisplayFailOption, "--ads-display-fail"},
-          std::pair{adsDismissOption, "--ads-dismiss-early"}, std::pair{adsAgentOption, "--ads-agent"}})
+          std::pair{adsDismissOption, "--ads-dismiss-early"}, std::pair{adsAgentOption, "--ads-agent"},
+          std::pair{adsPreviewOption, "--ads-preview"}})
     {
         if (*option && options.noAds)
         {
@@ -242,6 +247,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         options.adsDismissEarly = adsDismissEarly;
     if (*adsAgentOption)
         options.adsAgent = adsAgent;
+    if (*adsPreviewOption)
+        options.adsPreview = adsPreview;
     if (*framesOption)
         options.frames = frames;
     if (*seedOption)

@@ -57,6 +57,7 @@ struct GameOptions
     std::optional<float> adsDisplayFail;
     std::optional<float> adsDismissEarly;
     std::optional<std::string> adsAgent; ///< "mediation" or "editor"
+    std::optional<std::string> adsPreview; ///< "rewarded" or "interstitial": one ad shown at the menu
 };
 
 /// Parses the command line; on a bad or help request prints to the streams and returns the exit code.

@@ -46,7 +46,13 @@ std::string ScreenshotTrigger::SeriesFileName(int index, double time)
 
 void ScreenshotTrigger::OnRender()
 {
-    if (m_done || Time::time + kTimeSlack < m_at)
+    // A series goes on while an ad freezes game time: those seconds count on the real clock.
+    if (m_every > 0.0 && Time::timeScale == 0.0f)
+    {
+        m_frozen += Time::unscaledDeltaTime;
+    }
+    const double now = Time::time + (m_every > 0.0 ? m_frozen : 0.0);
+    if (m_done || now + kTimeSlack < m_at)
     {
         return;
     }
@@ -60,7 +66,7 @@ void ScreenshotTrigger::OnRender()
         }
         return;
     }
-    const std::string name = SeriesFileName(m_written + 1, Time::time);
+    const std::string name = SeriesFileName(m_written + 1, now);
     if (!m_render.SaveScreenshot((m_folder / name).string()))
     {
         Log::Error("ScreenshotTrigger", "could not write " + (m_folder / name).string());
@@ -69,9 +75,9 @@ void ScreenshotTrigger::OnRender()
         return;
     }
     ++m_written;
-    Log::Info("ScreenshotTrigger", name + " at " + std::to_string(Time::time) + " s of game time");
+    Log::Info("ScreenshotTrigger", name + " at " + std::to_string(now) + " s of game time");
     // One picture a frame: when frames are longer than the interval, the missed times are skipped.
-    while (m_at <= Time::time + kTimeSlack)
+    while (m_at <= now + kTimeSlack)
     {
         m_at += m_every;
     }

@@ -41,7 +41,8 @@ private:
     std::string m_path;
     std::filesystem::path m_folder;
     double m_at;
-    double m_every = 0.0; ///< 0 for the single picture
+    double m_every = 0.0;  ///< 0 for the single picture
+    double m_frozen = 0.0; ///< s of real time the series ran while game time was frozen
     bool m_quitAfter = false;
     bool m_done = false;
     bool m_succeeded = false;

@@ -76,6 +76,12 @@ TEST(AutoplaySession, PlaysWholeMatchesDeterministicallyThroughTheBot)
     EXPECT_EQ(summary["matches"], 2);
     EXPECT_EQ(summary["won"].get<int>() + summary["lost"].get<int>(), 2);
     EXPECT_EQ(summary["stuck_turns"], 0);
+    ASSERT_TRUE(summary.contains("ads_shown") && summary["ads_shown"].is_object());
+    for (const char* kind : {"interstitial", "rewarded", "banner"})
+    {
+        EXPECT_TRUE(summary["ads_shown"][kind].is_number_integer()) << kind;
+    }
+    EXPECT_TRUE(summary["ads_failed"].is_number_integer());
 
     // The second run also does the presentation a headless run skips, as a drawn run would:
     // particles, trails, dust, poses, camera blends and label text decide nothing.
