@@ -31,6 +31,8 @@ struct UISettings
     int firstChestItemTypeIndex = -1; ///< category of the first chest room's skin; -1 switches it off
     int firstChestItemIndex = -1;     ///< item of the first chest room's skin; -1 switches it off
     std::vector<int> chestSmallCoinsGainArray; ///< one value per chest that does not hold the best reward
+    bool losePopupReviveNotRetry = true; ///< the lose popup offers a revive (one more throw), else a retry
+    bool losePopupShowOnlyNextBtn = false; ///< the lose popup offers nothing but "next"
 
     void Fields(FieldVisitor& v)
     {
@@ -51,6 +53,8 @@ struct UISettings
         v("firstChestItemTypeIndex", firstChestItemTypeIndex);
         v("firstChestItemIndex", firstChestItemIndex);
         v("chestSmallCoinsGainArray", chestSmallCoinsGainArray);
+        v("losePopupReviveNotRetry", losePopupReviveNotRetry);
+        v("losePopupShowOnlyNextBtn", losePopupShowOnlyNextBtn);
         v.Limit("fadeTransitionDuration", fadeTransitionDuration, 0, kMaxSeconds);
         v.Limit("defaultCounterGainTimer", defaultCounterGainTimer, 0, kMaxSeconds);
         v.Limit("defaultCounterLooseTimer", defaultCounterLooseTimer, 0, kMaxSeconds);

@@ -109,6 +109,7 @@
 #include "game/meta/WinPanel.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LeaveGamePopup.h"
+#include "game/meta/LosePopup.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MainSceneUIRoot.h"
@@ -225,6 +226,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::SettingsPopup>();
     ComponentRegistry::Register<UI::RatingPopup>();
     ComponentRegistry::Register<UI::LeaveGamePopup>();
+    ComponentRegistry::Register<LosePopup>();
     ComponentRegistry::Register<MainSceneManager>();
     ComponentRegistry::Register<MediationAdAgent>();
     ComponentRegistry::Register<EditorAdAgent>();

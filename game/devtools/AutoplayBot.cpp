@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include <glm/geometric.hpp>
@@ -25,6 +26,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
 #include "game/match/Target.h"
+#include "game/meta/LosePopup.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
 #include "game/ui/AUIPopup.h"
@@ -155,7 +157,54 @@ bool LevelReadyToStart()
     return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
            !manager->level()->searchingForOpponent();
 }
+
+/// The lose popup's offers: one shows at a time.
+constexpr std::string_view kLoseOffers[] = {"ReviveFakeRVButton", "ReviveRVButton",   "RetryFakeRVButton",
+                                            "RetryRVButton",      "SkipFakeRVButton", "SkipRVButton"};
+
+bool IsLoseOffer(std::string_view name)
+{
+    return std::find(std::begin(kLoseOffers), std::end(kLoseOffers), name) != std::end(kLoseOffers);
+}
 } // namespace
+
+void AutoplayBot::Awake()
+{
+    // Each loss gets its own plan, drawn as the popup opens.
+    m_popupOpened = UI::AUIPopup::onPopupOpened.Subscribe(
+        [this](UI::AUIPopup* popup)
+        {
+            if (dynamic_cast<LosePopup*>(popup) != nullptr)
+            {
+                m_loseTakeOffer = m_loseRandom.value() < kTakeOfferShare;
+                m_loseOfferTried = false;
+            }
+        });
+}
+
+void AutoplayBot::OnDestroy()
+{
+    m_popupOpened.Reset();
+}
+
+UI::PushButton* AutoplayBot::LosePopupButton(UI::AUIPopup& popup)
+{
+    if (UI::PushButton* next = FindButton(popup.gameObject(), "NextButton"))
+    {
+        return next;
+    }
+    if (m_loseTakeOffer && !m_loseOfferTried)
+    {
+        for (std::string_view name : kLoseOffers)
+        {
+            if (UI::PushButton* offer = FindButton(popup.gameObject(), name))
+            {
+                return offer;
+            }
+        }
+    }
+    return FindButton(popup.gameObject(), "NoThanksButton");
+}
 
 UI::PushButton* AutoplayBot::AdCloseButton()
 {
@@ -184,6 +233,10 @@ UI::PushButton* AutoplayBot::MenuButton()
         if (!popup->CanClick())
         {
             return nullptr;
+        }
+        if (dynamic_cast<LosePopup*>(popup) != nullptr)
+        {
+            return LosePopupButton(*popup);
         }
         // "No" and "later" to questions, close to everything else.
         for (std::string_view name : {"DeclineButton", "NoLikeButton", "NoRateButton", "CloseButton"})
@@ -308,6 +361,7 @@ void AutoplayBot::Update()
             {
                 m_winChoice = WinChoice::NoThanks;
             }
+            m_loseOfferTried = m_loseOfferTried || IsLoseOffer(m_menuTarget->gameObject().name());
             m_phase = Tap(*m_menuTarget.get()) ? Phase::Lifting : Phase::Idle;
         }
         break;

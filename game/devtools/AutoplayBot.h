@@ -2,6 +2,7 @@
 
 #include "engine/core/ChildLookup.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "game/ui/PushButton.h"
@@ -11,6 +12,7 @@ namespace Corvel
 
 namespace UI
 {
+class AUIPopup;
 class Button;
 class PushButton;
 } // namespace UI
@@ -41,6 +43,7 @@ public:
         m_guessRandom.InitState(seed ^ kGuessSeed);
         m_menuRandom.InitState(seed ^ kMenuSeed);
         m_winRandom.InitState(seed ^ kWinSeed);
+        m_loseRandom.InitState(seed ^ kLoseSeed);
     }
 
     static constexpr int kPullFrames = 12;
@@ -51,6 +54,11 @@ public:
     static constexpr std::uint32_t kMenuSeed = 0x3E9Au;
     /// Mixed into the seed of the win panel's choices, so they leave the other taps alone.
     static constexpr std::uint32_t kWinSeed = 0x717Eu;
+    /// Mixed into the seed of the lose popup's choices.
+    static constexpr std::uint32_t kLoseSeed = 0x105Eu;
+    /// The share of losses on which the bot takes the lose popup's offer (revive or retry, free or
+    /// through a video) rather than waiting for "no thanks".
+    static constexpr float kTakeOfferShare = 0.5f;
     /// Seconds the settings popup stays up before the bot closes it.
     static constexpr float kSettingsLook = 2.0f;
     /// Seconds the main menu is up and takes presses before the bot presses anything on it (its
@@ -78,6 +86,8 @@ public:
     UI::PushButton* AdCloseButton();
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
@@ -104,12 +114,20 @@ private:
     bool Tap(const UI::Button& button);
     /// The win panel's button for this win's choice, once the panel takes clicks.
     UI::PushButton* WinPanelButton(GameObject& panel);
+    /// On the lose popup: the offer when this loss's plan takes it and it was not tried yet (a
+    /// failed or refused video sends the bot to "no thanks"), else "no thanks" once it shows, or
+    /// "next" when that is all there is.
+    UI::PushButton* LosePopupButton(UI::AUIPopup& popup);
 
     Random m_random{0xB07u};
     Random m_guessRandom{0xB07u ^ kGuessSeed};
     Random m_menuRandom{0xB07u ^ kMenuSeed};
     Random m_winRandom{0xB07u ^ kWinSeed};
     WinChoice m_winChoice = WinChoice::None;
+    Random m_loseRandom{0xB07u ^ kLoseSeed};
+    bool m_loseTakeOffer = false;
+    bool m_loseOfferTried = false;
+    Subscription m_popupOpened;
     Ref<UI::PushButton> m_menuTarget;
     bool m_settingsVisited = false;
     float m_menuSeen = 0.0f;

@@ -121,16 +121,41 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
                 }
             });
 
-        while (!outcome && Time::time - matchStart < kMatchLimitSeconds)
+        // A revive on the lose popup sends the same match on: its end is the one after it.
+        bool revived = false;
+        Subscription revive = GameManager::onRevive.Subscribe(
+            [&]
+            {
+                revived = true;
+                outcome.reset();
+            });
+        while (Time::time - matchStart < kMatchLimitSeconds)
         {
-            runtime.Step(kFrame);
+            while (!outcome && Time::time - matchStart < kMatchLimitSeconds)
+            {
+                runtime.Step(kFrame);
+            }
+            // A loss waits for the lose popup's choice: a revive, or the way back to the menu.
+            if (!outcome || *outcome ||
+                !StepUntil(
+                    runtime, [&] { return !outcome.has_value() || !MatchStarted(); }, kMenuLimitSeconds) ||
+                outcome)
+            {
+                break;
+            }
         }
 
         const int throwCount = ApplicationManager::config().game.throwCount;
-        std::vector<float> playerThrows(static_cast<std::size_t>(std::max(throwCount, 0)), 0.0f);
-        std::vector<float> opponentThrows = playerThrows;
         std::vector<Disc*> discs;
         level->gameObject().GetComponentsInChildren<Disc>(discs, true);
+        // A revive's throws come after the match's own.
+        int throwSlots = std::max(throwCount, 0);
+        for (const Disc* disc : discs)
+        {
+            throwSlots = std::max(throwSlots, disc->index + 1);
+        }
+        std::vector<float> playerThrows(static_cast<std::size_t>(throwSlots), 0.0f);
+        std::vector<float> opponentThrows(static_cast<std::size_t>(std::max(throwCount, 0)), 0.0f);
         for (Disc* disc : discs)
         {
             auto& row = disc->isPlayer() ? playerThrows : opponentThrows;
@@ -159,6 +184,7 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
         line["opponent_throws"] = opponentThrows;
         line["ai_difficulty"] = difficulties;
         line["outcome"] = isWin ? "won" : "lost";
+        line["revived"] = revived;
         line["simulated_seconds"] = Time::time - matchStart;
         line["wall_seconds"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - matchWallStart).count();

@@ -55,7 +55,7 @@ void ActorState::UnsubscribeFromDiscScore()
 
 bool ActorState::CheckIfCanPlay() const
 {
-    return m_throwIndex != ApplicationManager::config().game.throwCount;
+    return m_throwIndex < ApplicationManager::config().game.throwCount + m_extraThrows;
 }
 
 bool ActorState::CheckForEndTurnCondition() const

@@ -51,6 +51,9 @@ public:
 
     /// This side still has throws left.
     bool CheckIfCanPlay() const;
+    /// One throw beyond game.throwCount: what a revive gives the player.
+    void GrantExtraThrow() { ++m_extraThrows; }
+    int extraThrows() const { return m_extraThrows; }
     /// The disc of the throw has settled or died.
     bool CheckForEndTurnCondition() const;
     /// Counts the frame's game time towards the stuck-turn limit; once past it, logs the disc,
@@ -72,6 +75,7 @@ protected:
     bool m_canShoot = false;
     bool m_hasShoot = false;
     float m_thrownTime = 0.0f; ///< s of game time since the throw, towards the stuck-turn limit
+    int m_extraThrows = 0;
 
 private:
     Coroutine EndTurnCR(ActorState* next);

@@ -398,6 +398,14 @@ void Level::OnKeyCollected()
 void Level::OnRevive()
 {
     SetGameVirtualCamera();
+    // The match goes on: the end-of-match poses give way to the players' idle.
+    for (const Ref<Character>& side : {player, opponent})
+    {
+        if (CharacterModel* model = side ? side->characterModel() : nullptr)
+        {
+            model->ResetAnim();
+        }
+    }
 }
 
 void Level::OnLevelEnd(bool isWin)

@@ -157,6 +157,19 @@ void TurnManager::OnGameStart()
     m_stateMachine->Initialize(*m_playerTurnState);
 }
 
+void TurnManager::OnRevive()
+{
+    if (!m_stateMachine || !m_playerTurnState || !CheckEnd())
+    {
+        return;
+    }
+    // The fade's notices are one-shot and have fired; the next end subscribes them again.
+    m_fadeInSubscription = {};
+    m_fadeOutSubscription = {};
+    m_playerTurnState->GrantExtraThrow();
+    m_stateMachine->ChangeState(*m_playerTurnState);
+}
+
 const ThemeProfile& TurnManager::SelectedTheme()
 {
     const int theme = ApplicationManager::config().theme.selectedTheme;
@@ -166,6 +179,7 @@ const ThemeProfile& TurnManager::SelectedTheme()
 void TurnManager::Awake()
 {
     m_gameStartSubscription = Level::onGameStart.Subscribe([this] { OnGameStart(); });
+    m_reviveSubscription = GameManager::onRevive.Subscribe([this] { OnRevive(); });
 }
 
 void TurnManager::Update()
@@ -197,6 +211,7 @@ void TurnManager::FixedUpdate()
 void TurnManager::OnDestroy()
 {
     m_gameStartSubscription = {};
+    m_reviveSubscription = {};
     m_fadeInSubscription = {};
     m_fadeOutSubscription = {};
     if (m_playerTurnState)

@@ -52,6 +52,9 @@ public:
     void EndGame();
     /// The match starts: new turn states, the player first.
     void OnGameStart();
+    /// A lost match is revived (GameManager::onRevive): the player gets one more throw, and the
+    /// totals decide again after it. Ignored while the match is still being played.
+    void OnRevive();
 
     /// The theme profile of the selected theme.
     static const ThemeProfile& SelectedTheme();
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<PlayerTurnState> m_playerTurnState;
     std::unique_ptr<OpponentTurnState> m_opponentTurnState;
     Subscription m_gameStartSubscription;
+    Subscription m_reviveSubscription;
     Subscription m_fadeInSubscription;
     Subscription m_fadeOutSubscription;
 };

@@ -26,6 +26,7 @@
 #include "game/match/OpponentTurnState.h"
 #include "game/match/PlayerTurnState.h"
 #include "game/meta/WinPanel.h"
+#include "game/meta/LosePopup.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
@@ -423,9 +424,15 @@ void GamePanel::OnScoreChanged(bool p_isPlayer, int scoreInc)
     }
 }
 
+bool GamePanel::HasSlot(const PlayerInfo* plate, int index)
+{
+    // A revive's extra throw has no slot of its own: the plate's total counts it.
+    return plate != nullptr && index >= 0 && index < static_cast<int>(plate->m_smallScore.size());
+}
+
 void GamePanel::OnDiscScoreChanged(bool isPlayer, int scoreInc, int index)
 {
-    if (PlayerInfo* plate = Plate(Side(isPlayer)))
+    if (PlayerInfo* plate = Plate(Side(isPlayer)); HasSlot(plate, index))
     {
         plate->SetDiscScore(index, scoreInc);
     }
@@ -433,7 +440,7 @@ void GamePanel::OnDiscScoreChanged(bool isPlayer, int scoreInc, int index)
 
 void GamePanel::OnDiscMiss(bool isPlayer, int index)
 {
-    if (PlayerInfo* plate = Plate(Side(isPlayer)))
+    if (PlayerInfo* plate = Plate(Side(isPlayer)); HasSlot(plate, index))
     {
         plate->SetDiscScore(index, 0);
     }
@@ -754,11 +761,30 @@ void GamePanel::OnLevelEnd(bool win)
             return;
         }
     }
-    // The result screens come later; for now the menu comes back after a pause either way.
+    else if (OpenLosePopup())
+    {
+        return;
+    }
+    // An interface without the win panel or the lose popup (a test rig) goes back to the menu after a pause.
     if (gameObject().activeInHierarchy())
     {
         Restart(m_resultCR, ResultPauseCR());
     }
+}
+
+bool GamePanel::OpenLosePopup()
+{
+    AUIManager* manager = AUIPanel::UIManager();
+    if (manager == nullptr || !manager->HasPopup(LosePopup::kTypeName) || !gameObject().activeInHierarchy())
+    {
+        return false;
+    }
+    if (auto* popup = manager->OpenPopup<LosePopup>(kLosePopupDelay))
+    {
+        popup->Init(false);
+        return true;
+    }
+    return false;
 }
 
 Coroutine GamePanel::ResultPauseCR()

@@ -47,6 +47,8 @@ public:
     /// Until the win panel and the lose popup exist, the result stays on screen this long before
     /// the menu comes back.
     static constexpr float kResultPauseSeconds = 1.5f;
+    /// Seconds the lost match's end stays in view before the lose popup shows.
+    static constexpr float kLosePopupDelay = 1.0f;
     static constexpr const char* kDefaultPlayerName = "PLAYER";
     static constexpr const char* kMainPanelClass = "MainPanel";
 
@@ -131,6 +133,9 @@ private:
     void OnMarbleInvalid();
     void OnFinisherStarted();
     void ReturnToMenu();
+    /// Opens the lose popup for this loss; false when the interface has none.
+    bool OpenLosePopup();
+    static bool HasSlot(const PlayerInfo* plate, int index);
 
     Coroutine UpdateFocusCR(int player, bool focus, int currentThrow);
     Coroutine GetKeyCR();

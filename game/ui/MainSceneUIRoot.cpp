@@ -11,6 +11,8 @@
 #include "game/match/GameManager.h"
 #include "game/meta/WinPanel.h"
 #include "game/meta/WinPanelBuilder.h"
+#include "game/meta/LosePopup.h"
+#include "game/meta/LosePopupBuilder.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/GamePanelBuilder.h"
@@ -164,7 +166,8 @@ void MainSceneUIRoot::Awake()
     GameObject& popups = PopupLook::Stretch(managerObject, "Popups").gameObject();
     ui->m_popups = {Ref<AUIPopup>(&Asleep<SettingsPopup>(popups, "SettingsPopup")),
                     Ref<AUIPopup>(&Asleep<RatingPopup>(popups, "RatingPopup")),
-                    Ref<AUIPopup>(&Asleep<LeaveGamePopup>(popups, "LeaveGamePopup"))};
+                    Ref<AUIPopup>(&Asleep<LeaveGamePopup>(popups, "LeaveGamePopup")),
+                    Ref<AUIPopup>(&BuildLosePopup(popups))};
     ui->m_processingPopup = Ref<ProcessingPopup>(&Asleep<ProcessingPopup>(managerObject, "ProcessingPopup"));
     managerObject.SetActive(true);
 

@@ -112,7 +112,8 @@ TEST(GameConfig, FreshRecordCarriesEveryDefaultInOrder)
             "bonusCardItemDropRate": 0.2, "bonusCardGemBestGemDropRate": 0.4,
             "bonusCardGemSmallRewardAvailableArray": [], "bonusCardGemBigRewardAvailableArray": [],
             "keyRemainsInGamePanelOnGet": true, "hideKeyInHudDelay": 2.0, "firstChestItemTypeIndex": -1,
-            "firstChestItemIndex": -1, "chestSmallCoinsGainArray": []},
+            "firstChestItemIndex": -1, "chestSmallCoinsGainArray": [],
+            "losePopupReviveNotRetry": true, "losePopupShowOnlyNextBtn": false},
         "meta": {
             "onBoardingGameLevelToSkipCount": 0, "onBoardingCaptureLevelToSkipCount": 0,
             "levelCountToUnlockBonus": 4, "levelEarning": 100, "dailySoftCurrencyGiftValue": 500,
