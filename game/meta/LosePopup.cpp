@@ -265,6 +265,9 @@ void LosePopup::RequestVideo(const std::string& placement, bool skip)
         return;
     }
     Ref<LosePopup> self = ref<LosePopup>();
+    // Presses are refused before the request: an agent may report the outcome (a failure, most
+    // often) before the request returns, and that report must be the last word.
+    SetCanClick(false);
     const bool accepted = scene->ShowRewardedVideo(
         [self, skip](RewardedVideoEvent event)
         {
@@ -274,9 +277,9 @@ void LosePopup::RequestVideo(const std::string& placement, bool skip)
             }
         },
         placement);
-    if (accepted)
+    if (!accepted)
     {
-        SetCanClick(false);
+        SetCanClick(true);
     }
 }
 

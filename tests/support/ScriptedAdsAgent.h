@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     std::vector<std::string> rewardedAsked;
     std::vector<std::string> interstitialsShown;
     std::vector<std::string> rewardedShown;
+    /// When set, a rewarded video reports this outcome before the show request returns, as an agent
+    /// whose service fails at once does.
+    std::optional<RewardedVideoEvent> reportAtShow;
 
 protected:
     void InitializeInternal() override
@@ -68,6 +72,10 @@ protected:
     void ShowRewardedVideoInternal(const std::string& placementId) override
     {
         rewardedShown.push_back(placementId);
+        if (reportAtShow)
+        {
+            NotifyRewardedVideo(*reportAtShow);
+        }
     }
 };
 

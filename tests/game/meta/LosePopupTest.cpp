@@ -586,6 +586,25 @@ TEST(LosePopup, AVideoReviveNeedsTheRewardAndAFailureGivesThePressesBack)
     }
 }
 
+TEST(LosePopup, AVideoThatFailsBeforeItsRequestReturnsGivesThePressesBack)
+{
+    LostMatch match(LoseOptions().NoFreeVideos());
+    ScriptedAdsAgent& agent = match.agent;
+    agent.rewardedReady = true;
+    agent.reportAtShow = RewardedVideoEvent::Failed;
+    ASSERT_TRUE(match.Lose());
+    LosePopup* popup = match.PopupUp();
+    ASSERT_NE(popup, nullptr);
+    match.Tap(popup->m_reviveRVBtn);
+    ASSERT_EQ(agent.rewardedShown.size(), 1u);
+    EXPECT_TRUE(popup->CanClick()) << "the failure came last: the popup takes presses again";
+    match.game.world().StepSeconds(popup->noThanksDelay());
+    match.Tap(popup->m_noThanksBtn);
+    ASSERT_TRUE(match.game.world().StepUntil([&] { return match.loads == 1; }, 60 * 10));
+    EXPECT_EQ(match.retries, 1);
+    EXPECT_EQ(match.revives, 0);
+}
+
 // A look at the popup, not a check: run with --gtest_also_run_disabled_tests
 // --gtest_filter='LosePopupPreview*' and LOSE_PREVIEW_DIR=folder to get its screens (540 x 960).
 TEST(LosePopupPreview, DISABLED_WritesTheFreeTheVideoAndTheNextScreens)
