@@ -24,6 +24,7 @@
 #include "game/match/PlayerTurnState.h"
 #include "game/match/TurnManager.h"
 #include "game/meta/WinPanel.h"
+#include "game/ui/AUIPopup.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
 
@@ -55,6 +56,22 @@ bool MatchStarted()
     GameManager* manager = GameManager::Instance();
     return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
            manager->gameState() == GameState::InGame;
+}
+/// The class names of the current panel and of the active popup, for the log.
+std::string ScreenOnTop()
+{
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    if (ui == nullptr)
+    {
+        return "no interface";
+    }
+    std::string screen = "panel " + (ui->currentPanel() != nullptr ? ui->currentPanel()->GetType() : std::string("none"));
+    if (ui->activePopup() != nullptr)
+    {
+        screen += ", popup " + ui->activePopup()->GetType();
+    }
+    return screen;
 }
 /// The main menu is the screen on top again.
 bool MenuShown()
@@ -200,8 +217,14 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
         out << line.dump() << std::endl;
         // The game itself goes back to the main menu with the next level (or the same one after
         // a loss) loaded behind it; the next match waits for that.
-        StepUntil(
-            runtime, [] { return !MatchStarted(); }, kMenuLimitSeconds);
+        if (!StepUntil(
+                runtime, [] { return !MatchStarted(); }, kMenuLimitSeconds))
+        {
+            // A screen that never lets the game go on would otherwise replay this match's end.
+            Log::Error("AutoplaySession", "match " + std::to_string(match) + " never went back to the main menu (" +
+                                              ScreenOnTop() + "); the session stops");
+            break;
+        }
     }
     nlohmann::ordered_json summary;
     summary["summary"] = true;
