@@ -22,7 +22,7 @@ enum class Shape
     Banner,
 };
 
-struct TemplateSpec
+struct SimulatorTemplate
 {
     std::string_view name;
     Shape shape;
@@ -30,7 +30,7 @@ struct TemplateSpec
 };
 
 // The names are the simulator's own, spelling included.
-constexpr std::array<TemplateSpec, 10> kTemplates{{
+constexpr std::array<SimulatorTemplate, 10> kTemplates{{
     {"EditorIniterstitial", Shape::Interstitial, false},
     {"EditorRewardedVideo", Shape::RewardedVideo, false},
     {"EditorPhoneBannerTop", Shape::Banner, true},
@@ -60,35 +60,35 @@ std::span<const std::string_view> EditorAdTemplate::TemplateNames()
 
 EditorAdTemplate* EditorAdTemplate::Build(GameObject& parent, std::string_view templateName)
 {
-    const TemplateSpec* spec = nullptr;
+    const SimulatorTemplate* chosen = nullptr;
     for (const auto& candidate : kTemplates)
     {
         if (candidate.name == templateName)
         {
-            spec = &candidate;
+            chosen = &candidate;
         }
     }
-    if (spec == nullptr)
+    if (chosen == nullptr)
     {
         return nullptr;
     }
-    if (spec->shape == Shape::Banner)
+    if (chosen->shape == Shape::Banner)
     {
         GameObject& banner =
-            HouseAdCard::BuildBanner(parent, spec->top, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), kSource, 2);
-        banner.SetName(std::string(spec->name));
+            HouseAdCard::BuildBanner(parent, chosen->top, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), kSource, 2);
+        banner.SetName(std::string(chosen->name));
         banner.SetActive(true);
         return banner.AddComponent<EditorAdTemplate>();
     }
-    HouseAdCard::Spec card;
-    card.kind = spec->shape == Shape::RewardedVideo ? HouseAdCard::Kind::RewardedVideo
+    HouseAdCard::CardContent card;
+    card.kind = chosen->shape == Shape::RewardedVideo ? HouseAdCard::Kind::RewardedVideo
                                                     : HouseAdCard::Kind::Interstitial;
     card.source = kSource;
-    card.skipButton = spec->shape == Shape::RewardedVideo;
+    card.skipButton = chosen->shape == Shape::RewardedVideo;
     card.creative = 2;
     const HouseAdCard::Parts parts = HouseAdCard::Build(parent, card);
     GameObject& root = *parts.root.get();
-    root.SetName(std::string(spec->name));
+    root.SetName(std::string(chosen->name));
     if (UI::Text* countdown = parts.countdown.get())
     {
         countdown->text =

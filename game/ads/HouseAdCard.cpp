@@ -104,9 +104,9 @@ void Art(GameObject& body, const Creative& creative, glm::vec2 position, glm::ve
 }
 } // namespace
 
-Parts Build(GameObject& parent, const Spec& spec)
+Parts Build(GameObject& parent, const CardContent& content)
 {
-    const Creative& creative = CreativeAt(spec.creative);
+    const Creative& creative = CreativeAt(content.creative);
     GameObject& root = CanvasRoot(parent, kCardName);
     GameObject& page = Look::Stretch(root, "Page").gameObject();
     Look::Backdrop(page).color = glm::vec4(0.04f, 0.05f, 0.1f, 0.94f);
@@ -127,9 +127,9 @@ Parts Build(GameObject& parent, const Spec& spec)
 
     Art(body, creative, glm::vec2(0.0f, 250.0f), glm::vec2(860.0f, 800.0f));
 
-    Look::Label(body, "Placement", "Placement: " + spec.placement, glm::vec2(0.0f, -225.0f),
+    Look::Label(body, "Placement", "Placement: " + content.placement, glm::vec2(0.0f, -225.0f),
                 glm::vec2(860.0f, 60.0f), 34.0f, glm::vec4(glm::vec3(Look::kInk), 0.7f));
-    Look::Label(body, "Source", spec.source, glm::vec2(0.0f, -280.0f), glm::vec2(860.0f, 50.0f), 30.0f,
+    Look::Label(body, "Source", content.source, glm::vec2(0.0f, -280.0f), glm::vec2(860.0f, 50.0f), 30.0f,
                 glm::vec4(glm::vec3(Look::kInk), 0.5f));
 
     constexpr glm::vec2 kBar{780.0f, 36.0f};
@@ -139,7 +139,7 @@ Parts Build(GameObject& parent, const Spec& spec)
     UI::Image* fill = Look::Element(body, "ProgressFill", glm::vec2(0.0f, -370.0f), kBar)
                           .gameObject()
                           .AddComponent<UI::Image>();
-    fill->color = spec.kind == Kind::RewardedVideo ? Look::kAccept : Look::kNeutral;
+    fill->color = content.kind == Kind::RewardedVideo ? Look::kAccept : Look::kNeutral;
     fill->cornerRadius = kBar.y * 0.5f;
     fill->type = UI::ImageType::Filled;
     fill->fillMethod = UI::FillMethod::Horizontal;
@@ -152,7 +152,7 @@ Parts Build(GameObject& parent, const Spec& spec)
     parts.countdown = Ref<UI::Text>(&countdown);
 
     const float actionY = -kBody.y * 0.5f + 150.0f;
-    if (spec.skipButton)
+    if (content.skipButton)
     {
         UI::PushButton& skip = Look::Button(body, kSkipName, "Skip", glm::vec2(-230.0f, actionY),
                                             glm::vec2(360.0f, 140.0f), Look::kDecline);

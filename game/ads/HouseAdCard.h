@@ -41,7 +41,8 @@ enum class Kind
     RewardedVideo,
 };
 
-struct Spec
+/// What one house ad card shows.
+struct CardContent
 {
     Kind kind = Kind::Interstitial;
     std::string placement;
@@ -64,7 +65,7 @@ struct Parts
 };
 
 /// A card under `parent` (its own canvas, stretched over the screen).
-Parts Build(GameObject& parent, const Spec& spec);
+Parts Build(GameObject& parent, const CardContent& content);
 /// The countdown line and bar: `elapsed` of `length` seconds.
 void ShowProgress(const Parts& parts, Kind kind, float elapsed, float length, bool rewardEarned);
 

@@ -155,12 +155,12 @@ MediationCallResult LocalMediationService::Show(Format& format, HouseAdCard::Kin
     m_card.info = info;
     m_card.length = rewarded ? m_settings.videoLength : m_settings.interstitialLength;
     m_card.leaveAt = rewarded && leavesEarly ? m_card.length * leaveShare : -1.0f;
-    HouseAdCard::Spec spec;
-    spec.kind = kind;
-    spec.placement = placement;
-    spec.source = std::string(kServiceName) + ", house ad";
-    spec.creative = m_shownCount++;
-    m_card.parts = HouseAdCard::Build(gameObject(), spec);
+    HouseAdCard::CardContent content;
+    content.kind = kind;
+    content.placement = placement;
+    content.source = std::string(kServiceName) + ", house ad";
+    content.creative = m_shownCount++;
+    m_card.parts = HouseAdCard::Build(gameObject(), content);
     if (UI::PushButton* close = m_card.parts.close.get())
     {
         m_card.clicks.push_back(close->onClick.Subscribe([this] { CloseCard(); }));
