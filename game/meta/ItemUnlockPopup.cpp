@@ -113,9 +113,17 @@ void ItemUnlockPopup::Awake()
         m_claimRVBtnNames[i] = ClaimRVBtnName(type);
         m_loseItBtnNames[i] = LoseItBtnName(type);
     }
-    if (const UI::Image* modal = m_modalImg.get())
+    RememberModalColor();
+}
+
+void ItemUnlockPopup::RememberModalColor()
+{
+    // The UI manager may reset a popup before it ever wakes: the designer colour is taken before
+    // the first reset clears its alpha.
+    if (const UI::Image* modal = m_modalImg.get(); modal != nullptr && !m_modalColorKnown)
     {
         m_modalColor = modal->color;
+        m_modalColorKnown = true;
     }
 }
 
@@ -144,6 +152,7 @@ void ItemUnlockPopup::OnEnable()
 
 void ItemUnlockPopup::ResetToHiddenValue()
 {
+    RememberModalColor();
     m_modalTween.Kill();
     if (UI::Image* modal = m_modalImg.get())
     {

@@ -117,6 +117,7 @@ private:
     static void Rename(UI::PushButton* button, const std::string& name);
     const std::string& NameFor(const Names& names) const;
     void OnVideoEvent(RewardedVideoEvent event);
+    void RememberModalColor();
     Coroutine LoseItDelayCR(float delay);
 
     ClaimType m_claimType = ClaimType::Shop;
@@ -130,6 +131,7 @@ private:
     Names m_loseItBtnNames;
     Names m_autoEquipBtnNames;
     glm::vec4 m_modalColor{0.0f, 0.0f, 0.0f, 0.6f};
+    bool m_modalColorKnown = false;
     Tween m_modalTween;
     Tween m_containerTween;
     Ref<UI::MainSceneUIManager> m_uiManager;

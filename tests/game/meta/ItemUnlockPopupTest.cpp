@@ -219,6 +219,9 @@ TEST(ItemUnlockPopup, TheMenuOffersTheDailyGiftOncePerDayByTheClock)
         EXPECT_EQ(gift.popup->m_oneTimeOfferTitleGO->activeSelf(), true);
         EXPECT_EQ(gift.popup->m_classicTitleGO->activeSelf(), false);
         EXPECT_EQ(gift.popup->offersItem(), true) << "the shipped catalogue still has locked items";
+        EXPECT_NEAR(gift.popup->m_modalImg->color.a, UI::PopupLook::kBackdrop.a, 1e-3)
+            << "the screen behind dims";
+        EXPECT_FLOAT_EQ(gift.popup->m_mainContainerRectTfm->transform().localScale().x, 1.0f);
         EXPECT_EQ(gift.Saved().lastDailyGiftDate, start) << "the gift is recorded as it opens";
         ASSERT_TRUE(gift.Tap(kPlain)); // ads are off: the plain claim
         gift.menu.Wait(2.0);
