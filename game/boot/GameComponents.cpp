@@ -109,6 +109,7 @@
 #include "game/meta/WinPanel.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LeaveGamePopup.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/meta/LosePopup.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/MainSceneUIManager.h"
@@ -227,6 +228,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::RatingPopup>();
     ComponentRegistry::Register<UI::LeaveGamePopup>();
     ComponentRegistry::Register<LosePopup>();
+    ComponentRegistry::Register<ItemUnlockPopup>();
     ComponentRegistry::Register<MainSceneManager>();
     ComponentRegistry::Register<MediationAdAgent>();
     ComponentRegistry::Register<EditorAdAgent>();

@@ -26,6 +26,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
 #include "game/match/Target.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/meta/LosePopup.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
@@ -179,12 +180,60 @@ void AutoplayBot::Awake()
                 m_loseTakeOffer = m_loseRandom.value() < kTakeOfferShare;
                 m_loseOfferTried = false;
             }
+            if (auto* gift = dynamic_cast<ItemUnlockPopup*>(popup))
+            {
+                PlanGift(*gift);
+            }
         });
+}
+
+void AutoplayBot::PlanGift(ItemUnlockPopup& popup)
+{
+    m_giftTakeVideo = m_giftRandom.value() < kGiftVideoShare;
+    m_giftUntick = m_giftRandom.value() < 0.3f;
+    m_giftVideoTried = false;
+    m_giftVideoClick.Reset();
+    m_giftEquipClick.Reset();
+    if (UI::PushButton* video = popup.m_claimRVBtn.get())
+    {
+        m_giftVideoClick = video->onClick.Subscribe([this] { m_giftVideoTried = true; });
+    }
+    if (UI::PushButton* equip = popup.m_autoEquipBtn.get())
+    {
+        m_giftEquipClick = equip->onClick.Subscribe([this] { m_giftUntick = false; });
+    }
+}
+
+UI::PushButton* AutoplayBot::ItemUnlockPopupButton(UI::AUIPopup& popup)
+{
+    auto& gift = static_cast<ItemUnlockPopup&>(popup);
+    GameObject& screen = popup.gameObject();
+    if (m_giftUntick && gift.AutoEquip())
+    {
+        if (UI::PushButton* equip = FindButton(screen, ItemUnlockPopup::AutoEquipBtnName(gift.claimType())))
+        {
+            return equip;
+        }
+    }
+    if (UI::PushButton* plain = FindButton(screen, ItemUnlockPopup::ClaimBtnName(gift.claimType())))
+    {
+        return plain;
+    }
+    if (m_giftTakeVideo && !m_giftVideoTried)
+    {
+        if (UI::PushButton* video = FindButton(screen, ItemUnlockPopup::ClaimRVBtnName(gift.claimType())))
+        {
+            return video;
+        }
+    }
+    return FindButton(screen, ItemUnlockPopup::LoseItBtnName(gift.claimType()));
 }
 
 void AutoplayBot::OnDestroy()
 {
     m_popupOpened.Reset();
+    m_giftVideoClick.Reset();
+    m_giftEquipClick.Reset();
 }
 
 UI::PushButton* AutoplayBot::LosePopupButton(UI::AUIPopup& popup)
@@ -237,6 +286,10 @@ UI::PushButton* AutoplayBot::MenuButton()
         if (dynamic_cast<LosePopup*>(popup) != nullptr)
         {
             return LosePopupButton(*popup);
+        }
+        if (dynamic_cast<ItemUnlockPopup*>(popup) != nullptr)
+        {
+            return ItemUnlockPopupButton(*popup);
         }
         // "No" and "later" to questions, close to everything else.
         for (std::string_view name : {"DeclineButton", "NoLikeButton", "NoRateButton", "CloseButton"})

@@ -18,6 +18,7 @@ class PushButton;
 } // namespace UI
 
 class ControlDragShoot;
+class ItemUnlockPopup;
 class Finisher;
 class ScriptedTouchSource;
 
@@ -44,6 +45,7 @@ public:
         m_menuRandom.InitState(seed ^ kMenuSeed);
         m_winRandom.InitState(seed ^ kWinSeed);
         m_loseRandom.InitState(seed ^ kLoseSeed);
+        m_giftRandom.InitState(seed ^ kGiftSeed);
     }
 
     static constexpr int kPullFrames = 12;
@@ -59,6 +61,10 @@ public:
     /// The share of losses on which the bot takes the lose popup's offer (revive or retry, free or
     /// through a video) rather than waiting for "no thanks".
     static constexpr float kTakeOfferShare = 0.5f;
+    /// Mixed into the seed of the item unlock popup's choices.
+    static constexpr std::uint32_t kGiftSeed = 0x61F7u;
+    /// The share of gifts the bot claims through the video (else it waits for "no thanks").
+    static constexpr float kGiftVideoShare = 0.6f;
     /// Seconds the settings popup stays up before the bot closes it.
     static constexpr float kSettingsLook = 2.0f;
     /// Seconds the main menu is up and takes presses before the bot presses anything on it (its
@@ -118,6 +124,13 @@ private:
     /// failed or refused video sends the bot to "no thanks"), else "no thanks" once it shows, or
     /// "next" when that is all there is.
     UI::PushButton* LosePopupButton(UI::AUIPopup& popup);
+    /// On the item unlock popup: the plain claim when that is offered; else, by this gift's plan,
+    /// the video claim (once: after a failed video the bot waits for "no thanks") or "no thanks".
+    /// Some plans untick auto-equip first. Null while the popup waits (an item popup's "no thanks"
+    /// still hidden).
+    UI::PushButton* ItemUnlockPopupButton(UI::AUIPopup& popup);
+    /// Draws this gift's plan as the popup opens.
+    void PlanGift(ItemUnlockPopup& popup);
 
     Random m_random{0xB07u};
     Random m_guessRandom{0xB07u ^ kGuessSeed};
@@ -127,6 +140,12 @@ private:
     Random m_loseRandom{0xB07u ^ kLoseSeed};
     bool m_loseTakeOffer = false;
     bool m_loseOfferTried = false;
+    Random m_giftRandom{0xB07u ^ kGiftSeed};
+    bool m_giftTakeVideo = false;
+    bool m_giftUntick = false;
+    bool m_giftVideoTried = false;
+    Subscription m_giftVideoClick;
+    Subscription m_giftEquipClick;
     Subscription m_popupOpened;
     Ref<UI::PushButton> m_menuTarget;
     bool m_settingsVisited = false;

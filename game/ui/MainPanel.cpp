@@ -13,10 +13,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "game/app/ApplicationConfig.h"
+#include "game/app/ApplicationManager.h"
 #include "game/app/GameDatas.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/ui/AUITopCanvas.h"
+#include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/PopupLook.h"
 #include "game/ui/PushButton.h"
@@ -406,12 +409,41 @@ Coroutine MainPanel::ShowPanelCR(float delay, bool instant)
 
 void MainPanel::OnShowFinished()
 {
-    // The daily gift is offered by the item unlock popup; until it exists the gift stays unconsumed.
+    const ApplicationConfig* app = appConfig();
+    if (GameDatas* datas = ApplicationManager::datasOrNull();
+        datas != nullptr && app != nullptr && app->enableDailyGift && datas->hasDailyGiftAvailable())
+    {
+        OfferDailyGift(*datas);
+    }
     if (SlideArea* slide = m_slideArea.get(); slide != nullptr && m_useSlideAreaToStart)
     {
         m_slideStart = slide->onHorizontalSlideAction.Subscribe([this] { OnClickStart(); });
     }
     AUIPanel::OnShowFinished();
+}
+
+void MainPanel::OfferDailyGift(GameDatas& datas)
+{
+    auto* ui = dynamic_cast<MainSceneUIManager*>(UIManager());
+    if (ui == nullptr || !ui->HasPopup(ItemUnlockPopup::kTypeName))
+    {
+        return;
+    }
+    // Today's gift: a random locked item while some remain, else the coins.
+    const UnlockableContent* item = nullptr;
+    if (datas.HasRandomUnlockableContentRemaining())
+    {
+        item = datas.SelectRandomUnlockableContent().content;
+    }
+    ItemUnlockPopup* popup = ui->OpenPopup<ItemUnlockPopup>(0.0f, false);
+    if (popup == nullptr)
+    {
+        // Nothing was offered, so the gift stays for the next visit.
+        return;
+    }
+    datas.UpdateLastDailyGiftDate();
+    ApplicationManager::SaveGameDatas();
+    popup->Init(ClaimType::Shop, item, ui, true, false);
 }
 
 Coroutine MainPanel::HidePanelCR(float delay, bool instant)

@@ -10,6 +10,7 @@
 
 namespace Corvel
 {
+class GameDatas;
 class LevelProgressionContainer;
 class SlideArea;
 class VirtualCamera;
@@ -78,6 +79,8 @@ protected:
     Coroutine HidePanelCR(float delay, bool instant) override;
 
 private:
+    /// Opens the item unlock popup with today's gift and records the gift as taken.
+    void OfferDailyGift(GameDatas& datas);
     void BuildLook();
     void SetPartsVisible(bool visible, bool instant);
     void SetCameraPriority(int priority);

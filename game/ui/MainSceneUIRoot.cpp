@@ -10,6 +10,7 @@
 #include "game/app/MainSceneManager.h"
 #include "game/match/GameManager.h"
 #include "game/meta/LosePopup.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/meta/LosePopupBuilder.h"
 #include "game/meta/WinPanel.h"
 #include "game/meta/WinPanelBuilder.h"
@@ -168,6 +169,7 @@ void MainSceneUIRoot::Awake()
                     Ref<AUIPopup>(&Asleep<RatingPopup>(popups, "RatingPopup")),
                     Ref<AUIPopup>(&Asleep<LeaveGamePopup>(popups, "LeaveGamePopup")),
                     Ref<AUIPopup>(&BuildLosePopup(popups))};
+    ui->m_popups.push_back(Ref<AUIPopup>(&BuildItemUnlockPopup(popups)));
     ui->m_processingPopup = Ref<ProcessingPopup>(&Asleep<ProcessingPopup>(managerObject, "ProcessingPopup"));
     managerObject.SetActive(true);
 

@@ -65,6 +65,9 @@ GameWorld::GameWorld(Setup setup)
         // agent or turns them on itself.
         m_config.application.enableAds = false;
     }
+    // The main menu's daily gift popup would cover every menu the fixtures drive; tests of the
+    // gift turn it back on.
+    m_config.application.enableDailyGift = setup.dailyGift;
     if (setup.editContent)
     {
         setup.editContent(m_config, m_assets);

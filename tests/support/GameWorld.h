@@ -62,6 +62,8 @@ public:
         /// False takes the main scene's interface (menu, bars, popups, menu camera, scene manager)
         /// away before the first frame: for fixtures that play a level with nothing in front of it.
         bool mainMenu = true;
+        /// Lets the main menu offer the daily gift (off by default: its popup covers the menu).
+        bool dailyGift = false;
     };
 
     GameWorld() : GameWorld(Setup{}) {}

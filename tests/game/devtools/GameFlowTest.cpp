@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,7 +52,9 @@ TEST(GameFlow, MenuStartMatchFinisherAndBackToTheMenuWithTheNextLevel)
     TempFolder data;
     // Three levels done: the next is Classic_Level_04 (index 3), which has a finisher.
     GameOptions edit;
-    edit.setSave = {"levelProgression=3", "totalLevelDoneCount=3"};
+    edit.setSave = {"levelProgression=3", "totalLevelDoneCount=3",
+                    // Today's gift already taken: the menu goes straight to the match.
+                    "lastDailyGiftDate=4000000000"};
     edit.dataDir = data.path();
     edit.contentDir = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
     testing::internal::CaptureStdout();
@@ -111,4 +114,43 @@ TEST(GameFlow, MenuStartMatchFinisherAndBackToTheMenuWithTheNextLevel)
     const auto save = nlohmann::json::parse(testing::internal::GetCapturedStdout());
     const int wins = (lines[0]["outcome"] == "won" ? 1 : 0) + (lines[1]["outcome"] == "won" ? 1 : 0);
     EXPECT_EQ(save["totalLevelDoneCount"], 3 + wins);
+}
+
+// On a first launch the menu offers the daily gift: the bot takes it (through the video or, by its
+// plan or after a failed video, with "no thanks") before it starts the match.
+TEST(GameFlow, TheBotAnswersTheDailyGiftBeforeStartingTheMatch)
+{
+    const std::vector<std::string> giftButtons{"ItemUnlockPopup_ShopType_ClaimBtn_RV",
+                                               "ItemUnlockPopup_ShopType_SimpleClaimBtn",
+                                               "ItemUnlockPopup_ShopType_NoThanksBtn"};
+    std::set<std::string> answers;
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u})
+    {
+        SCOPED_TRACE(seed);
+        TempFolder data;
+        GameOptions options = HeadlessBot(data.path(), 1, seed);
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(RunGame(options), kExitOk);
+        testing::internal::GetCapturedStdout();
+        std::ifstream analytics(data.path() / "analytics.jsonl");
+        ASSERT_TRUE(analytics);
+        std::vector<std::string> pressed;
+        for (const auto& event : JsonLinesOf(analytics))
+        {
+            if (event["event"] == "button_clicked" &&
+                event["params"]["button_name"].get<std::string>().rfind("ItemUnlockPopup_", 0) == 0)
+            {
+                pressed.push_back(event["params"]["button_name"]);
+            }
+            else if (event["event"] == "button_clicked" && event["params"]["button_name"] == "StartButton")
+            {
+                break;
+            }
+        }
+        ASSERT_FALSE(pressed.empty()) << "the gift is answered before the start";
+        EXPECT_NE(std::find(giftButtons.begin(), giftButtons.end(), pressed.back()), giftButtons.end())
+            << pressed.back();
+        answers.insert(pressed.back());
+    }
+    EXPECT_GE(answers.size(), 2u) << "the bot varies its answer across seeds";
 }

@@ -36,7 +36,9 @@ TEST(LosePopupFlow, TheBotRevivesForFreeThenThroughAVideoAndTheSessionSaysRevive
 {
     TempFolder data;
     GameOptions edit;
-    edit.setSave = {"levelProgression=4", "totalLevelDoneCount=4"};
+    edit.setSave = {"levelProgression=4", "totalLevelDoneCount=4",
+                    // Today's gift already taken: the menu goes straight to the match.
+                    "lastDailyGiftDate=4000000000"};
     edit.dataDir = data.path();
     edit.contentDir = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
     testing::internal::CaptureStdout();
