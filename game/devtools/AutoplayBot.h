@@ -12,6 +12,7 @@ namespace Corvel
 
 namespace UI
 {
+class AUIPanel;
 class AUIPopup;
 class Button;
 class PushButton;
@@ -118,6 +119,9 @@ private:
     /// failed or refused video sends the bot to "no thanks"), else "no thanks" once it shows, or
     /// "next" when that is all there is.
     UI::PushButton* LosePopupButton(UI::AUIPopup& popup);
+    /// In the chest room: a closed chest while keys remain (the same one until it opens), then,
+    /// on some visits, one try at the three-more-keys video, else "no thanks".
+    UI::PushButton* ChestRoomButton(UI::AUIPanel& panel);
 
     Random m_random{0xB07u};
     Random m_guessRandom{0xB07u ^ kGuessSeed};
@@ -127,6 +131,10 @@ private:
     Random m_loseRandom{0xB07u ^ kLoseSeed};
     bool m_loseTakeOffer = false;
     bool m_loseOfferTried = false;
+    Random m_chestRandom{0xB07u ^ 0xC4E57u};
+    int m_chestPick = -1;   ///< the chest the bot is about to open
+    int m_chestVideo = -1;  ///< this visit takes the video (1) or not (0); -1 undecided
+    bool m_chestVideoTried = false;
     Subscription m_popupOpened;
     Ref<UI::PushButton> m_menuTarget;
     bool m_settingsVisited = false;
