@@ -222,6 +222,7 @@ ChestRoomPanel& BuildChestRoomPanel(GameObject& parent)
     panel->m_btnContainerMove = RefTo(buttons);
     panel->m_rewardedKeysButton = RefTo(more);
     panel->m_noThanksBtn = RefTo(noThanks);
+    panel->m_blockClickGO = RefTo(PopupLook::ClickBlocker(root));
     return *panel;
 }
 

@@ -380,7 +380,7 @@ TEST(ChestRoomPanel, NoThanksLeavesForTheNextLevel)
     ChestRoomGame rig({.ads = true});
     ASSERT_TRUE(rig.OpenRoom());
     ChestRoomPanel& room = rig.room();
-    const int indexBefore = rig.manager().currentLevelIndex();
+    const Level* levelBefore = rig.manager().level();
     for (int i = 0; i < 3; ++i)
     {
         rig.Open(rig.Closed(false));
@@ -391,7 +391,7 @@ TEST(ChestRoomPanel, NoThanksLeavesForTheNextLevel)
     EXPECT_TRUE(room.gameObject().activeSelf()) << "with the offer up the room waits for the player";
     rig.Tap(*room.m_noThanksBtn);
     ASSERT_TRUE(rig.BackOnTheMenu());
-    EXPECT_NE(rig.manager().currentLevelIndex(), indexBefore);
+    EXPECT_NE(rig.manager().level(), levelBefore) << "a level loaded behind the menu";
 }
 
 TEST(ChestRoomPanel, TheBiggestGainIgnoresNegativeValues)
