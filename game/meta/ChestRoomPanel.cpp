@@ -219,7 +219,8 @@ void ChestRoomPanel::ResetToHiddenValue()
     {
         banner->sizeDelta = glm::vec2(m_bannerSizeDelta.x, 0.0f);
     }
-    for (MoveAndFadeRectTransform* part : {m_bestRewardMove.get(), m_keyContainerMove.get(), m_btnContainerMove.get()})
+    for (MoveAndFadeRectTransform* part :
+         {m_bestRewardMove.get(), m_keyContainerMove.get(), m_btnContainerMove.get()})
     {
         if (part != nullptr)
         {
@@ -362,7 +363,8 @@ void ChestRoomPanel::UpdateKeyDisplay()
         {
             m_keyTweenerArray[i].Kill();
             const float scale = static_cast<int>(i) < m_remainingKeys ? 1.0f : 0.0f;
-            m_keyTweenerArray[i] = DOScale(key->gameObject().transform(), scale, kSlideDuration).SetEase(Ease::Linear);
+            m_keyTweenerArray[i] =
+                DOScale(key->gameObject().transform(), scale, kSlideDuration).SetEase(Ease::Linear);
         }
     }
 }

@@ -43,19 +43,19 @@ public:
     static constexpr const char* kMainPanelClass = "MainPanel";
     static constexpr const char* kRewardedPlacement = "RV_ChestRoomPanel_3MoreKeys";
     static constexpr int kKeysPerVisit = 3;
-    static constexpr int kChestCount = 9;               ///< chests the room is built with
-    static constexpr int kMaxOpenedBeforeLeaving = 5;   ///< more opened than this: no video offer
-    static constexpr float kSlideOffset = 150.0f;       ///< units the banners slide by
-    static constexpr float kSlideDuration = 0.5f;       ///< s
-    static constexpr float kIntroKeyFrq = 0.3f;         ///< s between intro keys
-    static constexpr float kIntroAfterLastKey = 1.0f;   ///< s
-    static constexpr float kIntroFadeDelay = 0.5f;      ///< s
-    static constexpr float kIntroFadeDuration = 1.0f;   ///< s
-    static constexpr float kBannerGrowDuration = 1.0f;  ///< s
-    static constexpr float kCoinsPayWait = 0.5f;        ///< s from the click to the coins
-    static constexpr float kItemRevealWait = 1.2f;      ///< s from the click to the item's popup
-    static constexpr float kLeaveAfterItem = 1.0f;      ///< s
-    static constexpr float kLeaveAfterCoinsExtra = 0.7f;///< s on top of ui.defaultCounterGainTimer
+    static constexpr int kChestCount = 9;                ///< chests the room is built with
+    static constexpr int kMaxOpenedBeforeLeaving = 5;    ///< more opened than this: no video offer
+    static constexpr float kSlideOffset = 150.0f;        ///< units the banners slide by
+    static constexpr float kSlideDuration = 0.5f;        ///< s
+    static constexpr float kIntroKeyFrq = 0.3f;          ///< s between intro keys
+    static constexpr float kIntroAfterLastKey = 1.0f;    ///< s
+    static constexpr float kIntroFadeDelay = 0.5f;       ///< s
+    static constexpr float kIntroFadeDuration = 1.0f;    ///< s
+    static constexpr float kBannerGrowDuration = 1.0f;   ///< s
+    static constexpr float kCoinsPayWait = 0.5f;         ///< s from the click to the coins
+    static constexpr float kItemRevealWait = 1.2f;       ///< s from the click to the item's popup
+    static constexpr float kLeaveAfterItem = 1.0f;       ///< s
+    static constexpr float kLeaveAfterCoinsExtra = 0.7f; ///< s on top of ui.defaultCounterGainTimer
 
     /// A chest was opened and its reward given: the chest (its coins or its item).
     static inline Event<const ChestBehaviour&> onChestRewarded;

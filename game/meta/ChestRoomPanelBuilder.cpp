@@ -91,12 +91,14 @@ ChestBehaviour& Chest(GameObject& parent, int index, glm::vec2 position)
     RectTransform& rect =
         PopupLook::Element(parent, "Chest" + std::to_string(index), position, glm::vec2(kChestSize));
     GameObject& object = rect.gameObject();
-    Image& hit = Shape(object, "Hit", {0.0f, 0.0f}, glm::vec2(kChestSize), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 0.0f);
+    Image& hit =
+        Shape(object, "Hit", {0.0f, 0.0f}, glm::vec2(kChestSize), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 0.0f);
     hit.raycastTarget = true;
     PushButton* button = object.AddComponent<PushButton>();
     button->targetGraphic = Ref<Graphic>(&hit);
 
-    GameObject& closed = PopupLook::Element(object, "Closed", {0.0f, 0.0f}, glm::vec2(kChestSize)).gameObject();
+    GameObject& closed =
+        PopupLook::Element(object, "Closed", {0.0f, 0.0f}, glm::vec2(kChestSize)).gameObject();
     PopupLook::Card(closed, "Body", {0.0f, -30.0f}, {210.0f, 130.0f}, kWood, 22.0f);
     Shape(closed, "Lid", {0.0f, 50.0f}, {226.0f, 80.0f}, kWoodDark, 36.0f);
     Shape(closed, "BandLeft", {-70.0f, 0.0f}, {22.0f, 200.0f}, kGold, 6.0f);
@@ -126,7 +128,8 @@ ChestBehaviour& Chest(GameObject& parent, int index, glm::vec2 position)
 
 ChestIntroKey& IntroKey(GameObject& parent, int index, glm::vec2 position)
 {
-    RectTransform& rect = PopupLook::Element(parent, "IntroKey" + std::to_string(index), position, {220.0f, 220.0f});
+    RectTransform& rect =
+        PopupLook::Element(parent, "IntroKey" + std::to_string(index), position, {220.0f, 220.0f});
     GameObject& object = rect.gameObject();
     Image& back = Shape(object, "Back", {0.0f, 0.0f}, {200.0f, 200.0f}, kRibbon, 100.0f);
     Image& key = Icon(object, "Key", {0.0f, 0.0f}, 150.0f, "key");
@@ -153,10 +156,12 @@ ChestRoomPanel& BuildChestRoomPanel(GameObject& parent)
     GameObject& bestObject = best.gameObject();
     PopupLook::Card(bestObject, "Ribbon", {0.0f, 0.0f}, {780.0f, 260.0f}, kRibbon, 80.0f);
     WhiteLabel(bestObject, "Caption", "BEST PRIZE", {0.0f, 80.0f}, {600.0f, 80.0f}, 60.0f);
-    GameObject& coinsHolder = PopupLook::Element(bestObject, "Coins", {0.0f, -36.0f}, {600.0f, 140.0f}).gameObject();
+    GameObject& coinsHolder =
+        PopupLook::Element(bestObject, "Coins", {0.0f, -36.0f}, {600.0f, 140.0f}).gameObject();
     Icon(coinsHolder, "Coin", {-120.0f, 0.0f}, 110.0f, "coin");
     Text& bestCoins = WhiteLabel(coinsHolder, "Amount", "0", {60.0f, 0.0f}, {260.0f, 120.0f}, 96.0f);
-    GameObject& skinHolder = PopupLook::Element(bestObject, "Skin", {0.0f, -36.0f}, {600.0f, 140.0f}).gameObject();
+    GameObject& skinHolder =
+        PopupLook::Element(bestObject, "Skin", {0.0f, -36.0f}, {600.0f, 140.0f}).gameObject();
     Image& bestSkin = Shape(skinHolder, "Icon", {0.0f, 0.0f}, {140.0f, 140.0f}, glm::vec4(1.0f), 0.0f);
     Image& tick = Icon(bestObject, "Check", {330.0f, 90.0f}, 110.0f, "tick");
 
@@ -169,7 +174,8 @@ ChestRoomPanel& BuildChestRoomPanel(GameObject& parent)
     std::vector<Ref<ChestBehaviour>> chestRefs;
     for (int i = 0; i < ChestRoomPanel::kChestCount; ++i)
     {
-        const glm::vec2 at{static_cast<float>(i % 3 - 1) * kChestGap, static_cast<float>(1 - i / 3) * kChestGap};
+        const glm::vec2 at{static_cast<float>(i % 3 - 1) * kChestGap,
+                           static_cast<float>(1 - i / 3) * kChestGap};
         chestRefs.push_back(RefTo(Chest(chests, i, at)));
     }
 
@@ -179,9 +185,9 @@ ChestRoomPanel& BuildChestRoomPanel(GameObject& parent)
     std::vector<Ref<RectTransform>> keyRefs;
     for (int i = 0; i < ChestRoomPanel::kKeysPerVisit; ++i)
     {
-        Image& slot = Shape(keys.gameObject(), "Slot" + std::to_string(i),
-                            {static_cast<float>(i - 1) * 170.0f, 0.0f}, {140.0f, 140.0f},
-                            glm::vec4(0.0f, 0.0f, 0.0f, 0.3f), 70.0f);
+        Image& slot =
+            Shape(keys.gameObject(), "Slot" + std::to_string(i), {static_cast<float>(i - 1) * 170.0f, 0.0f},
+                  {140.0f, 140.0f}, glm::vec4(0.0f, 0.0f, 0.0f, 0.3f), 70.0f);
         Image& key = Icon(slot.gameObject(), "Key", {0.0f, 0.0f}, 110.0f, "key");
         keyRefs.push_back(Ref<RectTransform>(key.gameObject().GetComponent<RectTransform>()));
     }
@@ -192,10 +198,12 @@ ChestRoomPanel& BuildChestRoomPanel(GameObject& parent)
     PushButton& more = PopupLook::Button(buttons.gameObject(), "RewardedKeysButton", "+3 KEYS", {0.0f, 60.0f},
                                          {640.0f, 180.0f}, PopupLook::kAccept);
     more.AdButton = true;
-    Image& mark = Shape(more.gameObject(), "VideoMark", {-240.0f, 0.0f}, {96.0f, 96.0f}, glm::vec4(1.0f), 48.0f);
+    Image& mark =
+        Shape(more.gameObject(), "VideoMark", {-240.0f, 0.0f}, {96.0f, 96.0f}, glm::vec4(1.0f), 48.0f);
     Icon(mark.gameObject(), "Play", {4.0f, 0.0f}, 72.0f, "play");
-    PushButton& noThanks = PopupLook::Button(buttons.gameObject(), "NoThanksButton", "NO THANKS",
-                                             {0.0f, -120.0f}, {420.0f, 100.0f}, glm::vec4(0.0f, 0.0f, 0.0f, 0.28f));
+    PushButton& noThanks =
+        PopupLook::Button(buttons.gameObject(), "NoThanksButton", "NO THANKS", {0.0f, -120.0f},
+                          {420.0f, 100.0f}, glm::vec4(0.0f, 0.0f, 0.0f, 0.28f));
 
     // The intro keys over everything.
     RectTransform& introRect = PopupLook::Element(root, "IntroKeys", {0.0f, 40.0f}, {900.0f, 300.0f});
@@ -203,7 +211,8 @@ ChestRoomPanel& BuildChestRoomPanel(GameObject& parent)
     std::vector<Ref<ChestIntroKey>> introRefs;
     for (int i = 0; i < ChestRoomPanel::kKeysPerVisit; ++i)
     {
-        introRefs.push_back(RefTo(IntroKey(introRect.gameObject(), i, {static_cast<float>(i - 1) * 260.0f, 0.0f})));
+        introRefs.push_back(
+            RefTo(IntroKey(introRect.gameObject(), i, {static_cast<float>(i - 1) * 260.0f, 0.0f})));
     }
 
     ChestRoomPanel* panel = root.AddComponent<ChestRoomPanel>();

@@ -50,7 +50,8 @@ class ChestRoomGame
 {
 public:
     explicit ChestRoomGame(Options options)
-        : agent(options.ads ? std::make_unique<ScriptedAdsAgent>() : nullptr), game(MakeSetup(options, agent.get()))
+        : agent(options.ads ? std::make_unique<ScriptedAdsAgent>() : nullptr),
+          game(MakeSetup(options, agent.get()))
     {
         if (agent != nullptr)
         {
@@ -102,10 +103,7 @@ public:
     bool IntroDone()
     {
         return game.world().StepUntil(
-            [&]
-            {
-                return ui().currentPanel() == &room() && room().introDone() && room().CanClick();
-            },
+            [&] { return ui().currentPanel() == &room() && room().introDone() && room().CanClick(); },
             60 * 10);
     }
 
