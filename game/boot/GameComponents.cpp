@@ -107,6 +107,9 @@
 #include "game/meta/RewardGaugeMultiplier.h"
 #include "game/meta/UIConfetti.h"
 #include "game/meta/WinPanel.h"
+#include "game/meta/ChestBehaviour.h"
+#include "game/meta/ChestIntroKey.h"
+#include "game/meta/ChestRoomPanel.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LeaveGamePopup.h"
 #include "game/meta/ItemUnlockPopup.h"
@@ -277,6 +280,9 @@ void RegisterGameComponents()
     ComponentRegistry::Register<RewardGaugeMultiplier>();
     ComponentRegistry::Register<UIConfetti>();
     ComponentRegistry::Register<UI::WinPanel>();
+    ComponentRegistry::Register<UI::ChestBehaviour>();
+    ComponentRegistry::Register<UI::ChestIntroKey>();
+    ComponentRegistry::Register<UI::ChestRoomPanel>();
     ComponentRegistry::Register<HUDKey>();
     ComponentRegistry::Register<LevelGaugeProgression>();
     ComponentRegistry::Register<LevelProgressionContainer>();

@@ -27,6 +27,7 @@
 #include "game/match/Level.h"
 #include "game/match/Target.h"
 #include "game/meta/ItemUnlockPopup.h"
+#include "game/meta/ChestRoomPanel.h"
 #include "game/meta/LosePopup.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
@@ -302,6 +303,7 @@ UI::PushButton* AutoplayBot::MenuButton()
         return nullptr;
     }
     UI::AUIPanel* panel = ui->currentPanel();
+    if (UI::PushButton* chestRoom = panel != nullptr ? ChestRoomButton(*panel) : nullptr) return chestRoom;
     if (panel != nullptr && panel->GetType() == kWinPanel && panel->gameObject().activeInHierarchy())
     {
         return panel->CanClick() ? WinPanelButton(panel->gameObject()) : nullptr;
@@ -345,6 +347,53 @@ UI::PushButton* AutoplayBot::WinPanelButton(GameObject& panel)
     return nullptr;
 }
 
+UI::PushButton* AutoplayBot::ChestRoomButton(UI::AUIPanel& base)
+{
+    auto* room = dynamic_cast<UI::ChestRoomPanel*>(&base);
+    if (room == nullptr || !room->gameObject().activeInHierarchy() || !room->CanClick())
+    {
+        return nullptr;
+    }
+    const auto& chests = room->m_chestBehaviours;
+    if (room->remainingKeys() > 0)
+    {
+        const auto closed = [&](int i)
+        {
+            const UI::ChestBehaviour* chest = chests[static_cast<std::size_t>(i)].get();
+            return chest != nullptr && !chest->isRevealed() && chest->m_button && chest->m_button->IsInteractable();
+        };
+        if (m_chestPick < 0 || m_chestPick >= static_cast<int>(chests.size()) || !closed(m_chestPick))
+        {
+            std::vector<int> open;
+            for (int i = 0; i < static_cast<int>(chests.size()); ++i)
+            {
+                if (closed(i))
+                {
+                    open.push_back(i);
+                }
+            }
+            if (open.empty())
+            {
+                return nullptr;
+            }
+            m_chestPick = open[static_cast<std::size_t>(m_chestRandom.Range(0, static_cast<int>(open.size())))];
+        }
+        return chests[static_cast<std::size_t>(m_chestPick)]->m_button.get();
+    }
+    if (m_chestVideo < 0)
+    {
+        m_chestVideo = m_chestRandom.Range(0, 2);
+    }
+    if (m_chestVideo == 1 && !m_chestVideoTried)
+    {
+        if (UI::PushButton* video = FindButton(room->gameObject(), "RewardedKeysButton"))
+        {
+            return video;
+        }
+    }
+    return FindButton(room->gameObject(), "NoThanksButton");
+}
+
 void AutoplayBot::Update()
 {
     if (touches == nullptr)
@@ -362,6 +411,12 @@ void AutoplayBot::Update()
         if (panel == nullptr || panel->GetType() != kWinPanel)
         {
             m_winChoice = WinChoice::None;
+        }
+        if (panel == nullptr || panel->GetType() != UI::ChestRoomPanel::kTypeName)
+        {
+            m_chestPick = -1;
+            m_chestVideo = -1;
+            m_chestVideoTried = false;
         }
     }
     GameManager* manager = GameManager::Instance();
@@ -415,6 +470,7 @@ void AutoplayBot::Update()
                 m_winChoice = WinChoice::NoThanks;
             }
             m_loseOfferTried = m_loseOfferTried || IsLoseOffer(m_menuTarget->gameObject().name());
+            m_chestVideoTried = m_chestVideoTried || m_menuTarget->gameObject().name() == "RewardedKeysButton";
             m_phase = Tap(*m_menuTarget.get()) ? Phase::Lifting : Phase::Idle;
         }
         break;

@@ -12,6 +12,7 @@ namespace Corvel
 
 namespace UI
 {
+class AUIPanel;
 class AUIPopup;
 class Button;
 class PushButton;
@@ -131,6 +132,9 @@ private:
     UI::PushButton* ItemUnlockPopupButton(UI::AUIPopup& popup);
     /// Draws this gift's plan as the popup opens.
     void PlanGift(ItemUnlockPopup& popup);
+    /// In the chest room: a closed chest while keys remain (the same one until it opens), then,
+    /// on some visits, one try at the three-more-keys video, else "no thanks".
+    UI::PushButton* ChestRoomButton(UI::AUIPanel& panel);
 
     Random m_random{0xB07u};
     Random m_guessRandom{0xB07u ^ kGuessSeed};
@@ -146,6 +150,10 @@ private:
     bool m_giftVideoTried = false;
     Subscription m_giftVideoClick;
     Subscription m_giftEquipClick;
+    Random m_chestRandom{0xB07u ^ 0xC4E57u};
+    int m_chestPick = -1;   ///< the chest the bot is about to open
+    int m_chestVideo = -1;  ///< this visit takes the video (1) or not (0); -1 undecided
+    bool m_chestVideoTried = false;
     Subscription m_popupOpened;
     Ref<UI::PushButton> m_menuTarget;
     bool m_settingsVisited = false;

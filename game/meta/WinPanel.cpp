@@ -19,6 +19,7 @@
 #include "game/app/GameDatas.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
+#include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ItemUnlockGauge.h"
 #include "game/meta/RewardGaugeMultiplier.h"
 #include "game/ui/AUIManager.h"
@@ -727,14 +728,22 @@ void WinPanel::OpenNextPanel()
     m_showBonusCardPanelOnHide =
         !m_showChestRoomPanelOnHide && config != nullptr && config->application.enableBonusCardPanel &&
         (!m_hasCollectedRVReward || !config->ui.bonusCardAppearOnlyAfterSimpleCollect);
-    // The chest room and the bonus cards have no screens yet: every route goes on to the next level
-    // through the main menu for now.
     AUIManager* ui = AUIPanel::UIManager();
     if (ui == nullptr)
     {
         Log::Warning("WinPanel", "OpenNextPanel() - no UI manager");
         return;
     }
+    if (m_showChestRoomPanelOnHide && ui->HasPanel(ChestRoomPanel::kTypeName))
+    {
+        // The room prepares itself as it opens (its Init does nothing).
+        if (ChestRoomPanel* room = ui->OpenPanel<ChestRoomPanel>())
+        {
+            room->Init();
+        }
+        return;
+    }
+    // The bonus cards have no screen yet: that route goes on to the next level through the menu.
     ui->OpenPanelWithFade(
         kMainPanelClass,
         []

@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/app/MainSceneManager.h"
 #include "game/match/GameManager.h"
+#include "game/meta/ChestRoomPanel.h"
+#include "game/meta/ChestRoomPanelBuilder.h"
 #include "game/meta/LosePopup.h"
 #include "game/meta/ItemUnlockPopup.h"
 #include "game/meta/LosePopupBuilder.h"
@@ -141,6 +143,7 @@ void MainSceneUIRoot::Awake()
     m_mainPanel = Ref<MainPanel>(&main);
     ui->m_panels = {Ref<AUIPanel>(&main), Ref<AUIPanel>(&BuildGamePanel(panels))};
     ui->m_panels.push_back(Ref<AUIPanel>(&BuildWinPanel(panels)));
+    ui->m_panels.push_back(Ref<AUIPanel>(&BuildChestRoomPanel(panels)));
 
     // Top canvases, over the panels.
     GameObject& money = TopAnchor(managerObject, "MoneyTopCanvas");

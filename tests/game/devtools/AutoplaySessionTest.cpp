@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/app/GameDatas.h"
 #include "game/boot/GameApp.h"
 #include "game/match/ActorState.h"
 #include "game/match/OpponentTurnState.h"
@@ -201,4 +202,48 @@ TEST(AutoplaySession, CountsTheOpponentThrowsThatFoundNoShot)
     EXPECT_EQ(logged, 3);
 
     EXPECT_EQ(Session(1, 5)[1]["ai_fallback_throws"], 0) << "the shipped first level has zones in reach";
+}
+
+// A session that starts with the three keys full: the first win leads the bot into the chest
+// room, where it opens chests with its touches and leaves, and the second match is played.
+TEST(AutoplaySession, TheBotOpensTheChestRoomAfterAWinWithThreeKeysAndPlaysOn)
+{
+    TempFolder data;
+    GameOptions prepare;
+    prepare.headless = true;
+    prepare.dataDir = data.path();
+    prepare.contentDir = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+    prepare.setSave = {"keyCount=3"};
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(prepare), kExitOk);
+    testing::internal::GetCapturedStdout();
+
+    GameOptions options = prepare;
+    options.setSave.clear();
+    options.autoplay = true;
+    options.matches = 2;
+    options.seed = 3;
+    options.utcNow = 1767225600;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(options), kExitOk);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::vector<nlohmann::json> matches;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (!line.empty() && line[0] == '{')
+        {
+            matches.push_back(nlohmann::json::parse(line));
+        }
+    }
+    ASSERT_EQ(matches.size(), 3u) << "two match lines and the summary";
+    ASSERT_EQ(matches[0]["outcome"], "won") << "this seed wins its first match";
+    const int earned = matches[0]["coins_earned"].get<int>() + matches[1]["coins_earned"].get<int>();
+
+    GameDatas saved;
+    saved.Configure(
+        data.path(), nullptr, nullptr, [] { return std::size_t{0}; }, [] { return 1767225600u; });
+    saved.LoadDatas();
+    EXPECT_EQ(saved.keyCount(), 0) << "spent in the chest room";
+    EXPECT_GT(saved.softCurrency(), static_cast<std::uint64_t>(earned)) << "the chests paid on top of the wins";
 }
