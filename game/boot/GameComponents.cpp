@@ -107,6 +107,8 @@
 #include "game/meta/RewardGaugeMultiplier.h"
 #include "game/meta/UIConfetti.h"
 #include "game/meta/WinPanel.h"
+#include "game/meta/BonusCard.h"
+#include "game/meta/BonusCardsPanel.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LeaveGamePopup.h"
 #include "game/meta/LosePopup.h"
@@ -275,6 +277,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<RewardGaugeMultiplier>();
     ComponentRegistry::Register<UIConfetti>();
     ComponentRegistry::Register<UI::WinPanel>();
+    ComponentRegistry::Register<UI::BonusCard>();
+    ComponentRegistry::Register<UI::BonusCardsPanel>();
     ComponentRegistry::Register<HUDKey>();
     ComponentRegistry::Register<LevelGaugeProgression>();
     ComponentRegistry::Register<LevelProgressionContainer>();

@@ -26,6 +26,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
 #include "game/match/Target.h"
+#include "game/meta/BonusCardsPanel.h"
 #include "game/meta/LosePopup.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
@@ -253,6 +254,7 @@ UI::PushButton* AutoplayBot::MenuButton()
     {
         return panel->CanClick() ? WinPanelButton(panel->gameObject()) : nullptr;
     }
+    if (panel != nullptr && panel->GetType() == UI::BonusCardsPanel::kTypeName) return BonusCardsPanelButton(*panel);
     if (panel == nullptr || !panel->gameObject().activeInHierarchy() || !panel->CanClick() ||
         panel->GetType() != "MainPanel" || !LevelReadyToStart() || m_menuSeen < kMenuLook)
     {
@@ -290,6 +292,48 @@ UI::PushButton* AutoplayBot::WinPanelButton(GameObject& panel)
         }
     }
     return nullptr;
+}
+
+UI::PushButton* AutoplayBot::BonusCardsPanelButton(UI::AUIPanel& panel)
+{
+    const auto* cards = dynamic_cast<UI::BonusCardsPanel*>(&panel);
+    if (cards == nullptr || cards->leaving())
+    {
+        m_cardPick = -1;
+        return nullptr;
+    }
+    if (!panel.gameObject().activeInHierarchy() || !panel.CanClick())
+    {
+        return nullptr;
+    }
+    GameObject& screen = panel.gameObject();
+    if (UI::PushButton* take = FindButton(screen, "GetButton"))
+    {
+        return take;
+    }
+    if (m_cardPick < 0)
+    {
+        m_cardPick = m_menuRandom.Range(0, UI::BonusCardsPanel::kCardCount);
+        m_cardWantsVideo = m_menuRandom.Range(0, 2) == 0;
+        m_cardVideoTried = false;
+    }
+    if (cards->currentCardSelected() == nullptr)
+    {
+        const auto& row = cards->m_bonusCardArray;
+        const UI::BonusCard* card = static_cast<std::size_t>(m_cardPick) < row.size()
+                                        ? row[static_cast<std::size_t>(m_cardPick)].get()
+                                        : nullptr;
+        UI::PushButton* button = card != nullptr ? card->m_mainCardPushBtn.get() : nullptr;
+        return button != nullptr && button->gameObject().activeInHierarchy() ? button : nullptr;
+    }
+    if (m_cardWantsVideo && !m_cardVideoTried)
+    {
+        if (UI::PushButton* video = FindButton(screen, "AnotherCardFreeRVButton"))
+        {
+            return video;
+        }
+    }
+    return FindButton(screen, "ContinueButton");
 }
 
 void AutoplayBot::Update()
@@ -362,6 +406,7 @@ void AutoplayBot::Update()
                 m_winChoice = WinChoice::NoThanks;
             }
             m_loseOfferTried = m_loseOfferTried || IsLoseOffer(m_menuTarget->gameObject().name());
+            m_cardVideoTried = m_cardVideoTried || m_menuTarget->gameObject().name() == "AnotherCardFreeRVButton";
             m_phase = Tap(*m_menuTarget.get()) ? Phase::Lifting : Phase::Idle;
         }
         break;

@@ -12,6 +12,7 @@ namespace Corvel
 
 namespace UI
 {
+class AUIPanel;
 class AUIPopup;
 class Button;
 class PushButton;
@@ -118,6 +119,9 @@ private:
     /// failed or refused video sends the bot to "no thanks"), else "no thanks" once it shows, or
     /// "next" when that is all there is.
     UI::PushButton* LosePopupButton(UI::AUIPopup& popup);
+    /// On the bonus cards: a card drawn once per visit, its take, then sometimes one more card for a
+    /// video (one try), else continue.
+    UI::PushButton* BonusCardsPanelButton(UI::AUIPanel& panel);
 
     Random m_random{0xB07u};
     Random m_guessRandom{0xB07u ^ kGuessSeed};
@@ -127,6 +131,9 @@ private:
     Random m_loseRandom{0xB07u ^ kLoseSeed};
     bool m_loseTakeOffer = false;
     bool m_loseOfferTried = false;
+    int m_cardPick = -1; ///< the bonus card of this visit; -1 before it is drawn
+    bool m_cardWantsVideo = false;
+    bool m_cardVideoTried = false;
     Subscription m_popupOpened;
     Ref<UI::PushButton> m_menuTarget;
     bool m_settingsVisited = false;
