@@ -254,7 +254,10 @@ UI::PushButton* AutoplayBot::MenuButton()
     {
         return panel->CanClick() ? WinPanelButton(panel->gameObject()) : nullptr;
     }
-    if (panel != nullptr && panel->GetType() == UI::BonusCardsPanel::kTypeName) return BonusCardsPanelButton(*panel);
+    if (panel != nullptr && panel->GetType() == UI::BonusCardsPanel::kTypeName)
+    {
+        return BonusCardsPanelButton(*panel);
+    }
     if (panel == nullptr || !panel->gameObject().activeInHierarchy() || !panel->CanClick() ||
         panel->GetType() != "MainPanel" || !LevelReadyToStart() || m_menuSeen < kMenuLook)
     {
@@ -406,7 +409,8 @@ void AutoplayBot::Update()
                 m_winChoice = WinChoice::NoThanks;
             }
             m_loseOfferTried = m_loseOfferTried || IsLoseOffer(m_menuTarget->gameObject().name());
-            m_cardVideoTried = m_cardVideoTried || m_menuTarget->gameObject().name() == "AnotherCardFreeRVButton";
+            m_cardVideoTried =
+                m_cardVideoTried || m_menuTarget->gameObject().name() == "AnotherCardFreeRVButton";
             m_phase = Tap(*m_menuTarget.get()) ? Phase::Lifting : Phase::Idle;
         }
         break;

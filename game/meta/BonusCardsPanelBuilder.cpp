@@ -221,6 +221,11 @@ BonusCard& BuildCard(GameObject& row, int index)
     rv.AdButton = true;
     Icon(rv.gameObject(), "Video", {-72.0f, 0.0f}, 60.0f, "play");
     rv.gameObject().SetActive(false);
+    // The offer comes and goes with its button: no shadow left behind on the row.
+    if (GameObject* shadow = homeObject.Find("AnotherCardFreeRVButtonShadow"))
+    {
+        shadow->SetActive(false);
+    }
 
     Animator* animator = card.AddComponent<Animator>();
     animator->controller = CardController();
@@ -275,6 +280,10 @@ BonusCardsPanel& BuildBonusCardsPanel(GameObject& parent)
     PushButton& next = PopupLook::Button(root, "ContinueButton", "CONTINUE", {0.0f, -760.0f},
                                          {520.0f, 120.0f}, glm::vec4(0.0f));
     next.gameObject().SetActive(false);
+    if (GameObject* shadow = root.Find("ContinueButtonShadow"))
+    {
+        shadow->SetActive(false);
+    }
 
     Image* modal = PopupLook::Stretch(root, "ZoomModal").gameObject().AddComponent<Image>();
     modal->color = kModal;
