@@ -110,6 +110,8 @@
 #include "game/meta/ChestBehaviour.h"
 #include "game/meta/ChestIntroKey.h"
 #include "game/meta/ChestRoomPanel.h"
+#include "game/meta/BonusCard.h"
+#include "game/meta/BonusCardsPanel.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LeaveGamePopup.h"
 #include "game/meta/ItemUnlockPopup.h"
@@ -283,6 +285,8 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::ChestBehaviour>();
     ComponentRegistry::Register<UI::ChestIntroKey>();
     ComponentRegistry::Register<UI::ChestRoomPanel>();
+    ComponentRegistry::Register<UI::BonusCard>();
+    ComponentRegistry::Register<UI::BonusCardsPanel>();
     ComponentRegistry::Register<HUDKey>();
     ComponentRegistry::Register<LevelGaugeProgression>();
     ComponentRegistry::Register<LevelProgressionContainer>();

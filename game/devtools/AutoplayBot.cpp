@@ -28,6 +28,7 @@
 #include "game/match/Target.h"
 #include "game/meta/ItemUnlockPopup.h"
 #include "game/meta/ChestRoomPanel.h"
+#include "game/meta/BonusCardsPanel.h"
 #include "game/meta/LosePopup.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
@@ -303,10 +304,17 @@ UI::PushButton* AutoplayBot::MenuButton()
         return nullptr;
     }
     UI::AUIPanel* panel = ui->currentPanel();
-    if (UI::PushButton* chestRoom = panel != nullptr ? ChestRoomButton(*panel) : nullptr) return chestRoom;
+    if (UI::PushButton* chestRoom = panel != nullptr ? ChestRoomButton(*panel) : nullptr)
+    {
+        return chestRoom;
+    }
     if (panel != nullptr && panel->GetType() == kWinPanel && panel->gameObject().activeInHierarchy())
     {
         return panel->CanClick() ? WinPanelButton(panel->gameObject()) : nullptr;
+    }
+    if (panel != nullptr && panel->GetType() == UI::BonusCardsPanel::kTypeName)
+    {
+        return BonusCardsPanelButton(*panel);
     }
     if (panel == nullptr || !panel->gameObject().activeInHierarchy() || !panel->CanClick() ||
         panel->GetType() != "MainPanel" || !LevelReadyToStart() || m_menuSeen < kMenuLook)
@@ -394,6 +402,48 @@ UI::PushButton* AutoplayBot::ChestRoomButton(UI::AUIPanel& base)
     return FindButton(room->gameObject(), "NoThanksButton");
 }
 
+UI::PushButton* AutoplayBot::BonusCardsPanelButton(UI::AUIPanel& panel)
+{
+    const auto* cards = dynamic_cast<UI::BonusCardsPanel*>(&panel);
+    if (cards == nullptr || cards->leaving())
+    {
+        m_cardPick = -1;
+        return nullptr;
+    }
+    if (!panel.gameObject().activeInHierarchy() || !panel.CanClick())
+    {
+        return nullptr;
+    }
+    GameObject& screen = panel.gameObject();
+    if (UI::PushButton* take = FindButton(screen, "GetButton"))
+    {
+        return take;
+    }
+    if (m_cardPick < 0)
+    {
+        m_cardPick = m_menuRandom.Range(0, UI::BonusCardsPanel::kCardCount);
+        m_cardWantsVideo = m_menuRandom.Range(0, 2) == 0;
+        m_cardVideoTried = false;
+    }
+    if (cards->currentCardSelected() == nullptr)
+    {
+        const auto& row = cards->m_bonusCardArray;
+        const UI::BonusCard* card = static_cast<std::size_t>(m_cardPick) < row.size()
+                                        ? row[static_cast<std::size_t>(m_cardPick)].get()
+                                        : nullptr;
+        UI::PushButton* button = card != nullptr ? card->m_mainCardPushBtn.get() : nullptr;
+        return button != nullptr && button->gameObject().activeInHierarchy() ? button : nullptr;
+    }
+    if (m_cardWantsVideo && !m_cardVideoTried)
+    {
+        if (UI::PushButton* video = FindButton(screen, "AnotherCardFreeRVButton"))
+        {
+            return video;
+        }
+    }
+    return FindButton(screen, "ContinueButton");
+}
+
 void AutoplayBot::Update()
 {
     if (touches == nullptr)
@@ -471,6 +521,8 @@ void AutoplayBot::Update()
             }
             m_loseOfferTried = m_loseOfferTried || IsLoseOffer(m_menuTarget->gameObject().name());
             m_chestVideoTried = m_chestVideoTried || m_menuTarget->gameObject().name() == "RewardedKeysButton";
+            m_cardVideoTried =
+                m_cardVideoTried || m_menuTarget->gameObject().name() == "AnotherCardFreeRVButton";
             m_phase = Tap(*m_menuTarget.get()) ? Phase::Lifting : Phase::Idle;
         }
         break;

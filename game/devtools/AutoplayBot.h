@@ -135,6 +135,9 @@ private:
     /// In the chest room: a closed chest while keys remain (the same one until it opens), then,
     /// on some visits, one try at the three-more-keys video, else "no thanks".
     UI::PushButton* ChestRoomButton(UI::AUIPanel& panel);
+    /// On the bonus cards: a card drawn once per visit, its take, then sometimes one more card for a
+    /// video (one try), else continue.
+    UI::PushButton* BonusCardsPanelButton(UI::AUIPanel& panel);
 
     Random m_random{0xB07u};
     Random m_guessRandom{0xB07u ^ kGuessSeed};
@@ -154,6 +157,9 @@ private:
     int m_chestPick = -1;   ///< the chest the bot is about to open
     int m_chestVideo = -1;  ///< this visit takes the video (1) or not (0); -1 undecided
     bool m_chestVideoTried = false;
+    int m_cardPick = -1; ///< the bonus card of this visit; -1 before it is drawn
+    bool m_cardWantsVideo = false;
+    bool m_cardVideoTried = false;
     Subscription m_popupOpened;
     Ref<UI::PushButton> m_menuTarget;
     bool m_settingsVisited = false;

@@ -24,7 +24,9 @@
 #include "game/app/GameDatas.h"
 #include "game/match/GameManager.h"
 #include "game/meta/ChestIntroKey.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/ui/AUIManager.h"
+#include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/PushButton.h"
 
@@ -430,12 +432,25 @@ Coroutine ChestRoomPanel::GiveItemCR(Ref<ChestBehaviour> p_chest)
     {
         co_return;
     }
-    // The item goes straight into the collection.
-    if (GameDatas* datas = gameData())
-    {
-        datas->UnlockContent(chest->skin());
-    }
+    const UnlockableContent item = chest->skin();
     onChestRewarded.Raise(*chest);
+    auto* ui = dynamic_cast<MainSceneUIManager*>(AUIPanel::UIManager());
+    ItemUnlockPopup* popup = ui != nullptr ? ui->OpenPopup<ItemUnlockPopup>() : nullptr;
+    if (popup == nullptr)
+    {
+        // A room without the item popup (a test rig): the item goes straight into the collection.
+        if (GameDatas* datas = gameData())
+        {
+            datas->UnlockContent(item);
+        }
+        KeyUsed(true);
+        co_return;
+    }
+    // A plain claim only: the chest already gave the item, there is nothing to decline.
+    popup->Init(ClaimType::Shop, &item, ui, false, true);
+    bool closed = false;
+    Subscription whenClosed = popup->onClosed.Subscribe([&closed] { closed = true; });
+    co_await WaitUntil([&closed] { return closed; });
     KeyUsed(true);
 }
 

@@ -19,6 +19,7 @@
 #include "game/app/GameDatas.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
+#include "game/meta/BonusCardsPanel.h"
 #include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ItemUnlockGauge.h"
 #include "game/meta/RewardGaugeMultiplier.h"
@@ -743,7 +744,15 @@ void WinPanel::OpenNextPanel()
         }
         return;
     }
-    // The bonus cards have no screen yet: that route goes on to the next level through the menu.
+    if (m_showBonusCardPanelOnHide && ui->HasPanel(BonusCardsPanel::kTypeName))
+    {
+        if (BonusCardsPanel* cards = ui->OpenPanel<BonusCardsPanel>())
+        {
+            cards->Init();
+        }
+        return;
+    }
+    // No room and no cards: on to the next level through the menu.
     ui->OpenPanelWithFade(
         kMainPanelClass,
         []

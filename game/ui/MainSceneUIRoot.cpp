@@ -16,6 +16,8 @@
 #include "game/meta/LosePopupBuilder.h"
 #include "game/meta/WinPanel.h"
 #include "game/meta/WinPanelBuilder.h"
+#include "game/meta/BonusCardsPanel.h"
+#include "game/meta/BonusCardsPanelBuilder.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/GamePanelBuilder.h"
@@ -144,6 +146,7 @@ void MainSceneUIRoot::Awake()
     ui->m_panels = {Ref<AUIPanel>(&main), Ref<AUIPanel>(&BuildGamePanel(panels))};
     ui->m_panels.push_back(Ref<AUIPanel>(&BuildWinPanel(panels)));
     ui->m_panels.push_back(Ref<AUIPanel>(&BuildChestRoomPanel(panels)));
+    ui->m_panels.push_back(Ref<AUIPanel>(&BuildBonusCardsPanel(panels)));
 
     // Top canvases, over the panels.
     GameObject& money = TopAnchor(managerObject, "MoneyTopCanvas");
