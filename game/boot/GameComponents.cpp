@@ -110,6 +110,10 @@
 #include "game/ui/GamePanel.h"
 #include "game/ui/LeaveGamePopup.h"
 #include "game/meta/LosePopup.h"
+#include "game/meta/shop/PagePointManager.h"
+#include "game/meta/shop/ShopPanel.h"
+#include "game/meta/shop/ShopTabBtn.h"
+#include "game/meta/shop/SkinBtn.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MainSceneUIRoot.h"
@@ -227,6 +231,10 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::RatingPopup>();
     ComponentRegistry::Register<UI::LeaveGamePopup>();
     ComponentRegistry::Register<LosePopup>();
+    ComponentRegistry::Register<ShopPanel>();
+    ComponentRegistry::Register<ShopTabBtn>();
+    ComponentRegistry::Register<SkinBtn>();
+    ComponentRegistry::Register<PagePointManager>();
     ComponentRegistry::Register<MainSceneManager>();
     ComponentRegistry::Register<MediationAdAgent>();
     ComponentRegistry::Register<EditorAdAgent>();

@@ -13,6 +13,7 @@
 #include "game/meta/LosePopupBuilder.h"
 #include "game/meta/WinPanel.h"
 #include "game/meta/WinPanelBuilder.h"
+#include "game/meta/shop/ShopPanel.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/GamePanelBuilder.h"
@@ -140,6 +141,7 @@ void MainSceneUIRoot::Awake()
     m_mainPanel = Ref<MainPanel>(&main);
     ui->m_panels = {Ref<AUIPanel>(&main), Ref<AUIPanel>(&BuildGamePanel(panels))};
     ui->m_panels.push_back(Ref<AUIPanel>(&BuildWinPanel(panels)));
+    ui->m_panels.push_back(Ref<AUIPanel>(&Asleep<ShopPanel>(panels, "ShopPanel")));
 
     // Top canvases, over the panels.
     GameObject& money = TopAnchor(managerObject, "MoneyTopCanvas");
