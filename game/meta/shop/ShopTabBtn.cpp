@@ -20,7 +20,13 @@ void ShopTabBtn::Fields(FieldVisitor& v)
 
 void ShopTabBtn::Awake()
 {
-    if (UI::PushButton* button = m_pushBtn.get())
+    BindClick();
+}
+
+void ShopTabBtn::BindClick()
+{
+    // A tab made in code is given its button after it woke, so Init binds it as well.
+    if (UI::PushButton* button = m_pushBtn.get(); button != nullptr && !m_click.connected())
     {
         m_click = button->onClick.Subscribe([this] { onClick.Raise(m_typeIndex); });
     }
@@ -34,6 +40,7 @@ void ShopTabBtn::OnDestroy()
 void ShopTabBtn::Init(int _typeIndex)
 {
     m_typeIndex = _typeIndex;
+    BindClick();
     const GameAssets* assets = ApplicationManager::assetsOrNull();
     const GameConfig* config = ApplicationManager::configOrNull();
     if (assets == nullptr || config == nullptr)

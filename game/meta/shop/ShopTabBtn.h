@@ -38,6 +38,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void BindClick();
+
     Subscription m_click;
 };
 
