@@ -84,8 +84,9 @@ struct ShopRig
         }
         menu.Tap(*button);
         shop = menu.ui->GetPanel<ShopPanel>();
-        return shop != nullptr && menu.game.world().StepUntil(
-                                      [this] { return shop->gameObject().activeSelf() && !shop->showing(); }, 600);
+        return shop != nullptr &&
+               menu.game.world().StepUntil(
+                   [this] { return shop->gameObject().activeSelf() && !shop->showing(); }, 600);
     }
     GameObject* Find(const std::string& name) { return FindNamed(shop->gameObject(), name); }
     bool Active(const std::string& name)
@@ -123,11 +124,13 @@ TEST(ShopPanel, TheRandomUnlockCostsTheFirstPriceUntilTwoItemsAreOwnedAndIsAffor
         std::int64_t balanceMinusPrice;
         bool affordable;
     };
-    const std::int32_t second = datas.SelectEligibleUnlockableContent(UnlockableContentType::CHARACTER, 0).index;
-    for (const Case& c : {Case{0, 0, true}, Case{0, -1, false}, Case{1, 0, true}, Case{1, -1, false},
-                          Case{1, 5000, true}})
+    const std::int32_t second =
+        datas.SelectEligibleUnlockableContent(UnlockableContentType::CHARACTER, 0).index;
+    for (const Case& c :
+         {Case{0, 0, true}, Case{0, -1, false}, Case{1, 0, true}, Case{1, -1, false}, Case{1, 5000, true}})
     {
-        SCOPED_TRACE(testing::Message() << "owned " << 1 + c.extraOwned << ", balance - price " << c.balanceMinusPrice);
+        SCOPED_TRACE(testing::Message()
+                     << "owned " << 1 + c.extraOwned << ", balance - price " << c.balanceMinusPrice);
         if (c.extraOwned > 0)
         {
             datas.UnlockContent(UnlockableContentType::CHARACTER, second);
@@ -141,7 +144,8 @@ TEST(ShopPanel, TheRandomUnlockCostsTheFirstPriceUntilTwoItemsAreOwnedAndIsAffor
         EXPECT_EQ(buy->text(), std::to_string(price));
         EXPECT_TRUE(buy->gameObject().activeSelf());
         EXPECT_EQ(buy->isInteractable(), c.affordable);
-        EXPECT_EQ(rig.Active("Shop_FreeMoneyRVBtn"), !c.affordable) << "the free coins only when out of reach";
+        EXPECT_EQ(rig.Active("Shop_FreeMoneyRVBtn"), !c.affordable)
+            << "the free coins only when out of reach";
     }
 
     // A balance past 2^31 coins is a fortune, not a debt.
@@ -363,13 +367,15 @@ TEST(ShopPanel, AVideoItemUnlocksWhenRewardedAndAFailedVideoGivesThePressesBack)
     setup.adsAgent = &agent;
     setup.editContent = [](GameConfig& config, GameAssets&) { config.application.enableAds = true; };
     ShopRig rig(std::move(setup));
-    agent.Release(true);
+    // The boot waits for the agent's initialisation.
+    rig.menu.game.world().Step();
+    agent.Release();
     ASSERT_TRUE(rig.Open());
     ShopPanel& shop = *rig.shop;
     ASSERT_TRUE(shop.m_bigSkinBtnLineContainer->activeSelf()) << "ads are on: the video row shows";
     GameObject* first = rig.Find("Shop_CHARACTER0Btn_RV");
     ASSERT_NE(first, nullptr);
-    SkinBtn* skin = first->transform().parent()->gameObject().GetComponent<SkinBtn>();
+    SkinBtn* skin = first->GetComponent<SkinBtn>();
     ASSERT_NE(skin, nullptr);
     ASSERT_FALSE(skin->IsUnlocked());
     EXPECT_TRUE(skin->m_rvCache->activeSelf());
@@ -378,7 +384,7 @@ TEST(ShopPanel, AVideoItemUnlocksWhenRewardedAndAFailedVideoGivesThePressesBack)
     {
         SCOPED_TRACE(static_cast<int>(outcome));
         const std::size_t shown = agent.rewardedShown.size();
-        rig.menu.Tap(*first);
+        rig.menu.Tap(skin->m_pushBtn->gameObject());
         ASSERT_EQ(agent.rewardedShown.size(), shown + 1);
         EXPECT_EQ(agent.rewardedShown.back(), SkinBtn::kUnlockPlacement);
         EXPECT_FALSE(shop.CanClick());
