@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/core/ChildLookup.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -12,6 +15,7 @@ namespace Corvel
 
 namespace UI
 {
+class AUIPanel;
 class AUIPopup;
 class Button;
 class PushButton;
@@ -44,6 +48,7 @@ public:
         m_menuRandom.InitState(seed ^ kMenuSeed);
         m_winRandom.InitState(seed ^ kWinSeed);
         m_loseRandom.InitState(seed ^ kLoseSeed);
+        m_shopRandom.InitState(seed ^ kShopSeed);
     }
 
     static constexpr int kPullFrames = 12;
@@ -56,6 +61,8 @@ public:
     static constexpr std::uint32_t kWinSeed = 0x717Eu;
     /// Mixed into the seed of the lose popup's choices.
     static constexpr std::uint32_t kLoseSeed = 0x105Eu;
+    /// Mixed into the seed of the shop visits' spacing.
+    static constexpr std::uint32_t kShopSeed = 0x5409u;
     /// The share of losses on which the bot takes the lose popup's offer (revive or retry, free or
     /// through a video) rather than waiting for "no thanks".
     static constexpr float kTakeOfferShare = 0.5f;
@@ -118,6 +125,11 @@ private:
     /// failed or refused video sends the bot to "no thanks"), else "no thanks" once it shows, or
     /// "next" when that is all there is.
     UI::PushButton* LosePopupButton(UI::AUIPopup& popup);
+    /// Every few returns to the menu (seeded) the shop button; in the shop, in turn: the random
+    /// unlock when affordable, the next page, an owned item to wear, the other tab, home.
+    UI::PushButton* ShopVisitButton(UI::AUIPanel* panel);
+    /// The button, with `onPress` run when it is pressed (once per button chosen).
+    UI::PushButton* ShopWatch(UI::PushButton* button, std::function<void()> onPress);
 
     Random m_random{0xB07u};
     Random m_guessRandom{0xB07u ^ kGuessSeed};
@@ -127,6 +139,13 @@ private:
     Random m_loseRandom{0xB07u ^ kLoseSeed};
     bool m_loseTakeOffer = false;
     bool m_loseOfferTried = false;
+    Random m_shopRandom{0xB07u ^ kShopSeed};
+    std::string m_shopLastPanel;
+    int m_shopMenuArrivals = 0;
+    int m_shopNextVisit = 0;
+    int m_shopStep = 0;
+    Ref<UI::PushButton> m_shopWatched;
+    Subscription m_shopClick;
     Subscription m_popupOpened;
     Ref<UI::PushButton> m_menuTarget;
     bool m_settingsVisited = false;
