@@ -91,7 +91,11 @@ TEST(GameFlow, MenuStartMatchFinisherAndBackToTheMenuWithTheNextLevel)
                                               "FakeRVMultiplyCollectButton", "NoThanksButton"};
     EXPECT_NE(std::find(winButtons.begin(), winButtons.end(), pressed[2]), winButtons.end())
         << pressed[2] << ": the win ends on the win panel, where the bot collects";
-    EXPECT_EQ(pressed[3], "StartButton") << "back on the menu, the next match starts from it";
+    // A visit to the shop may come first; its buttons are all named "Shop...".
+    const auto afterShop = std::find_if(pressed.begin() + 3, pressed.end(),
+                                        [](const std::string& name) { return name.rfind("Shop", 0) != 0; });
+    ASSERT_NE(afterShop, pressed.end());
+    EXPECT_EQ(*afterShop, "StartButton") << "back on the menu, the next match starts from it";
     EXPECT_GE(lines[0]["coins_earned"].get<int>(), 100) << "at least the level's earning";
     EXPECT_GE(lines[0]["multiplier"].get<int>(), 1);
     const auto completed = std::find(events.begin(), events.end(), "level_complete");
