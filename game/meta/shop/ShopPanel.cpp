@@ -277,6 +277,13 @@ void ShopPanel::BuildLook()
     free.m_text->transform().SetLocalPosition(glm::vec3(40.0f, 0.0f, 0.0f));
     CodeIcon(free.gameObject(), "Play", "play", glm::vec2(-150.0f, 0.0f), 70.0f, glm::vec4(1.0f));
     m_freeMoneyRVBtn = Ref<UI::PushButton>(&free);
+    // These buttons come and go; a shadow left behind would read as a button.
+    UI::RectTransform& bottomRect = *bottomObject.GetComponent<UI::RectTransform>();
+    for (const char* name :
+         {"Shop_LeftArrowBtn", "Shop_RightArrowBtn", "Shop_UnlockRndBtn", "Shop_FreeMoneyRVBtn"})
+    {
+        HideShadow(bottomRect, name);
+    }
     m_containerMoveArray = {Ref<UI::MoveAndFadeRectTransform>(&top),
                             Ref<UI::MoveAndFadeRectTransform>(&bottom)};
 
