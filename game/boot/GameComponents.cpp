@@ -67,7 +67,21 @@
 #include "game/match/ScoreFeedback.h"
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
+#include "game/meta/BonusCard.h"
+#include "game/meta/BonusCardsPanel.h"
+#include "game/meta/ChestBehaviour.h"
+#include "game/meta/ChestIntroKey.h"
+#include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ItemUnlockGauge.h"
+#include "game/meta/ItemUnlockPopup.h"
+#include "game/meta/LosePopup.h"
+#include "game/meta/RewardGaugeMultiplier.h"
+#include "game/meta/UIConfetti.h"
+#include "game/meta/WinPanel.h"
+#include "game/meta/shop/PagePointManager.h"
+#include "game/meta/shop/ShopPanel.h"
+#include "game/meta/shop/ShopTabBtn.h"
+#include "game/meta/shop/SkinBtn.h"
 #include "game/presentation/AimArrowMesh.h"
 #include "game/presentation/AnimationEvent.h"
 #include "game/presentation/AutoAnimateColor.h"
@@ -104,18 +118,8 @@
 #include "game/presentation/WorldFadeGroup.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/CurrencyCounter.h"
-#include "game/meta/RewardGaugeMultiplier.h"
-#include "game/meta/UIConfetti.h"
-#include "game/meta/WinPanel.h"
-#include "game/meta/ChestBehaviour.h"
-#include "game/meta/ChestIntroKey.h"
-#include "game/meta/ChestRoomPanel.h"
-#include "game/meta/BonusCard.h"
-#include "game/meta/BonusCardsPanel.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LeaveGamePopup.h"
-#include "game/meta/ItemUnlockPopup.h"
-#include "game/meta/LosePopup.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/MainSceneUIManager.h"
 #include "game/ui/MainSceneUIRoot.h"
@@ -234,6 +238,10 @@ void RegisterGameComponents()
     ComponentRegistry::Register<UI::LeaveGamePopup>();
     ComponentRegistry::Register<LosePopup>();
     ComponentRegistry::Register<ItemUnlockPopup>();
+    ComponentRegistry::Register<ShopPanel>();
+    ComponentRegistry::Register<ShopTabBtn>();
+    ComponentRegistry::Register<SkinBtn>();
+    ComponentRegistry::Register<PagePointManager>();
     ComponentRegistry::Register<MainSceneManager>();
     ComponentRegistry::Register<MediationAdAgent>();
     ComponentRegistry::Register<EditorAdAgent>();

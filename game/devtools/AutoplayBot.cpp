@@ -26,10 +26,13 @@
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
 #include "game/match/Target.h"
-#include "game/meta/ItemUnlockPopup.h"
-#include "game/meta/ChestRoomPanel.h"
 #include "game/meta/BonusCardsPanel.h"
+#include "game/meta/ChestRoomPanel.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/meta/LosePopup.h"
+#include "game/meta/shop/ShopPanel.h"
+#include "game/meta/shop/ShopTabBtn.h"
+#include "game/meta/shop/SkinBtn.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
 #include "game/ui/AUIPopup.h"
@@ -316,6 +319,10 @@ UI::PushButton* AutoplayBot::MenuButton()
     {
         return BonusCardsPanelButton(*panel);
     }
+    if (UI::PushButton* shop = ShopVisitButton(panel))
+    {
+        return shop;
+    }
     if (panel == nullptr || !panel->gameObject().activeInHierarchy() || !panel->CanClick() ||
         panel->GetType() != "MainPanel" || !LevelReadyToStart() || m_menuSeen < kMenuLook)
     {
@@ -368,7 +375,8 @@ UI::PushButton* AutoplayBot::ChestRoomButton(UI::AUIPanel& base)
         const auto closed = [&](int i)
         {
             const UI::ChestBehaviour* chest = chests[static_cast<std::size_t>(i)].get();
-            return chest != nullptr && !chest->isRevealed() && chest->m_button && chest->m_button->IsInteractable();
+            return chest != nullptr && !chest->isRevealed() && chest->m_button &&
+                   chest->m_button->IsInteractable();
         };
         if (m_chestPick < 0 || m_chestPick >= static_cast<int>(chests.size()) || !closed(m_chestPick))
         {
@@ -384,7 +392,8 @@ UI::PushButton* AutoplayBot::ChestRoomButton(UI::AUIPanel& base)
             {
                 return nullptr;
             }
-            m_chestPick = open[static_cast<std::size_t>(m_chestRandom.Range(0, static_cast<int>(open.size())))];
+            m_chestPick =
+                open[static_cast<std::size_t>(m_chestRandom.Range(0, static_cast<int>(open.size())))];
         }
         return chests[static_cast<std::size_t>(m_chestPick)]->m_button.get();
     }
@@ -442,6 +451,100 @@ UI::PushButton* AutoplayBot::BonusCardsPanelButton(UI::AUIPanel& panel)
         }
     }
     return FindButton(screen, "ContinueButton");
+}
+
+UI::PushButton* AutoplayBot::ShopWatch(UI::PushButton* button, std::function<void()> onPress)
+{
+    if (button != nullptr && button != m_shopWatched.get())
+    {
+        m_shopWatched = Ref<UI::PushButton>(button);
+        m_shopClick = button->onClick.Subscribe(std::move(onPress));
+    }
+    return button;
+}
+
+UI::PushButton* AutoplayBot::ShopVisitButton(UI::AUIPanel* panel)
+{
+    if (panel == nullptr || !panel->gameObject().activeInHierarchy())
+    {
+        return nullptr;
+    }
+    const std::string type = panel->GetType();
+    if (type != m_shopLastPanel)
+    {
+        // A return to the menu from a match (not from the shop) counts towards the next visit.
+        if (type == "MainPanel" && !m_shopLastPanel.empty() && m_shopLastPanel != ShopPanel::kTypeName)
+        {
+            ++m_shopMenuArrivals;
+        }
+        m_shopLastPanel = type;
+    }
+    if (type == "MainPanel")
+    {
+        if (m_shopNextVisit == 0)
+        {
+            m_shopNextVisit = m_shopRandom.Range(1, 3);
+        }
+        if (!panel->CanClick() || !LevelReadyToStart() || m_menuSeen < kMenuLook ||
+            m_shopMenuArrivals < m_shopNextVisit)
+        {
+            return nullptr;
+        }
+        return ShopWatch(FindButton(panel->gameObject(), "ShopButton"),
+                         [this]
+                         {
+                             m_shopStep = 0;
+                             m_shopNextVisit = m_shopMenuArrivals + m_shopRandom.Range(2, 5);
+                         });
+    }
+    if (type != ShopPanel::kTypeName || !panel->CanClick())
+    {
+        return nullptr;
+    }
+    auto& shop = static_cast<ShopPanel&>(*panel);
+    auto next = [this](int step) { return [this, step] { m_shopStep = step; }; };
+    // Buy when the coins allow, turn a page, wear another owned item, look at the other tab, leave.
+    for (;; ++m_shopStep)
+    {
+        switch (m_shopStep)
+        {
+        case 0:
+            if (UI::PushButton* buy = shop.m_randomBuyBtn.get();
+                buy != nullptr && buy->gameObject().activeInHierarchy() && buy->interactable)
+            {
+                return ShopWatch(buy, next(1));
+            }
+            break;
+        case 1:
+            if (UI::PushButton* right = shop.m_rightArrowBtn.get();
+                right != nullptr && right->gameObject().activeInHierarchy())
+            {
+                return ShopWatch(right, next(2));
+            }
+            break;
+        case 2:
+            for (const auto& item : shop.m_skinBtns)
+            {
+                if (SkinBtn* skin = item.get();
+                    skin != nullptr && skin->IsUnlocked() && !skin->IsEquiped() && skin->m_pushBtn)
+                {
+                    return ShopWatch(skin->m_pushBtn.get(), next(3));
+                }
+            }
+            break;
+        case 3:
+            for (const auto& tab : shop.m_tabBtns)
+            {
+                if (ShopTabBtn* button = tab.get(); button != nullptr && button->IsInteractable())
+                {
+                    return ShopWatch(button->m_pushBtn.get(), next(4));
+                }
+            }
+            break;
+        default:
+            return ShopWatch(shop.m_homeBtn.get(), next(0));
+        }
+    }
 }
 
 void AutoplayBot::Update()
@@ -520,7 +623,8 @@ void AutoplayBot::Update()
                 m_winChoice = WinChoice::NoThanks;
             }
             m_loseOfferTried = m_loseOfferTried || IsLoseOffer(m_menuTarget->gameObject().name());
-            m_chestVideoTried = m_chestVideoTried || m_menuTarget->gameObject().name() == "RewardedKeysButton";
+            m_chestVideoTried =
+                m_chestVideoTried || m_menuTarget->gameObject().name() == "RewardedKeysButton";
             m_cardVideoTried =
                 m_cardVideoTried || m_menuTarget->gameObject().name() == "AnotherCardFreeRVButton";
             m_phase = Tap(*m_menuTarget.get()) ? Phase::Lifting : Phase::Idle;

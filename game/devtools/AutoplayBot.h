@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/core/ChildLookup.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -47,6 +50,8 @@ public:
         m_winRandom.InitState(seed ^ kWinSeed);
         m_loseRandom.InitState(seed ^ kLoseSeed);
         m_giftRandom.InitState(seed ^ kGiftSeed);
+        m_shopRandom.InitState(seed ^ kShopSeed);
+        m_chestRandom.InitState(seed ^ kChestSeed);
     }
 
     static constexpr int kPullFrames = 12;
@@ -59,6 +64,10 @@ public:
     static constexpr std::uint32_t kWinSeed = 0x717Eu;
     /// Mixed into the seed of the lose popup's choices.
     static constexpr std::uint32_t kLoseSeed = 0x105Eu;
+    /// Mixed into the seed of the shop visits' spacing.
+    static constexpr std::uint32_t kShopSeed = 0x5409u;
+    /// Mixed into the seed of the chest room's picks.
+    static constexpr std::uint32_t kChestSeed = 0xC4E57u;
     /// The share of losses on which the bot takes the lose popup's offer (revive or retry, free or
     /// through a video) rather than waiting for "no thanks".
     static constexpr float kTakeOfferShare = 0.5f;
@@ -138,6 +147,11 @@ private:
     /// On the bonus cards: a card drawn once per visit, its take, then sometimes one more card for a
     /// video (one try), else continue.
     UI::PushButton* BonusCardsPanelButton(UI::AUIPanel& panel);
+    /// Every few returns to the menu (seeded) the shop button; in the shop, in turn: the random
+    /// unlock when affordable, the next page, an owned item to wear, the other tab, home.
+    UI::PushButton* ShopVisitButton(UI::AUIPanel* panel);
+    /// The button, with `onPress` run when it is pressed (once per button chosen).
+    UI::PushButton* ShopWatch(UI::PushButton* button, std::function<void()> onPress);
 
     Random m_random{0xB07u};
     Random m_guessRandom{0xB07u ^ kGuessSeed};
@@ -153,13 +167,20 @@ private:
     bool m_giftVideoTried = false;
     Subscription m_giftVideoClick;
     Subscription m_giftEquipClick;
-    Random m_chestRandom{0xB07u ^ 0xC4E57u};
-    int m_chestPick = -1;   ///< the chest the bot is about to open
-    int m_chestVideo = -1;  ///< this visit takes the video (1) or not (0); -1 undecided
+    Random m_chestRandom{0xB07u ^ kChestSeed};
+    int m_chestPick = -1;  ///< the chest the bot is about to open
+    int m_chestVideo = -1; ///< this visit takes the video (1) or not (0); -1 undecided
     bool m_chestVideoTried = false;
     int m_cardPick = -1; ///< the bonus card of this visit; -1 before it is drawn
     bool m_cardWantsVideo = false;
     bool m_cardVideoTried = false;
+    Random m_shopRandom{0xB07u ^ kShopSeed};
+    std::string m_shopLastPanel;
+    int m_shopMenuArrivals = 0;
+    int m_shopNextVisit = 0;
+    int m_shopStep = 0;
+    Ref<UI::PushButton> m_shopWatched;
+    Subscription m_shopClick;
     Subscription m_popupOpened;
     Ref<UI::PushButton> m_menuTarget;
     bool m_settingsVisited = false;

@@ -136,8 +136,8 @@ void MainPanel::BuildLook()
     PopupLook::Card(playerObject, "Card", glm::vec2(0.0f, 0.0f), glm::vec2(760.0f, 330.0f), PopupLook::kCard,
                     64.0f)
         .raycastTarget = false;
-    Text& name = PopupLook::Label(playerObject, "PlayerName", "", glm::vec2(0.0f, 100.0f), glm::vec2(680.0f, 90.0f),
-                                  kNameFontSize);
+    Text& name = PopupLook::Label(playerObject, "PlayerName", "", glm::vec2(0.0f, 100.0f),
+                                  glm::vec2(680.0f, 90.0f), kNameFontSize);
     name.horizontalOverflow = HorizontalWrapMode::Overflow; // a long name shrinks on its one line
     m_playerNameText = Ref<Text>(&name);
     Text& rank = PopupLook::Label(playerObject, "PlayerRank", kRankPrefix, glm::vec2(0.0f, 30.0f),
@@ -221,6 +221,8 @@ void MainPanel::Awake()
     }
     m_playerNameSet = SettingsPopup::onPlayerNameSet.Subscribe([this] { UpdatePlayerInfos(); });
     m_levelStart = GameManager::onLevelStart.Subscribe([this] { OnLevelStart(); });
+    m_softChange =
+        ApplicationManager::onSoftChange.Subscribe([this](std::uint64_t) { UpdateShopNotification(); });
     AUIPanel::Awake();
 }
 
@@ -233,6 +235,7 @@ void MainPanel::OnDestroy()
     m_slideStart.Reset();
     m_playerNameSet.Reset();
     m_levelStart.Reset();
+    m_softChange.Reset();
 }
 
 void MainPanel::OnLevelStart()
@@ -260,8 +263,7 @@ void MainPanel::OnEnable()
     if (PushButton* shop = m_shopBtn.get())
     {
         shop->gameObject().SetActive(app == nullptr || app->enableShop);
-        // The shop has nothing to sell yet, so it never has a purchase waiting.
-        shop->HideNotification();
+        UpdateShopNotification();
     }
     if (PushButton* settings = m_settingsBtn.get())
     {
@@ -487,9 +489,38 @@ void MainPanel::OnClickStart()
     manager->StartGame();
 }
 
+void MainPanel::UpdateShopNotification()
+{
+    PushButton* shop = m_shopBtn.get();
+    if (shop == nullptr)
+    {
+        return;
+    }
+    const GameDatas* datas = gameData();
+    if (datas != nullptr && datas->HasShopPurchaseAvailable())
+    {
+        shop->ShowNotification();
+    }
+    else
+    {
+        shop->HideNotification();
+    }
+}
+
 void MainPanel::OnClickShop()
 {
-    Log::Info(typeName(), "the shop is not open yet");
+    if (!CanClick())
+    {
+        return;
+    }
+    if (AUIManager* ui = UIManager(); ui != nullptr && ui->HasPanel(kShopPanelClass))
+    {
+        ui->OpenPanel(kShopPanelClass);
+    }
+    else
+    {
+        Log::Warning(typeName(), "no ShopPanel to open");
+    }
 }
 
 void MainPanel::OnClickSettings()

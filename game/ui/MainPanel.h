@@ -37,6 +37,8 @@ class MainPanel : public AUIPanel
 public:
     /// The panel the start button opens.
     static constexpr const char* kGamePanelClass = "GamePanel";
+    /// The panel the shop button opens.
+    static constexpr const char* kShopPanelClass = "ShopPanel";
     static constexpr int kShownCameraPriority = 100;
     static constexpr const char* kRankPrefix = "RANK ";
 
@@ -68,6 +70,8 @@ public:
 
     void OnClickStart();
     void OnClickShop();
+    /// The shop button's badge: shown while a random unlock is affordable in some category.
+    void UpdateShopNotification();
     void OnClickSettings();
 
 protected:
@@ -99,6 +103,7 @@ private:
     Subscription m_slideStart;
     Subscription m_playerNameSet;
     Subscription m_levelStart;
+    Subscription m_softChange;
 };
 
 } // namespace Corvel::UI

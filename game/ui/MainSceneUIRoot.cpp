@@ -9,15 +9,16 @@
 #include "engine/ui/RectTransform.h"
 #include "game/app/MainSceneManager.h"
 #include "game/match/GameManager.h"
+#include "game/meta/BonusCardsPanel.h"
+#include "game/meta/BonusCardsPanelBuilder.h"
 #include "game/meta/ChestRoomPanel.h"
 #include "game/meta/ChestRoomPanelBuilder.h"
-#include "game/meta/LosePopup.h"
 #include "game/meta/ItemUnlockPopup.h"
+#include "game/meta/LosePopup.h"
 #include "game/meta/LosePopupBuilder.h"
 #include "game/meta/WinPanel.h"
 #include "game/meta/WinPanelBuilder.h"
-#include "game/meta/BonusCardsPanel.h"
-#include "game/meta/BonusCardsPanelBuilder.h"
+#include "game/meta/shop/ShopPanel.h"
 #include "game/ui/CurrencyCounter.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/GamePanelBuilder.h"
@@ -147,6 +148,7 @@ void MainSceneUIRoot::Awake()
     ui->m_panels.push_back(Ref<AUIPanel>(&BuildWinPanel(panels)));
     ui->m_panels.push_back(Ref<AUIPanel>(&BuildChestRoomPanel(panels)));
     ui->m_panels.push_back(Ref<AUIPanel>(&BuildBonusCardsPanel(panels)));
+    ui->m_panels.push_back(Ref<AUIPanel>(&Asleep<ShopPanel>(panels, "ShopPanel")));
 
     // Top canvases, over the panels.
     GameObject& money = TopAnchor(managerObject, "MoneyTopCanvas");

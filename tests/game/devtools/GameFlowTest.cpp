@@ -94,7 +94,19 @@ TEST(GameFlow, MenuStartMatchFinisherAndBackToTheMenuWithTheNextLevel)
                                               "FakeRVMultiplyCollectButton", "NoThanksButton"};
     EXPECT_NE(std::find(winButtons.begin(), winButtons.end(), pressed[2]), winButtons.end())
         << pressed[2] << ": the win ends on the win panel, where the bot collects";
-    EXPECT_EQ(pressed[3], "StartButton") << "back on the menu, the next match starts from it";
+    // The bonus cards may follow the win, and a visit to the shop (its buttons all named "Shop...")
+    // may come before the next start.
+    const std::vector<std::string> cardButtons{"CardButton", "GetButton", "AnotherCardFreeRVButton",
+                                               "ContinueButton"};
+    const auto between = std::find_if(
+        pressed.begin() + 3, pressed.end(),
+        [&](const std::string& name)
+        {
+            return name.rfind("Shop", 0) != 0 &&
+                   std::find(cardButtons.begin(), cardButtons.end(), name) == cardButtons.end();
+        });
+    ASSERT_NE(between, pressed.end());
+    EXPECT_EQ(*between, "StartButton") << "back on the menu, the next match starts from it";
     EXPECT_GE(lines[0]["coins_earned"].get<int>(), 100) << "at least the level's earning";
     EXPECT_GE(lines[0]["multiplier"].get<int>(), 1);
     const auto completed = std::find(events.begin(), events.end(), "level_complete");

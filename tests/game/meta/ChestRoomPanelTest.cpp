@@ -20,6 +20,7 @@
 #include "game/match/Level.h"
 #include "game/meta/ChestBehaviour.h"
 #include "game/meta/ChestRoomPanel.h"
+#include "game/meta/ItemUnlockPopup.h"
 #include "game/meta/WinPanel.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/GamePanel.h"
@@ -138,6 +139,32 @@ public:
         ASSERT_EQ(room().usedKeys(), used + 1) << "the touch opened the chest";
         ASSERT_TRUE(chest.isRevealed());
         game.world().StepSeconds(chest.rewardType() == RewardType::ITEM ? 1.3 : 0.6);
+        if (chest.rewardType() == RewardType::ITEM)
+        {
+            ClaimItem();
+        }
+    }
+
+    /// The item unlock popup that an item chest opens, once its show has ended.
+    ItemUnlockPopup* ItemPopup()
+    {
+        auto* popup = ui().GetPopup<ItemUnlockPopup>();
+        return popup != nullptr && popup->gameObject().activeInHierarchy() ? popup : nullptr;
+    }
+
+    /// Claims the item on its popup by touch and waits for the popup to go.
+    void ClaimItem()
+    {
+        ASSERT_TRUE(game.world().StepUntil([&] { return ItemPopup() != nullptr && ItemPopup()->CanClick(); },
+                                           60 * 3))
+            << "an item chest opens the item unlock popup";
+        ItemUnlockPopup& popup = *ItemPopup();
+        const auto shown = [](const PushButton* button)
+        { return button != nullptr && button->gameObject().activeInHierarchy(); };
+        EXPECT_FALSE(shown(popup.m_claimRVBtn.get())) << "a plain claim only";
+        EXPECT_FALSE(shown(popup.m_loseItBtn.get())) << "nothing to decline";
+        Tap(*popup.m_simpleClaimBtn);
+        ASSERT_TRUE(game.world().StepUntil([&] { return ItemPopup() == nullptr; }, 60 * 5));
     }
 
     bool BackOnTheMenu()
@@ -299,8 +326,13 @@ TEST(ChestRoomPanel, TheFirstRoomsBestChestHoldsTheConfiguredItemAndLaterRoomsDr
     ASSERT_EQ(best.rewardType(), RewardType::ITEM);
     rig.Tap(*best.m_button);
     rig.game.world().StepSeconds(1.0);
-    EXPECT_FALSE(datas.IsContentUnlocked(*first)) << "the item comes 1.2 s after the touch";
+    EXPECT_EQ(rig.ItemPopup(), nullptr) << "the item's popup comes 1.2 s after the touch";
     rig.game.world().StepSeconds(0.4);
+    ASSERT_NE(rig.ItemPopup(), nullptr);
+    EXPECT_EQ(rig.ItemPopup()->unlockableContentId(), 2);
+    EXPECT_FALSE(datas.IsContentUnlocked(*first)) << "the item is the player's with the claim";
+    EXPECT_FALSE(room.CanClick()) << "the room waits for the popup";
+    rig.ClaimItem();
     EXPECT_TRUE(datas.IsContentUnlocked(*first));
     EXPECT_TRUE(datas.haveGotFirstChestSkin());
     EXPECT_TRUE(room.CanClick()) << "two keys left";

@@ -21,6 +21,7 @@
 #include "game/app/UnlockableContentType.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
+#include "game/meta/BonusCardsPanel.h"
 #include "game/meta/ItemUnlockGauge.h"
 #include "game/meta/RewardGaugeMultiplier.h"
 #include "game/meta/WinPanel.h"
@@ -47,6 +48,8 @@ struct Options
     bool fakeRV = true;
     bool fakeRVUsed = false;
     bool itemGauge = false;
+    /// The bonus cards after a win; off, a win goes back to the menu from the win panel.
+    bool bonusCards = false;
     /// The ads agent the game runs with (none: no ad is ever shown).
     Corvel::Testing::ScriptedAdsAgent* agent = nullptr;
 };
@@ -97,6 +100,7 @@ public:
             config.application.enableAds = options.ads;
             config.application.enableFakeRV = options.fakeRV;
             config.application.enableWinPanelUnlockItemGauge = options.itemGauge;
+            config.application.enableBonusCardPanel = options.bonusCards;
         };
         return setup;
     }
@@ -243,6 +247,29 @@ TEST(WinPanel, WithAdsOffThePlainCollectPaysTheEarningIntoTheSaveAndTheNextLevel
 // the cursor swinging at once. Whichever zone the cursor is in when it is pressed, the amount on
 // the button is what is paid, and the offer is spent for good: the next game's first win shows
 // the video button instead.
+// With the bonus cards on, a collect leads to them; with three keys the chest room comes first.
+TEST(WinPanel, ACollectLeadsToTheBonusCardsAndThreeKeysToTheChestRoom)
+{
+    for (const bool keysFull : {false, true})
+    {
+        SCOPED_TRACE(keysFull ? "three keys" : "no keys");
+        WinPanelGame rig({.ads = false, .bonusCards = true});
+        ASSERT_TRUE(rig.WinALevel());
+        rig.game.datas().SetKeyCount(keysFull ? 3 : 0);
+        rig.Tap(*rig.panel().m_normalCollectBtn);
+        const std::string wanted = keysFull ? "ChestRoomPanel" : BonusCardsPanel::kTypeName;
+        ASSERT_TRUE(rig.game.world().StepUntil(
+            [&]
+            {
+                const AUIPanel* current = rig.ui().currentPanel();
+                return current != nullptr && current->GetType() == wanted;
+            },
+            60 * 10))
+            << "the win panel hands over to " << wanted;
+        EXPECT_EQ(rig.panel().showChestRoomPanelOnHide(), keysFull);
+    }
+}
+
 TEST(WinPanel, TheFreeMultiplierPaysTheZoneUnderTheCursorAndIsSpentForGood)
 {
     WinPanelGame rig({.ads = true, .fakeRV = true});

@@ -245,11 +245,12 @@ TEST(MainPanel, TheShopAndSettingsButtonsFollowTheApplicationSwitches)
         EXPECT_FALSE(menu.main->m_shopBtn->notificationShown()) << "nothing to buy yet";
         if (enabled)
         {
-            // The shop is not there yet: its button opens nothing.
+            // The shop button opens the shop.
             menu.Tap(menu.main->m_shopBtn->gameObject());
             menu.Wait(0.5);
             EXPECT_EQ(ClickedButtons(menu.game), std::vector<std::string>{"ShopButton"});
-            EXPECT_EQ(menu.ui->currentPanel(), menu.main);
+            ASSERT_NE(menu.ui->currentPanel(), nullptr);
+            EXPECT_EQ(menu.ui->currentPanel()->GetType(), MainPanel::kShopPanelClass);
             EXPECT_EQ(menu.ui->activePopup(), nullptr);
         }
     }
