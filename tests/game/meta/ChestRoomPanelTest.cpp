@@ -165,6 +165,8 @@ public:
         EXPECT_FALSE(shown(popup.m_loseItBtn.get())) << "nothing to decline";
         Tap(*popup.m_simpleClaimBtn);
         ASSERT_TRUE(game.world().StepUntil([&] { return ItemPopup() == nullptr; }, 60 * 5));
+        // The room takes the key as used once the popup has gone: presses again, or its leave.
+        ASSERT_TRUE(game.world().StepUntil([&] { return room().CanClick() || room().canQuit(); }, 60));
     }
 
     bool BackOnTheMenu()

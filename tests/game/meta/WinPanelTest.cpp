@@ -257,7 +257,7 @@ TEST(WinPanel, ACollectLeadsToTheBonusCardsAndThreeKeysToTheChestRoom)
         ASSERT_TRUE(rig.WinALevel());
         rig.game.datas().SetKeyCount(keysFull ? 3 : 0);
         rig.Tap(*rig.panel().m_normalCollectBtn);
-        const std::string wanted = keysFull ? "ChestRoomPanel" : BonusCardsPanel::kTypeName;
+        const std::string wanted = keysFull ? "ChestRoomPanel" : std::string(BonusCardsPanel::kTypeName);
         ASSERT_TRUE(rig.game.world().StepUntil(
             [&]
             {
