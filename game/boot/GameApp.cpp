@@ -259,9 +259,9 @@ int RunSingleShot(GameSession& session, const GameOptions& options)
 /// --autoplay: the bot plays the matches asked for; the session drives the frames.
 int RunAutoplay(GameSession& session, const GameOptions& options)
 {
-    // A drawn run shows the settings popup once on its way, so its pictures show every screen.
+    // The bot looks into the settings popup once on its way, so a session sees every screen.
     RunAutoplaySession(session.runtime(), session.scriptedTouches(), options.matches.value_or(1),
-                       options.seed.value_or(1), std::cout, !options.headless);
+                       options.seed.value_or(1), std::cout, true, options.utcStep);
     return kExitOk;
 }
 

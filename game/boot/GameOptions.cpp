@@ -1,8 +1,8 @@
 #include "game/boot/GameOptions.h"
 
 #include <charconv>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -47,8 +47,8 @@ CLI::Validator Seconds(bool aboveZero = false)
             double value = 0.0;
             const char* end = input.data() + input.size();
             const auto [stop, error] = std::from_chars(input.data(), end, value);
-            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
-                (aboveZero && value == 0.0))
+            if (input.empty() || error != std::errc() || stop != end || !std::isfinite(value) ||
+                value < 0.0 || (aboveZero && value == 0.0))
             {
                 return std::string("expected a finite number of seconds ") +
                        (aboveZero ? "above 0" : "of at least 0") + ", got " + ShownValue(input);
@@ -115,6 +115,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     auto* utcOption =
         app.add_option("--utc-now", utcNow, "Fix the wall clock at these Unix seconds (UTC)")
             ->check(WholeNumber(0, kMaxUint32, "a whole number of Unix seconds from 0 to 4294967295"));
+    auto* utcStepOption =
+        app.add_option("--utc-step", options.utcStep,
+                       "With --utc-now and --autoplay: seconds the fixed clock moves on after each match")
+            ->check(WholeNumber(1, kMaxUint32, "a whole number of seconds from 1 to 4294967295"));
     int matches = 0;
     app.add_flag("--autoplay", options.autoplay,
                  "A bot plays the player's side through the same touches as a finger");
@@ -131,8 +135,9 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
                    "Game time of the screenshot in seconds (default 3)")
         ->check(Seconds());
     std::string shots;
-    auto* shotsOption = app.add_option(
-        "--shots", shots, "Write a PNG every --shot-every seconds of game time into this folder (not headless)");
+    auto* shotsOption =
+        app.add_option("--shots", shots,
+                       "Write a PNG every --shot-every seconds of game time into this folder (not headless)");
     auto* shotEveryOption =
         app.add_option("--shot-every", options.shotEvery, "Seconds of game time between two --shots pictures")
             ->check(Seconds(true));
@@ -191,6 +196,11 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         exitCode = kExitBadArguments;
         return std::nullopt;
     };
+    if (*utcStepOption && (!*utcOption || !options.autoplay))
+    {
+        return refuse("--utc-step",
+                      "needs --utc-now T and --autoplay: it moves the bot session's fixed clock on");
+    }
     if (*matchesOption && !options.autoplay)
     {
         return refuse("--matches", "needs --autoplay: only the bot plays matches in a row");

@@ -36,6 +36,7 @@ struct GameOptions
     std::vector<std::string> setSave;
     bool logJson = false;
     std::optional<std::uint32_t> utcNow; ///< fixes the wall clock (reproducible day changes)
+    std::uint32_t utcStep = 0; ///< with utcNow and autoplay: s the fixed clock moves on after each match
     /// One test throw: planned distance (units) and angle off straight ahead (degrees).
     std::optional<std::pair<float, float>> shoot;
     bool autoplay = false;      ///< a bot plays the player's side through scripted touches

@@ -1,7 +1,9 @@
 #include "game/devtools/AutoplaySession.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -9,10 +11,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Clock.h"
 #include "game/ads/AAdsAgent.h"
 #include "game/app/ASceneManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameConfig.h"
+#include "game/app/GameDatas.h"
+#include "game/app/UnlockableContentType.h"
 #include "game/devtools/AutoplayBot.h"
 #include "game/match/AI.h"
 #include "game/match/ActorState.h"
@@ -23,10 +28,12 @@
 #include "game/match/OpponentTurnState.h"
 #include "game/match/PlayerTurnState.h"
 #include "game/match/TurnManager.h"
+#include "game/meta/BonusCard.h"
+#include "game/meta/ChestRoomPanel.h"
 #include "game/meta/WinPanel.h"
-#include "game/ui/AUIPopup.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
+#include "game/ui/AUIPopup.h"
 
 namespace Corvel
 {
@@ -37,18 +44,83 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kMatchLimitSeconds = 900.0; ///< a match that still runs after this is abandoned
 constexpr double kMenuLimitSeconds = 120.0;  ///< from the level's end to the next match's start
 
-bool StepUntil(Runtime& runtime, const std::function<bool()>& done, double seconds)
+/// Counts the screens that come on top, by class name: a panel each time it becomes the current
+/// one, a popup each time it becomes the active one.
+class ScreenTally
 {
-    const double until = Time::time + seconds;
-    while (!done())
+public:
+    void Observe()
     {
-        if (Time::time > until)
-        {
-            return false;
-        }
-        runtime.Step(kFrame);
+        ASceneManager* scene = ApplicationManager::currentSceneManager();
+        UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+        const UI::AUIPanel* panel = ui != nullptr ? ui->currentPanel() : nullptr;
+        const UI::AUIPopup* popup = ui != nullptr ? ui->activePopup() : nullptr;
+        Count(panel != nullptr && panel->gameObject().activeInHierarchy() ? panel->GetType() : std::string(),
+              m_panel);
+        Count(popup != nullptr ? popup->GetType() : std::string(), m_popup);
     }
-    return true;
+    int visits(const std::string& screen) const { return m_visits.value(screen, 0); }
+    const nlohmann::ordered_json& visits() const { return m_visits; }
+
+private:
+    void Count(const std::string& now, std::string& last)
+    {
+        if (now != last && !now.empty())
+        {
+            m_visits[now] = m_visits.value(now, 0) + 1;
+        }
+        last = now;
+    }
+
+    std::string m_panel;
+    std::string m_popup;
+    nlohmann::ordered_json m_visits = nlohmann::ordered_json::object();
+};
+
+/// The session's frames: each one stepped on the runtime, then the screen on top looked at.
+class SessionFrames
+{
+public:
+    SessionFrames(Runtime& runtime, ScreenTally& tally) : m_runtime(runtime), m_tally(tally) {}
+
+    void Step()
+    {
+        m_runtime.Step(kFrame);
+        m_tally.Observe();
+    }
+
+    bool StepUntil(const std::function<bool()>& done, double seconds)
+    {
+        const double until = Time::time + seconds;
+        while (!done())
+        {
+            if (Time::time > until)
+            {
+                return false;
+            }
+            Step();
+        }
+        return true;
+    }
+
+private:
+    Runtime& m_runtime;
+    ScreenTally& m_tally;
+};
+
+/// Every item of the catalogue the save owns.
+int OwnedItems(const GameDatas& datas)
+{
+    int owned = 0;
+    for (const auto type : {UnlockableContentType::CHARACTER, UnlockableContentType::DISC})
+    {
+        const auto& items = datas.GetUnlockableContentArray(type);
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(items.size()); ++i)
+        {
+            owned += datas.IsContentUnlocked(type, i) ? 1 : 0;
+        }
+    }
+    return owned;
 }
 
 bool MatchStarted()
@@ -66,7 +138,8 @@ std::string ScreenOnTop()
     {
         return "no interface";
     }
-    std::string screen = "panel " + (ui->currentPanel() != nullptr ? ui->currentPanel()->GetType() : std::string("none"));
+    std::string screen =
+        "panel " + (ui->currentPanel() != nullptr ? ui->currentPanel()->GetType() : std::string("none"));
     if (ui->activePopup() != nullptr)
     {
         screen += ", popup " + ui->activePopup()->GetType();
@@ -84,8 +157,10 @@ bool MenuShown()
 } // namespace
 
 int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int matches, std::uint32_t seed,
-                       std::ostream& out, bool visitSettings)
+                       std::ostream& out, bool visitSettings, std::uint32_t utcStep)
 {
+    ScreenTally screens;
+    SessionFrames frames(runtime, screens);
     auto* bot = runtime.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
     runtime.DontDestroyOnLoad(bot->gameObject());
     bot->touches = &touches;
@@ -109,14 +184,21 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
     Subscription adShown = AAdsAgent::onAdDisplayed.Subscribe(
         [&](const std::string& kind) { adsShown[kind] = adsShown.value(kind, 0) + 1; });
     Subscription adFailed = ASceneManager::onAdFailed.Subscribe([&](const std::string&) { ++adsFailed; });
+    int cardsPicked = 0;
+    Subscription cardPicked = UI::BonusCard::onClickAndRevealAction.Subscribe([&](int) { ++cardsPicked; });
+    std::optional<int> ownedAtStart; // read once the save has loaded, at the first match
     for (int match = 0; match < matches; ++match)
     {
         // The bot starts each match from the main menu, as a player does: a match has begun once
         // the game is in play on a ready level.
-        if (!StepUntil(runtime, MatchStarted, kMenuLimitSeconds))
+        if (!frames.StepUntil(MatchStarted, kMenuLimitSeconds))
         {
             Log::Error("AutoplaySession", "no match started from the main menu; the session stops");
             break;
+        }
+        if (!ownedAtStart)
+        {
+            ownedAtStart = OwnedItems(ApplicationManager::datas());
         }
         GameManager* manager = GameManager::Instance();
         Level* level = manager->level();
@@ -150,12 +232,12 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
         {
             while (!outcome && Time::time - matchStart < kMatchLimitSeconds)
             {
-                runtime.Step(kFrame);
+                frames.Step();
             }
             // A loss waits for the lose popup's choice: a revive, or the way back to the menu.
             if (!outcome || *outcome ||
-                !StepUntil(
-                    runtime, [&] { return !outcome.has_value() || !MatchStarted(); }, kMenuLimitSeconds) ||
+                !frames.StepUntil([&] { return !outcome.has_value() || !MatchStarted(); },
+                                  kMenuLimitSeconds) ||
                 outcome)
             {
                 break;
@@ -209,21 +291,39 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
         payout.reset();
         if (isWin)
         {
-            StepUntil(
-                runtime, [&] { return payout.has_value() || MenuShown(); }, kMenuLimitSeconds);
+            frames.StepUntil([&] { return payout.has_value() || MenuShown(); }, kMenuLimitSeconds);
         }
         line["coins_earned"] = payout ? payout->first : 0;
         line["multiplier"] = payout ? payout->second : 0;
-        out << line.dump() << std::endl;
         // The game itself goes back to the main menu with the next level (or the same one after
-        // a loss) loaded behind it; the next match waits for that.
-        if (!StepUntil(
-                runtime, [] { return !MatchStarted(); }, kMenuLimitSeconds))
+        // a loss) loaded behind it, through the chest room or the bonus cards after a win; the
+        // next match waits for that.
+        const bool backOnTheMenu =
+            frames.StepUntil([] { return !MatchStarted() && MenuShown(); }, kMenuLimitSeconds);
+        const GameDatas& datas = ApplicationManager::datas();
+        line["keys"] = datas.keyCount();
+        line["chest_visits"] = screens.visits(std::string(UI::ChestRoomPanel::kTypeName));
+        line["cards_picked"] = cardsPicked;
+        line["items_unlocked"] = OwnedItems(datas) - ownedAtStart.value_or(0);
+        line["coins"] = datas.softCurrency();
+        out << line.dump() << std::endl;
+        if (!backOnTheMenu)
         {
             // A screen that never lets the game go on would otherwise replay this match's end.
-            Log::Error("AutoplaySession", "match " + std::to_string(match) + " never went back to the main menu (" +
-                                              ScreenOnTop() + "); the session stops");
+            Log::Error("AutoplaySession", "match " + std::to_string(match) +
+                                              " never went back to the main menu (" + ScreenOnTop() +
+                                              "); the session stops");
             break;
+        }
+        if (utcStep > 0)
+        {
+            // The player puts the game away for utcStep seconds: it goes to the background, the
+            // wall clock and the real-time clock move on, and it comes back.
+            runtime.NotifyApplicationPause(true);
+            const std::uint32_t next = Clock::UtcNow() + utcStep;
+            Clock::SetUtcSource([next] { return next; });
+            Time::realtimeSinceStartup += static_cast<double>(utcStep);
+            runtime.NotifyApplicationPause(false);
         }
     }
     nlohmann::ordered_json summary;
@@ -235,6 +335,7 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
     summary["ai_fallback_throws"] = fallbackThrows;
     summary["ads_shown"] = adsShown;
     summary["ads_failed"] = adsFailed;
+    summary["screens_visited"] = screens.visits();
     summary["simulated_seconds"] = Time::time - simulatedStart;
     summary["wall_seconds"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -15,8 +15,14 @@ class ScriptedTouchSource;
 /// a win) or the same one (after a loss). Prints one JSON line per match and a summary line, whose
 /// "stuck_turns" counts the turns the turn engine had to end by force (ActorState::onStuckTurn).
 /// With `visitSettings` the bot opens and closes the settings popup once before its first start.
+/// Each match line also tells, once the game is back on the main menu, the saved "keys" and
+/// "coins", and the session's "chest_visits", "cards_picked" and "items_unlocked" so far; the
+/// summary counts every screen that came on top ("screens_visited", by class name).
+/// A `utcStep` above 0 puts the game away for that many seconds after each match (background, the
+/// fixed wall clock and the real-time clock moved on, foreground), so a session crosses days and
+/// meets the daily gift again.
 /// Returns the number of matches played.
 int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int matches, std::uint32_t seed,
-                       std::ostream& out, bool visitSettings = false);
+                       std::ostream& out, bool visitSettings = false, std::uint32_t utcStep = 0);
 
 } // namespace Corvel

@@ -87,6 +87,11 @@ TEST(GameFlow, MenuStartMatchFinisherAndBackToTheMenuWithTheNextLevel)
             pressed.push_back(event["params"]["button_name"]);
         }
     }
+    // The bot looks into the settings popup once, before its first start.
+    ASSERT_GE(pressed.size(), 2u);
+    EXPECT_EQ(pressed[0], "SettingsButton");
+    EXPECT_EQ(pressed[1], "CloseButton");
+    pressed.erase(pressed.begin(), pressed.begin() + 2);
     ASSERT_GE(pressed.size(), 4u);
     EXPECT_EQ(pressed[0], "StartButton");
     EXPECT_TRUE(pressed[1] == "EvenButton" || pressed[1] == "OddButton") << pressed[1];
@@ -165,4 +170,75 @@ TEST(GameFlow, TheBotAnswersTheDailyGiftBeforeStartingTheMatch)
         answers.insert(pressed.back());
     }
     EXPECT_GE(answers.size(), 2u) << "the bot varies its answer across seeds";
+}
+
+// After a won match the game goes on through the chest room when the keys are full (its best chest
+// holds an item, claimed on the item unlock popup), else through the bonus cards; the session's line
+// for the match is written back on the menu and counts what happened on the way.
+TEST(GameFlow, AWinGoesThroughTheChestRoomWithThreeKeysElseThroughTheBonusCards)
+{
+    struct Case
+    {
+        int keys;
+        const char* screen;
+        int chestVisits;
+        bool cards;
+    };
+    for (const Case& c : {Case{3, "ChestRoomPanel", 1, false}, Case{0, "BonusCardsPanel", 0, true}})
+    {
+        SCOPED_TRACE(c.screen);
+        TempFolder data;
+        GameOptions edit;
+        edit.setSave = {"levelProgression=3", "totalLevelDoneCount=3", "lastDailyGiftDate=4000000000",
+                        "keyCount=" + std::to_string(c.keys)};
+        edit.dataDir = data.path();
+        edit.contentDir = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(RunGame(edit), kExitOk);
+        testing::internal::GetCapturedStdout();
+        GameOptions options = HeadlessBot(data.path(), 1, 1);
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(RunGame(options), kExitOk);
+        std::istringstream out(testing::internal::GetCapturedStdout());
+        const auto lines = JsonLinesOf(out);
+        ASSERT_EQ(lines.size(), 2u);
+        const nlohmann::json& match = lines[0];
+        ASSERT_EQ(match["outcome"], "won");
+        EXPECT_EQ(match["chest_visits"], c.chestVisits);
+        EXPECT_EQ(match["cards_picked"].get<int>() > 0, c.cards);
+        const nlohmann::json& visited = lines[1]["screens_visited"];
+        EXPECT_EQ(visited.value(c.screen, 0), 1) << visited.dump();
+        EXPECT_EQ(visited.value("MainPanel", 0), 2) << "the menu before the match and after";
+        if (c.keys == 3)
+        {
+            EXPECT_EQ(match["keys"], 0) << "the room spends the keys";
+            EXPECT_EQ(visited.value("ItemUnlockPopup", 0), match["items_unlocked"].get<int>())
+                << "an item found in a chest is claimed on its popup";
+            EXPECT_EQ(visited.value("BonusCardsPanel", 0), 0) << "the room takes the cards' place";
+        }
+        GameOptions dump;
+        dump.dumpSave = true;
+        dump.dataDir = data.path();
+        dump.contentDir = edit.contentDir;
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(RunGame(dump), kExitOk);
+        const auto save = nlohmann::json::parse(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(save["softCurrency"], match["coins"]) << "the line's coins are the saved ones";
+        EXPECT_EQ(save["keyCount"], match["keys"]);
+    }
+}
+
+// With the clock fixed and stepped, a session crosses days and the menu offers the gift again.
+TEST(GameFlow, ASteppedClockBringsTheDailyGiftBackOnTheNextDay)
+{
+    TempFolder data;
+    GameOptions options = HeadlessBot(data.path(), 3, 2);
+    options.utcStep = 13 * 3600; // two steps cross a day
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(options), kExitOk);
+    std::istringstream out(testing::internal::GetCapturedStdout());
+    const auto lines = JsonLinesOf(out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3]["screens_visited"].value("ItemUnlockPopup", 0), 2)
+        << "the first launch's gift, then the next day's; " << lines[3]["screens_visited"].dump();
 }

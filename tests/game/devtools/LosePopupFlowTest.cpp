@@ -85,7 +85,11 @@ TEST(LosePopupFlow, TheBotRevivesForFreeThenThroughAVideoAndTheSessionSaysRevive
     }
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(revives, 2);
-    ASSERT_GE(pressed.size(), 3u);
+    // The bot's one look into the settings popup comes before its first start.
+    ASSERT_GE(pressed.size(), 5u);
+    EXPECT_EQ(pressed[0], "SettingsButton");
+    EXPECT_EQ(pressed[1], "CloseButton");
+    pressed.erase(pressed.begin(), pressed.begin() + 2);
     EXPECT_EQ(pressed[0], "StartButton");
     EXPECT_EQ(pressed[1], "ReviveFakeRVButton") << "the free revive first";
     EXPECT_EQ(pressed[2], "ReviveRVButton") << "then the video revive";
