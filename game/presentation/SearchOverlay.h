@@ -24,7 +24,8 @@ class SearchOverlay : public Component
 {
     CORVEL_COMPONENT(SearchOverlay)
 public:
-    static constexpr int kSortingOrder = 20;
+    /// Under the interface's canvas: a popup opened during the search (the daily gift) covers it.
+    static constexpr int kSortingOrder = 5;
 
     float alpha = 0.0f; ///< 0 transparent .. 1 opaque
     std::string m_text = "Searching for an opponent\xE2\x80\xA6";

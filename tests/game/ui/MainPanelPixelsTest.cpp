@@ -92,3 +92,38 @@ TEST(MainPanelPixels, TheStartButtonItsLabelAndThePlayerCardDrawWhereTheyBelong)
 
 } // namespace
 } // namespace Corvel::UI
+
+namespace Corvel::UI
+{
+namespace
+{
+// A popup dims the whole screen behind its card: the corner of the screen gets darker as the
+// settings popup opens and bright again once it has closed.
+TEST(MainPanelPixels, APopupDimsTheScreenBehindItsCard)
+{
+    Corvel::Testing::GameWorld::Setup setup;
+    setup.renderWidth = 270;
+    setup.renderHeight = 480;
+    Testing::MainMenu menu(std::move(setup));
+    ASSERT_NE(menu.game.render(), nullptr);
+    ASSERT_TRUE(menu.StepUntilShown());
+    menu.Wait(3.0);
+    RenderSystem& render = *menu.game.render();
+    const auto brightness = [&render]
+    {
+        // The left edge halfway down: the board, under no widget.
+        const glm::vec3 c = Rgb(render.ReadPixel(4, 240));
+        return c.r + c.g + c.b;
+    };
+    const float before = brightness();
+    ASSERT_GT(before, 0.3f) << "a lit board to dim";
+    ASSERT_NE(menu.ui->OpenPopup("SettingsPopup"), nullptr);
+    menu.Wait(1.5);
+    const float dimmed = brightness();
+    EXPECT_LT(dimmed, before * 0.6f) << "the backdrop darkens what lies behind the popup";
+    menu.ui->ClosePopup("SettingsPopup");
+    menu.Wait(1.5);
+    EXPECT_NEAR(brightness(), before, 0.05f) << "bright again once it has closed";
+}
+} // namespace
+} // namespace Corvel::UI
