@@ -171,6 +171,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         app.add_option("--ads-preview", adsPreview,
                        "Show one ad (rewarded or interstitial) a few seconds after the main menu is up")
             ->check(CLI::IsMember({"rewarded", "interstitial"}));
+    app.add_flag("--practice", options.practice,
+                 "Open the practice throw (the slingshot board) once the main menu is up");
     std::string shoot;
     auto* shootOption =
         app.add_option("--shoot", shoot,
@@ -191,6 +193,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         exitCode = kExitBadArguments;
         return std::nullopt;
     };
+    if (options.practice && (*shootOption || options.autoplay))
+    {
+        return refuse("--practice", "opens a screen to look at; --shoot and --autoplay play matches instead");
+    }
     if (*matchesOption && !options.autoplay)
     {
         return refuse("--matches", "needs --autoplay: only the bot plays matches in a row");
