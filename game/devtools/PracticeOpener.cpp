@@ -21,9 +21,11 @@ void PracticeOpener::Update()
     {
         return;
     }
-    // The menu first, with its show finished, so going back finds it in the history.
+    // The menu first, with its show finished and nothing over it (the daily gift waits for an
+    // answer), so going back finds it in the history.
     const UI::AUIPanel* current = ui->currentPanel();
-    if (current == nullptr || current->GetType() != kMainPanelClass || current->showing())
+    if (current == nullptr || current->GetType() != kMainPanelClass || current->showing() ||
+        ui->activePopup() != nullptr)
     {
         return;
     }

@@ -5,8 +5,8 @@
 namespace Corvel
 {
 
-/// Opens the practice throw as soon as the main menu is up (`--practice`), the way the settings'
-/// PRACTICE button does, then stays idle.
+/// Opens the practice throw as soon as the main menu is up with no popup over it (`--practice`),
+/// the way the settings' PRACTICE button does, then stays idle.
 class PracticeOpener : public Component
 {
     CORVEL_COMPONENT(PracticeOpener)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Device.h"
+#include "engine/render/RenderSystem.h"
 #include "game/match/GameManager.h"
 #include "game/match/ObjectToShoot.h"
 #include "game/match/Slingshot.h"
@@ -41,7 +43,7 @@ std::map<std::string, std::string> FolderBytes(const std::filesystem::path& fold
 class PracticePanelTest : public ::testing::Test
 {
 protected:
-    PracticePanelTest()
+    explicit PracticePanelTest(Corvel::Testing::GameWorld::Setup setup = {}) : menu(std::move(setup))
     {
         EXPECT_TRUE(menu.StepUntilShown());
         EXPECT_TRUE(menu.StepUntilLevelReady());
@@ -141,6 +143,63 @@ TEST_F(PracticePanelTest, TheBackKeyLeavesAndANewVisitBringsAFreshThrow)
     EXPECT_TRUE(practice->slingshot()->canShoot());
     Throw();
     EXPECT_EQ(shots, 2);
+}
+
+Corvel::Testing::GameWorld::Setup Drawn()
+{
+    Corvel::Testing::GameWorld::Setup setup;
+    setup.renderWidth = 270;
+    setup.renderHeight = 480;
+    return setup;
+}
+
+/// The practice drawn for real: the gauge's bar rises with a full pull, the puck and the rope show
+/// on the board, and the arrow appears. DISCDUEL_PREVIEW_DIR, when set, receives the picture.
+class PracticePanelPixelsTest : public PracticePanelTest
+{
+protected:
+    PracticePanelPixelsTest() : PracticePanelTest(Drawn()) {}
+};
+
+TEST_F(PracticePanelPixelsTest, AFullPullFillsTheGaugeAndShowsTheArrow)
+{
+    RenderSystem* render = menu.game.render();
+    if (render == nullptr)
+    {
+        GTEST_SKIP() << "no OpenGL context";
+    }
+    OpenFromSettings();
+    ASSERT_EQ(menu.ui->currentPanel(), practice);
+    menu.Wait(1.0);
+    // The gauge's frame centre, at (0.1, 0.45) of the screen: the empty frame is dark.
+    const int gx = Device::screenWidth() / 10;
+    const int gy = Device::screenHeight() * 45 / 100;
+    const glm::u8vec4 empty = render->ReadPixel(gx, gy);
+    EXPECT_LT(int(empty.r), 120) << "an empty gauge shows its dark frame";
+
+    const glm::vec2 start(static_cast<float>(Device::screenWidth()) * 0.5f,
+                          static_cast<float>(Device::screenHeight()) * 0.6f);
+    menu.game.touches().Down(1, start);
+    menu.game.world().Step();
+    menu.game.touches().Move(1,
+                             start - glm::vec2(-40.0f, static_cast<float>(Device::screenHeight()) * 0.35f));
+    menu.Wait(1.0);
+    ASSERT_TRUE(practice->slingshot()->aimVisible());
+    const glm::u8vec4 full = render->ReadPixel(gx, gy);
+    EXPECT_GT(int(full.r), 200) << "the full bar is the warm orange";
+    EXPECT_GT(int(full.g), 130);
+    EXPECT_LT(int(full.b), 110);
+    if (const char* folder = std::getenv("DISCDUEL_PREVIEW_DIR"))
+    {
+        render->SaveScreenshot(std::string(folder) + "/practice_pull.png");
+    }
+    menu.game.touches().Up(1);
+    menu.Wait(0.6);
+    EXPECT_EQ(shots, 1);
+    if (const char* folder = std::getenv("DISCDUEL_PREVIEW_DIR"))
+    {
+        render->SaveScreenshot(std::string(folder) + "/practice_flight.png");
+    }
 }
 
 } // namespace
