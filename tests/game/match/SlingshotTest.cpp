@@ -194,6 +194,8 @@ TEST_F(SlingshotTest, AFullPullLaunchesOnceAtFullStrengthInThePulledDirection)
 TEST_F(SlingshotTest, PullGrowsWithItsSquareAndTheGaugeAndRopeFollow)
 {
     ASSERT_NE(gauge, nullptr);
+    ASSERT_NE(object(), nullptr);
+    const glm::vec3 rest = object()->transform().position();
     struct Case
     {
         float down; ///< px
@@ -227,6 +229,9 @@ TEST_F(SlingshotTest, PullGrowsWithItsSquareAndTheGaugeAndRopeFollow)
         Release();
         game->world().StepSeconds(0.5);
         EXPECT_EQ(shots, 0);
+        // The rope and the object went back together: nothing hangs where the finger was.
+        EXPECT_LT(glm::length(ropeMiddle().localPosition()), 0.01f);
+        EXPECT_LT(glm::length(object()->transform().position() - rest), 0.01f);
     }
 }
 
