@@ -23,6 +23,9 @@ namespace Corvel::UI
 {
 namespace
 {
+// Warm orange: white type stays readable on it, and it stands apart from the other buttons.
+constexpr glm::vec4 kPracticeColor{0.96f, 0.55f, 0.24f, 1.0f};
+
 bool Printable(char32_t c)
 {
     // No control characters (C0, DEL, C1), no replacement characters from broken input.
@@ -137,7 +140,7 @@ void SettingsPopup::BuildLook()
                                     glm::vec2(0.0f, -540.0f), glm::vec2(700.0f, 60.0f), 34.0f));
     m_practiceBtn =
         Ref<PushButton>(&PopupLook::Button(body, "PracticeButton", "PRACTICE", glm::vec2(0.0f, -170.0f),
-                                           glm::vec2(760.0f, 130.0f), PopupLook::kStar));
+                                           glm::vec2(760.0f, 130.0f), kPracticeColor));
     m_blockClickGO = Ref<GameObject>(&PopupLook::ClickBlocker(self));
 }
 
