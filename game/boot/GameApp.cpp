@@ -32,6 +32,7 @@
 #include "game/devtools/BenchProbe.h"
 #include "game/devtools/BenchReport.h"
 #include "game/devtools/LevelCheck.h"
+#include "game/devtools/PracticeOpener.h"
 #include "game/devtools/SaveEditor.h"
 #include "game/devtools/SaveKillSwitch.h"
 #include "game/devtools/ScreenshotTrigger.h"
@@ -460,6 +461,12 @@ int RunSession(const GameOptions& options, LoadedContent& loaded, const std::fil
             GameObject& preview = session.runtime().CreateObject("AdPreview");
             session.runtime().DontDestroyOnLoad(preview);
             preview.AddComponent<AdPreview>()->rewarded = *options.adsPreview == "rewarded";
+        }
+        if (options.practice)
+        {
+            GameObject& opener = session.runtime().CreateObject("PracticeOpener");
+            session.runtime().DontDestroyOnLoad(opener);
+            opener.AddComponent<PracticeOpener>();
         }
         if (options.shoot)
         {

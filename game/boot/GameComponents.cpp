@@ -62,9 +62,12 @@
 #include "game/match/InputManager.h"
 #include "game/match/Level.h"
 #include "game/match/Marble.h"
+#include "game/match/ObjectToShoot.h"
 #include "game/match/PowerGaugeContainer.h"
+#include "game/match/PowerJaugeContainer.h"
 #include "game/match/ScoreContainer.h"
 #include "game/match/ScoreFeedback.h"
+#include "game/match/Slingshot.h"
 #include "game/match/Target.h"
 #include "game/match/TurnManager.h"
 #include "game/meta/BonusCard.h"
@@ -126,6 +129,7 @@
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/OptionsTopCanvas.h"
+#include "game/ui/PracticePanel.h"
 #include "game/ui/ProcessingPopup.h"
 #include "game/ui/PushButton.h"
 #include "game/ui/RatingPopup.h"
@@ -250,6 +254,10 @@ void RegisterGameComponents()
     ComponentRegistry::Register<InputManager>();
     ComponentRegistry::Register<ControlDragShoot>();
     ComponentRegistry::Register<PowerGaugeContainer>();
+    ComponentRegistry::Register<Slingshot>();
+    ComponentRegistry::Register<ObjectToShoot>();
+    ComponentRegistry::Register<PowerJaugeContainer>();
+    ComponentRegistry::Register<UI::PracticePanel>();
     // The interface toolkit and the game's interface pieces.
     ComponentRegistry::Register<UI::Canvas>();
     ComponentRegistry::Register<UI::RectTransform>();

@@ -176,6 +176,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
         app.add_option("--ads-preview", adsPreview,
                        "Show one ad (rewarded or interstitial) a few seconds after the main menu is up")
             ->check(CLI::IsMember({"rewarded", "interstitial"}));
+    app.add_flag("--practice", options.practice,
+                 "Open the practice throw (the slingshot board) once the main menu is up");
     std::string shoot;
     auto* shootOption =
         app.add_option("--shoot", shoot,
@@ -200,6 +202,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     {
         return refuse("--utc-step",
                       "needs --utc-now T and --autoplay: it moves the bot session's fixed clock on");
+    }
+    if (options.practice && (*shootOption || options.autoplay))
+    {
+        return refuse("--practice", "opens a screen to look at; --shoot and --autoplay play matches instead");
     }
     if (*matchesOption && !options.autoplay)
     {

@@ -59,6 +59,8 @@ struct GameOptions
     std::optional<float> adsDismissEarly;
     std::optional<std::string> adsAgent; ///< "mediation" or "editor"
     std::optional<std::string> adsPreview; ///< "rewarded" or "interstitial": one ad shown at the menu
+    /// Opens the practice throw once the main menu is up.
+    bool practice = false;
 };
 
 /// Parses the command line; on a bad or help request prints to the streams and returns the exit code.

@@ -25,6 +25,7 @@
 #include "game/match/Finisher.h"
 #include "game/match/GameManager.h"
 #include "game/match/Level.h"
+#include "game/match/Slingshot.h"
 #include "game/match/Target.h"
 #include "game/meta/BonusCardsPanel.h"
 #include "game/meta/ChestRoomPanel.h"
@@ -36,6 +37,8 @@
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
 #include "game/ui/AUIPopup.h"
+#include "game/ui/PracticePanel.h"
+#include "game/ui/SettingsPopup.h"
 
 namespace Corvel
 {
@@ -282,6 +285,10 @@ UI::PushButton* AutoplayBot::MenuButton()
     {
         return nullptr;
     }
+    if (UI::PushButton* practice = PracticeVisitButton(*ui))
+    {
+        return practice;
+    }
     if (UI::AUIPopup* popup = ui->activePopup())
     {
         if (!popup->CanClick())
@@ -336,6 +343,60 @@ UI::PushButton* AutoplayBot::MenuButton()
         }
     }
     return FindButton(panel->gameObject(), "StartButton");
+}
+
+UI::PushButton* AutoplayBot::PracticeVisitButton(UI::AUIManager& ui)
+{
+    if (!visitSettingsOnce || m_practiceDone || touches == nullptr)
+    {
+        return nullptr;
+    }
+    if (UI::AUIPopup* popup = ui.activePopup())
+    {
+        const bool settings = popup->GetType() == UI::SettingsPopup::kTypeName;
+        return settings && popup->CanClick() && !m_practiceOpened
+                   ? FindButton(popup->gameObject(), "PracticeButton")
+                   : nullptr;
+    }
+    auto* practice = dynamic_cast<UI::PracticePanel*>(ui.currentPanel());
+    if (practice == nullptr)
+    {
+        // Back from the practice: the visit is over.
+        m_practiceDone = m_practiceOpened;
+        return nullptr;
+    }
+    m_practiceOpened = true;
+    Slingshot* slingshot = practice->slingshot();
+    if (!practice->CanClick() || practice->showing() || slingshot == nullptr)
+    {
+        return nullptr;
+    }
+    if (slingshot->canShoot())
+    {
+        // A straight pull over a third of the screen, as a finger does it, over kPullFrames frames.
+        const glm::vec2 start(static_cast<float>(Device::screenWidth()) * 0.5f,
+                              static_cast<float>(Device::screenHeight()) * 0.6f);
+        const glm::vec2 pull(0.0f, static_cast<float>(Device::screenHeight()) * 0.33f);
+        if (m_practiceFrame == -1)
+        {
+            touches->Down(kFinger, start);
+        }
+        else if (m_practiceFrame >= 0 && m_practiceFrame < kPullFrames)
+        {
+            touches->Move(kFinger, start - pull * (static_cast<float>(m_practiceFrame + 1) / kPullFrames));
+        }
+        else if (m_practiceFrame == kPullFrames)
+        {
+            touches->Up(kFinger);
+            // The release reaches the slingshot in a later frame; a throw that did not go starts
+            // over after a pause.
+            m_practiceFrame = -kPullFrames;
+        }
+        ++m_practiceFrame;
+        return nullptr;
+    }
+    m_practiceLook += Time::unscaledDeltaTime;
+    return m_practiceLook >= kPracticeLook ? practice->m_closeBtn.get() : nullptr;
 }
 
 UI::PushButton* AutoplayBot::WinPanelButton(GameObject& panel)
@@ -472,8 +533,10 @@ UI::PushButton* AutoplayBot::ShopVisitButton(UI::AUIPanel* panel)
     const std::string type = panel->GetType();
     if (type != m_shopLastPanel)
     {
-        // A return to the menu from a match (not from the shop) counts towards the next visit.
-        if (type == "MainPanel" && !m_shopLastPanel.empty() && m_shopLastPanel != ShopPanel::kTypeName)
+        // A return to the menu from a match (not from the shop or the practice) counts towards the
+        // next visit.
+        if (type == "MainPanel" && !m_shopLastPanel.empty() && m_shopLastPanel != ShopPanel::kTypeName &&
+            m_shopLastPanel != UI::PracticePanel::kTypeName)
         {
             ++m_shopMenuArrivals;
         }

@@ -15,6 +15,7 @@ namespace Corvel
 
 namespace UI
 {
+class AUIManager;
 class AUIPanel;
 class AUIPopup;
 class Button;
@@ -77,6 +78,8 @@ public:
     static constexpr float kGiftVideoShare = 0.6f;
     /// Seconds the settings popup stays up before the bot closes it.
     static constexpr float kSettingsLook = 2.0f;
+    /// Seconds the bot watches its practice throw before closing the practice.
+    static constexpr float kPracticeLook = 2.5f;
     /// Seconds the main menu is up and takes presses before the bot presses anything on it (its
     /// body fades in over the first 2.6 s).
     static constexpr float kMenuLook = 3.0f;
@@ -150,6 +153,10 @@ private:
     /// Every few returns to the menu (seeded) the shop button; in the shop, in turn: the random
     /// unlock when affordable, the next page, an owned item to wear, the other tab, home.
     UI::PushButton* ShopVisitButton(UI::AUIPanel* panel);
+    /// With visitSettingsOnce, once: the settings' PRACTICE button, then on the practice board a
+    /// straight full pull of the slingshot driven frame by frame from here (null meanwhile), a look
+    /// at the flight, and its close button back to the menu. Null when the practice is not on.
+    UI::PushButton* PracticeVisitButton(UI::AUIManager& ui);
     /// The button, with `onPress` run when it is pressed (once per button chosen).
     UI::PushButton* ShopWatch(UI::PushButton* button, std::function<void()> onPress);
 
@@ -184,6 +191,10 @@ private:
     Subscription m_popupOpened;
     Ref<UI::PushButton> m_menuTarget;
     bool m_settingsVisited = false;
+    int m_practiceFrame = -1;    ///< frame of the practice throw's pull; -1 before it
+    float m_practiceLook = 0.0f; ///< s spent watching the practice throw
+    bool m_practiceOpened = false;
+    bool m_practiceDone = false;
     float m_menuSeen = 0.0f;
     ChildLookup<ControlDragShoot> m_control;
     Phase m_phase = Phase::Idle;

@@ -17,14 +17,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Haptics.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
 #include "game/app/GameConfig.h"
 #include "game/match/Disc.h"
+#include "game/match/DragAim.h"
 #include "game/match/GameManager.h"
 #include "game/match/InputManager.h"
 #include "game/match/Level.h"
@@ -35,38 +34,6 @@
 
 namespace Corvel
 {
-
-namespace
-{
-constexpr float kZeroDirection = 0.00001f;
-constexpr float kRadiansToDegrees = 180.0f / 3.1415927f;
-
-/// The aim path's alpha: a sprite's colour alpha, or a line's start alpha.
-float PathAlpha(const GameObject& path)
-{
-    if (const SpriteRenderer* sprite = path.GetComponent<SpriteRenderer>())
-    {
-        return sprite->color.a;
-    }
-    const LineRenderer* line = path.GetComponent<LineRenderer>();
-    return line != nullptr ? line->startColor.a : 0.0f;
-}
-
-/// A line's end alpha takes `endShare` of its start alpha, so a path that fades out along its
-/// length keeps doing so at any alpha.
-void SetPathAlpha(GameObject& path, float alpha, float endShare)
-{
-    if (SpriteRenderer* sprite = path.GetComponent<SpriteRenderer>())
-    {
-        sprite->color.a = alpha;
-    }
-    if (LineRenderer* line = path.GetComponent<LineRenderer>())
-    {
-        line->startColor.a = alpha;
-        line->endColor.a = alpha * endShare;
-    }
-}
-} // namespace
 
 void ControlDragShoot::Fields(FieldVisitor& v)
 {
@@ -82,14 +49,7 @@ void ControlDragShoot::Fields(FieldVisitor& v)
 
 void ControlDragShoot::Awake()
 {
-    if (const GameObject* path = m_path.get())
-    {
-        if (const LineRenderer* line = path->GetComponent<LineRenderer>();
-            line != nullptr && line->startColor.a > 0.0f)
-        {
-            m_pathEndShare = line->endColor.a / line->startColor.a;
-        }
-    }
+    m_aim.Bind(m_aimVisual, m_arrow, m_path);
     HideAimVisual();
     if (m_ropeCenter.get() != nullptr)
     {
@@ -198,24 +158,16 @@ bool ControlDragShoot::Dragging()
     }
     const GameSettings& game = ApplicationManager::config().game;
     const glm::vec3 touch = InputManager::touchPosition();
-    glm::vec3 pull = m_dragStartPosition - touch;
-    pull.z = 0.0f;
-    const float aimWidth = static_cast<float>(game.percentOfScreenWidthUseToAim) / 100.0f *
-                           static_cast<float>(Device::screenWidth());
-    const float aimHeight = static_cast<float>(game.percentOfScreenHeightUseToAim) / 100.0f *
-                            static_cast<float>(Device::screenHeight());
-    pull.x = aimWidth > 0.0f ? pull.x / aimWidth : 0.0f;
-    pull.y = aimHeight > 0.0f ? pull.y / aimHeight : 0.0f;
-    const float limit = kOverPull * game.minMaxMagnitude.y;
-    const float length = glm::length(pull);
-    if (length > limit && length > 0.0f)
-    {
-        pull *= limit / length;
-    }
+    const glm::vec3 pull = DragAim::ClampLength(
+        DragAim::ScreenPull(m_dragStartPosition, touch, static_cast<float>(game.percentOfScreenWidthUseToAim),
+                            static_cast<float>(game.percentOfScreenHeightUseToAim), Device::screenWidth(),
+                            Device::screenHeight()),
+        kOverPull * game.minMaxMagnitude.y);
     m_dragVector = pull;
     m_dragVectorMagnitude = std::clamp(glm::length(pull), game.minMaxMagnitude.x, game.minMaxMagnitude.y);
 
-    const bool valid = m_dragVectorMagnitude > game.minMaxMagnitude.x && touch.y < m_dragStartPosition.y;
+    const bool valid =
+        DragAim::ValidPull(m_dragVectorMagnitude, game.minMaxMagnitude.x, m_dragStartPosition, touch);
     if (!valid)
     {
         onDrag.Raise(0.0f);
@@ -227,7 +179,7 @@ bool ControlDragShoot::Dragging()
         PullRope();
     }
     PointArrow(touch);
-    if (!m_aimVisible)
+    if (!m_aim.visible())
     {
         ShowAimVisual();
     }
@@ -237,11 +189,7 @@ bool ControlDragShoot::Dragging()
 void ControlDragShoot::PullRope()
 {
     const GameSettings& game = ApplicationManager::config().game;
-    const float range = game.minMaxMagnitude.y - game.minMaxMagnitude.x;
-    const float ratio = range != 0.0f
-                            ? std::clamp((m_dragVectorMagnitude - game.minMaxMagnitude.x) / range, 0.0f, 1.0f)
-                            : 0.0f;
-    onDrag.Raise(ratio);
+    onDrag.Raise(DragAim::PowerRatio(m_dragVectorMagnitude, game.minMaxMagnitude));
 
     Disc& disc = *m_activeDisc;
     TweenManager& tweens = runtime().OwnedSystem<TweenManager>();
@@ -283,81 +231,23 @@ void ControlDragShoot::PullRope()
 
 void ControlDragShoot::PointArrow(const glm::vec3& touch)
 {
-    GameObject* aim = m_aimVisual.get();
-    const Disc* disc = m_activeDisc.get();
-    if (aim == nullptr || disc == nullptr)
+    if (const Disc* disc = m_activeDisc.get())
     {
-        return;
+        m_aim.Use(m_aimVisual, m_arrow, m_path)
+            .Point(disc->transform().position(), DragAim::ArrowAngle(m_dragStartPosition, touch),
+                    DragAim::ArrowLength(m_dragVectorMagnitude, m_arrowMinMaxSize));
     }
-    Transform& t = aim->transform();
-    const glm::vec3 discPosition = disc->transform().position();
-    t.SetPosition(glm::vec3(discPosition.x, t.position().y, discPosition.z));
-    const float angle =
-        std::atan((touch.x - m_dragStartPosition.x) / (touch.y - m_dragStartPosition.y)) * kRadiansToDegrees;
-    t.SetEulerAngles(glm::vec3(0.0f, angle, 0.0f));
-    const float s = m_arrowMinMaxSize.x + std::clamp(m_dragVectorMagnitude, 0.0f, 1.0f) *
-                                              (m_arrowMinMaxSize.y - m_arrowMinMaxSize.x);
-    t.SetLocalScale(glm::vec3(1.0f, 1.0f, s));
-}
-
-Tween ControlDragShoot::FadePath(float alpha, float duration)
-{
-    GameObject* path = m_path.get();
-    const float share = m_pathEndShare;
-    return runtime()
-        .OwnedSystem<TweenManager>()
-        .To([path] { return PathAlpha(*path); }, [path, share](float a) { SetPathAlpha(*path, a, share); },
-            alpha, duration)
-        .SetTarget(path)
-        .SetLifetime(path->lifetime());
 }
 
 void ControlDragShoot::ShowAimVisual()
 {
-    m_aimVisible = true;
-    TweenManager& tweens = runtime().OwnedSystem<TweenManager>();
-    GameObject* aim = m_aimVisual.get();
-    if (GameObject* path = m_path.get())
-    {
-        // The path starts clear and the visual shows once it is; then the path fades in.
-        tweens.Kill(path);
-        Ref<GameObject> visual = m_aimVisual;
-        FadePath(0.0f, 0.0f)
-            .OnComplete(
-                [visual]
-                {
-                    if (GameObject* shown = visual.get())
-                    {
-                        shown->SetActive(true);
-                    }
-                });
-        FadePath(kPathAlpha, kPathFadeSeconds).SetEase(Ease::OutSine);
-    }
-    else if (aim != nullptr)
-    {
-        aim->SetActive(true);
-    }
-    if (GameObject* arrow = m_arrow.get())
-    {
-        Transform& head = arrow->transform();
-        tweens.Kill(&head);
-        head.SetLocalScale(glm::vec3(kArrowHeadScale, 0.0f, kArrowHeadScale));
-        DOScale(head, glm::vec3(kArrowHeadScale), kArrowGrowSeconds).SetEase(Ease::OutBack, kArrowOvershoot);
-    }
+    m_aim.Use(m_aimVisual, m_arrow, m_path).Show(runtime().OwnedSystem<TweenManager>());
 }
 
 void ControlDragShoot::HideAimVisual()
 {
-    m_aimVisible = false;
-    // A fade still under way would show the visual again.
-    if (GameObject* path = m_path.get())
-    {
-        runtime().OwnedSystem<TweenManager>().Kill(path);
-    }
-    if (GameObject* aim = m_aimVisual.get())
-    {
-        aim->SetActive(false);
-    }
+    Runtime* rt = runtimeOrNull();
+    m_aim.Use(m_aimVisual, m_arrow, m_path).Hide(rt != nullptr ? &rt->OwnedSystem<TweenManager>() : nullptr);
 }
 
 float ControlDragShoot::FullPowerForce() const
@@ -394,13 +284,10 @@ bool ControlDragShoot::DragEnd()
         return false;
     }
     const glm::vec3 release = InputManager::touchPosition();
-    glm::vec3 direction = m_dragStartPosition - release;
-    direction.z = 0.0f;
-    const float length = glm::length(direction);
-    direction = length > kZeroDirection ? direction / length : glm::vec3(0.0f);
+    const glm::vec3 direction = DragAim::PullDirection(m_dragStartPosition, release);
 
     const GameSettings& game = ApplicationManager::config().game;
-    if (m_dragVectorMagnitude > game.minMaxMagnitude.x && release.y < m_dragStartPosition.y &&
+    if (DragAim::ValidPull(m_dragVectorMagnitude, game.minMaxMagnitude.x, m_dragStartPosition, release) &&
         m_activeDisc->State() == DiscState::Aiming)
     {
         const float force = FullPowerForce();

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/tween/Tween.h"
+#include "game/match/AimVisual.h"
 #include "game/match/DiscLauncher.h"
 
 namespace Corvel
@@ -45,11 +46,11 @@ public:
     static constexpr float kOverPull = 1.2f;          ///< pulls are clamped to this many times the maximum
     static constexpr float kRopePullDivisor = 1.5f;   ///< pull (screen fractions) per rope unit
     static constexpr float kRopeReturnSeconds = 1.5f; ///< OutElastic
-    static constexpr float kArrowHeadScale = 0.15f;
-    static constexpr float kArrowGrowSeconds = 0.4f;
-    static constexpr float kArrowOvershoot = 3.0f;
-    static constexpr float kPathAlpha = 0.3f;       ///< the aim path once faded in
-    static constexpr float kPathFadeSeconds = 0.8f; ///< OutSine
+    static constexpr float kArrowHeadScale = AimVisual::kArrowHeadScale;
+    static constexpr float kArrowGrowSeconds = AimVisual::kArrowGrowSeconds;
+    static constexpr float kArrowOvershoot = AimVisual::kArrowOvershoot;
+    static constexpr float kPathAlpha = AimVisual::kPathAlpha;             ///< the aim path once faded in
+    static constexpr float kPathFadeSeconds = AimVisual::kPathFadeSeconds; ///< OutSine
     static constexpr float kFriction = 0.2f;
 
     Ref<GameObject> m_aimVisual;
@@ -86,7 +87,7 @@ public:
     float dragVectorMagnitude() const { return m_dragVectorMagnitude; }
     glm::vec3 dragVector() const { return m_dragVector; }
     glm::vec3 dragStartPosition() const { return m_dragStartPosition; }
-    bool aimVisible() const { return m_aimVisible; }
+    bool aimVisible() const { return m_aim.visible(); }
     /// The impulse of a full-power throw for the active disc on the current level.
     float FullPowerForce() const;
 
@@ -101,15 +102,12 @@ private:
     void PointArrow(const glm::vec3& touch);
     void ShowAimVisual();
     void HideAimVisual();
-    /// Fades the aim path's alpha (a sprite's, or a line's keeping its gradient).
-    Tween FadePath(float alpha, float duration);
 
     Ref<Disc> m_activeDisc;
     float m_dragVectorMagnitude = 0.0f;
     glm::vec3 m_dragVector{0.0f};
     glm::vec3 m_dragStartPosition{0.0f};
-    bool m_aimVisible = false;
-    float m_pathEndShare = 1.0f; ///< a line path's end alpha over its start alpha, as designed
+    AimVisual m_aim;
 };
 
 } // namespace Corvel

@@ -28,6 +28,7 @@
 #include "game/ui/MoneyTopCanvas.h"
 #include "game/ui/OptionsTopCanvas.h"
 #include "game/ui/PopupLook.h"
+#include "game/ui/PracticePanel.h"
 #include "game/ui/ProcessingPopup.h"
 #include "game/ui/RatingPopup.h"
 #include "game/ui/RectTransformPositionsLerp.h"
@@ -149,6 +150,7 @@ void MainSceneUIRoot::Awake()
     ui->m_panels.push_back(Ref<AUIPanel>(&BuildChestRoomPanel(panels)));
     ui->m_panels.push_back(Ref<AUIPanel>(&BuildBonusCardsPanel(panels)));
     ui->m_panels.push_back(Ref<AUIPanel>(&Asleep<ShopPanel>(panels, "ShopPanel")));
+    ui->m_panels.push_back(Ref<AUIPanel>(&Asleep<PracticePanel>(panels, "PracticePanel")));
 
     // Top canvases, over the panels.
     GameObject& money = TopAnchor(managerObject, "MoneyTopCanvas");

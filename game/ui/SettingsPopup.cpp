@@ -23,6 +23,9 @@ namespace Corvel::UI
 {
 namespace
 {
+// Warm orange: white type stays readable on it, and it stands apart from the other buttons.
+constexpr glm::vec4 kPracticeColor{0.96f, 0.55f, 0.24f, 1.0f};
+
 bool Printable(char32_t c)
 {
     // No control characters (C0, DEL, C1), no replacement characters from broken input.
@@ -68,6 +71,7 @@ void SettingsPopup::Fields(FieldVisitor& v)
     v("m_nameColorOnEdit", m_nameColorOnEdit);
     v("m_privacyBtn", m_privacyBtn);
     v("m_versionText", m_versionText);
+    v("m_practiceBtn", m_practiceBtn);
 }
 
 const char* SettingsPopup::privacyPolicyUrl()
@@ -98,12 +102,12 @@ std::string SettingsPopup::NameForm(const std::string& text)
 void SettingsPopup::BuildLook()
 {
     GameObject& self = gameObject();
-    GameObject& body = PopupLook::Frame(self, glm::vec2(0.0f, 40.0f), glm::vec2(900.0f, 1040.0f));
-    PopupLook::Label(body, "Title", "SETTINGS", glm::vec2(0.0f, 420.0f), glm::vec2(700.0f, 110.0f), 72.0f);
-    m_closeButton = Ref<PushButton>(&PopupLook::Button(body, "CloseButton", "X", glm::vec2(370.0f, 440.0f),
+    GameObject& body = PopupLook::Frame(self, glm::vec2(0.0f, -20.0f), glm::vec2(900.0f, 1240.0f));
+    PopupLook::Label(body, "Title", "SETTINGS", glm::vec2(0.0f, 520.0f), glm::vec2(700.0f, 110.0f), 72.0f);
+    m_closeButton = Ref<PushButton>(&PopupLook::Button(body, "CloseButton", "X", glm::vec2(370.0f, 540.0f),
                                                        glm::vec2(110.0f, 110.0f), PopupLook::kDecline));
 
-    PushButton& vibration = PopupLook::Button(body, "VibrationButton", "", glm::vec2(0.0f, 220.0f),
+    PushButton& vibration = PopupLook::Button(body, "VibrationButton", "", glm::vec2(0.0f, 320.0f),
                                               glm::vec2(760.0f, 150.0f), PopupLook::kNeutral);
     m_vibrationBtn = Ref<PushButton>(&vibration);
     m_vibrationText = vibration.m_text;
@@ -117,8 +121,9 @@ void SettingsPopup::BuildLook()
     iconImage->raycastTarget = false;
     m_vibrationImg = Ref<Image>(iconImage);
 
-    PopupLook::Label(body, "NameTitle", "YOUR NAME", glm::vec2(0.0f, 60.0f), glm::vec2(700.0f, 80.0f), 48.0f);
-    PushButton& nameButton = PopupLook::Button(body, "NameButton", "", glm::vec2(0.0f, -70.0f),
+    PopupLook::Label(body, "NameTitle", "YOUR NAME", glm::vec2(0.0f, 160.0f), glm::vec2(700.0f, 80.0f),
+                     48.0f);
+    PushButton& nameButton = PopupLook::Button(body, "NameButton", "", glm::vec2(0.0f, 30.0f),
                                                glm::vec2(760.0f, 150.0f), PopupLook::kInk);
     m_inputNameBtn = Ref<PushButton>(&nameButton);
     Text* nameText = nameButton.m_text.get();
@@ -128,11 +133,14 @@ void SettingsPopup::BuildLook()
     m_inputNameField = Ref<InputField>(field);
 
     m_privacyBtn =
-        Ref<PushButton>(&PopupLook::Button(body, "PrivacyButton", "PRIVACY POLICY", glm::vec2(0.0f, -280.0f),
+        Ref<PushButton>(&PopupLook::Button(body, "PrivacyButton", "PRIVACY POLICY", glm::vec2(0.0f, -340.0f),
                                            glm::vec2(760.0f, 130.0f), PopupLook::kAccept));
     m_versionText =
         Ref<Text>(&PopupLook::Label(body, "Version", "v" + ApplicationManager::applicationVersion(),
-                                    glm::vec2(0.0f, -440.0f), glm::vec2(700.0f, 60.0f), 34.0f));
+                                    glm::vec2(0.0f, -540.0f), glm::vec2(700.0f, 60.0f), 34.0f));
+    m_practiceBtn =
+        Ref<PushButton>(&PopupLook::Button(body, "PracticeButton", "PRACTICE", glm::vec2(0.0f, -170.0f),
+                                           glm::vec2(760.0f, 130.0f), kPracticeColor));
     m_blockClickGO = Ref<GameObject>(&PopupLook::ClickBlocker(self));
 }
 
@@ -165,6 +173,10 @@ void SettingsPopup::Awake()
     {
         m_privacyClick = button->onClick.Subscribe([this] { OnPrivacySettingsButtonClicked(); });
     }
+    if (PushButton* button = m_practiceBtn.get())
+    {
+        m_practiceClick = button->onClick.Subscribe([this] { OnClickPractice(); });
+    }
 }
 
 void SettingsPopup::OnDestroy()
@@ -174,6 +186,7 @@ void SettingsPopup::OnDestroy()
     m_nameClick.Reset();
     m_vibrationClick.Reset();
     m_privacyClick.Reset();
+    m_practiceClick.Reset();
     AClosablePopup::OnDestroy();
 }
 
@@ -291,6 +304,18 @@ void SettingsPopup::BounceOnSetNameEnd(const std::string&)
 void SettingsPopup::OnPrivacySettingsButtonClicked()
 {
     OpenUrl(privacyPolicyUrl());
+}
+
+void SettingsPopup::OnClickPractice()
+{
+    AUIManager* ui = UIManager();
+    if (ui == nullptr || !ui->HasPanel(kPracticePanelClass))
+    {
+        return;
+    }
+    // The settings go first: the practice board has the screen to itself.
+    Close(0.0f, true);
+    ui->OpenPanel(kPracticePanelClass);
 }
 
 } // namespace Corvel::UI

@@ -15,13 +15,15 @@ class InputField;
 class Text;
 
 /// The settings: the vibration switch, the player's name (typed in capitals, at most
-/// kNameLimit printable characters) and the privacy policy, opened in the device's browser.
+/// kNameLimit printable characters), the practice throw and the privacy policy, opened in the
+/// device's browser.
 class SettingsPopup : public AClosablePopup
 {
     CORVEL_COMPONENT(SettingsPopup)
 public:
     static constexpr int kNameLimit = 12; ///< code points
     static constexpr const char* kVibrationPrefix = "VIBRATIONS: ";
+    static constexpr const char* kPracticePanelClass = "PracticePanel";
 
     /// The player's name was set: the main panel refreshes its player line (UpdatePlayerInfos).
     static inline Event<> onPlayerNameSet;
@@ -36,6 +38,7 @@ public:
     glm::vec4 m_nameColorOnEdit{1.0f, 0.8f, 0.2f, 1.0f};
     Ref<PushButton> m_privacyBtn;
     Ref<Text> m_versionText;
+    Ref<PushButton> m_practiceBtn;
 
     void Fields(FieldVisitor& v) override;
 
@@ -45,6 +48,8 @@ public:
     void SetName(const std::string& text);
     void BounceOnSetNameEnd(const std::string& text);
     void OnPrivacySettingsButtonClicked();
+    /// Closes the settings and opens the practice throw.
+    void OnClickPractice();
     void RefreshVibration();
 
     /// The privacy-policy address this build opens.
@@ -67,6 +72,7 @@ private:
     Subscription m_nameClick;
     Subscription m_vibrationClick;
     Subscription m_privacyClick;
+    Subscription m_practiceClick;
 };
 
 } // namespace Corvel::UI

@@ -87,11 +87,12 @@ TEST(GameFlow, MenuStartMatchFinisherAndBackToTheMenuWithTheNextLevel)
             pressed.push_back(event["params"]["button_name"]);
         }
     }
-    // The bot looks into the settings popup once, before its first start.
-    ASSERT_GE(pressed.size(), 2u);
-    EXPECT_EQ(pressed[0], "SettingsButton");
-    EXPECT_EQ(pressed[1], "CloseButton");
-    pressed.erase(pressed.begin(), pressed.begin() + 2);
+    // The bot looks into the settings popup once, and throws once in the practice it opens from
+    // there, before its first start.
+    const std::vector<std::string> look{"SettingsButton", "PracticeButton", "Practice_CloseBtn"};
+    ASSERT_GE(pressed.size(), look.size());
+    EXPECT_EQ(std::vector<std::string>(pressed.begin(), pressed.begin() + 3), look);
+    pressed.erase(pressed.begin(), pressed.begin() + 3);
     ASSERT_GE(pressed.size(), 4u);
     EXPECT_EQ(pressed[0], "StartButton");
     EXPECT_TRUE(pressed[1] == "EvenButton" || pressed[1] == "OddButton") << pressed[1];
@@ -208,7 +209,8 @@ TEST(GameFlow, AWinGoesThroughTheChestRoomWithThreeKeysElseThroughTheBonusCards)
         EXPECT_EQ(match["cards_picked"].get<int>() > 0, c.cards);
         const nlohmann::json& visited = lines[1]["screens_visited"];
         EXPECT_EQ(visited.value(c.screen, 0), 1) << visited.dump();
-        EXPECT_EQ(visited.value("MainPanel", 0), 2) << "the menu before the match and after";
+        EXPECT_EQ(visited.value("MainPanel", 0), 3) << "the menu before the match, after the practice, after the match";
+        EXPECT_EQ(visited.value("PracticePanel", 0), 1);
         if (c.keys == 3)
         {
             EXPECT_EQ(match["keys"], 0) << "the room spends the keys";

@@ -67,7 +67,7 @@ TEST(LosePopupFlow, TheBotRevivesForFreeThenThroughAVideoAndTheSessionSaysRevive
     const nlohmann::json& summary = lines[1];
     EXPECT_EQ(summary["lost"], 0);
     EXPECT_EQ(summary["stuck_turns"], 0);
-    EXPECT_EQ(summary["ads_shown"]["rewarded"], 1) << "the second revive was paid by a video";
+    EXPECT_GE(summary["ads_shown"]["rewarded"], 1) << "the second revive was paid by a video (the win panel may show another)";
 
     std::ifstream analytics(data.path() / "analytics.jsonl");
     ASSERT_TRUE(analytics);
@@ -85,11 +85,12 @@ TEST(LosePopupFlow, TheBotRevivesForFreeThenThroughAVideoAndTheSessionSaysRevive
     }
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(revives, 2);
-    // The bot's one look into the settings popup comes before its first start.
-    ASSERT_GE(pressed.size(), 5u);
+    // The bot's one look into the settings popup and its practice throw come before its first start.
+    ASSERT_GE(pressed.size(), 6u);
     EXPECT_EQ(pressed[0], "SettingsButton");
-    EXPECT_EQ(pressed[1], "CloseButton");
-    pressed.erase(pressed.begin(), pressed.begin() + 2);
+    EXPECT_EQ(pressed[1], "PracticeButton");
+    EXPECT_EQ(pressed[2], "Practice_CloseBtn");
+    pressed.erase(pressed.begin(), pressed.begin() + 3);
     EXPECT_EQ(pressed[0], "StartButton");
     EXPECT_EQ(pressed[1], "ReviveFakeRVButton") << "the free revive first";
     EXPECT_EQ(pressed[2], "ReviveRVButton") << "then the video revive";
