@@ -1,5 +1,7 @@
 #include "game/meta/shop/SkinBtn.h"
 
+#include <algorithm>
+
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -70,14 +72,17 @@ void CornerBadge(GameObject& parent, const std::string& name, glm::vec2 size, gl
     CodeIcon(badge.gameObject(), "Icon", icon, glm::vec2(0.0f), diameter * 0.72f, glm::vec4(1.0f));
 }
 
-/// A ribbon across the bottom of the button naming where the item is won.
+/// A ribbon across the bottom of the button naming where the item is won; long names get a
+/// smaller type so that they stay inside the ribbon.
 void Ribbon(GameObject& parent, glm::vec2 size, glm::vec4 color, const std::string& text)
 {
     UI::Image& ribbon = UI::PopupLook::Card(parent, "Badge", glm::vec2(0.0f, -size.y * 0.34f),
                                             glm::vec2(size.x * 0.9f, size.y * 0.24f), color, size.y * 0.12f);
     ribbon.raycastTarget = false;
+    const float fontSize =
+        std::min(size.y * 0.12f, size.x * 0.9f / static_cast<float>(std::max<std::size_t>(text.size(), 1)));
     UI::PopupLook::Label(ribbon.gameObject(), "Label", text, glm::vec2(0.0f),
-                         glm::vec2(size.x * 0.84f, size.y * 0.2f), size.y * 0.12f, glm::vec4(1.0f));
+                         glm::vec2(size.x * 0.84f, size.y * 0.2f), fontSize, glm::vec4(1.0f));
 }
 
 const UnlockableContentInfo* CategoryOf(UnlockableContentType type)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderSystem.h"
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameAssets.h"
 #include "game/app/GameConfig.h"
@@ -165,6 +167,35 @@ TEST(ShopMarkers, TournamentAndMissionSkinsShowTheirBadgesAndCannotBeBought)
     menu.Tap(owned->m_pushBtn->gameObject());
     EXPECT_TRUE(owned->IsEquiped());
     EXPECT_EQ(datas.GetCurrentUnlockableContent(characters), &items[static_cast<std::size_t>(prize)]);
+}
+
+// A look at the shop's markers, not a check: run with --gtest_also_run_disabled_tests
+// --gtest_filter='ShopMarkersPreview*' and SHOP_MARKERS_DIR=folder to get the last page of each
+// tab (540 x 960).
+TEST(ShopMarkersPreview, DISABLED_WritesTheLastPageOfEachTab)
+{
+    const char* folder = std::getenv("SHOP_MARKERS_DIR");
+    const std::string out = folder != nullptr ? folder : "/tmp";
+    Corvel::Testing::GameWorld::Setup setup;
+    setup.renderWidth = 540;
+    setup.renderHeight = 960;
+    MainMenu menu(std::move(setup));
+    ASSERT_NE(menu.game.render(), nullptr);
+    ASSERT_TRUE(menu.StepUntilShown());
+    menu.Tap(*FindChild(menu.main->gameObject(), "ShopButton"));
+    ShopPanel* shop = menu.ui->GetPanel<ShopPanel>();
+    ASSERT_TRUE(menu.game.world().StepUntil(
+        [&] { return shop->gameObject().activeSelf() && !shop->showing(); }, 600));
+    for (int tab = 0; tab < 2; ++tab)
+    {
+        shop->OnClickTabBtn(tab);
+        for (int page = 1; page < shop->m_currentTabPageCount; ++page)
+        {
+            shop->OnClickRightArrow();
+        }
+        menu.Wait(1.5);
+        EXPECT_TRUE(menu.game.render()->SaveScreenshot(out + "/shop_tab" + std::to_string(tab) + ".png"));
+    }
 }
 
 } // namespace
