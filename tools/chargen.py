@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the generated models: the 18 character templates (content/templates/characters), the 10
+"""Writes the generated models: the 20 character templates (content/templates/characters), the 12
 disc skins and the cat (content/templates/skins). Every part is a ProceduralMesh drawn by a
 MeshRenderer with a "Lit" material taken from one small palette, so the cast stays coherent.
 
@@ -412,6 +412,50 @@ def acc_legend(r, t):
     return dict(head=head, body=body, no_hair=True, face=dict(mouth=False))
 
 
+def acc_viking(r, t):
+    head = [part("Helmet", "Sphere", "Steel", (0, r * 0.38, 0.0), scale=(1.0, 0.62, 1.0), radius=r * 1.08),
+            part("HelmetBand", "Torus", "Brown", (0, r * 0.36, 0), scale=(1.0, 1.4, 1.0), radius=r * 1.02,
+                 tube=0.035),
+            part("HornL", "Cone", "Cream", (-r * 1.15, r * 0.95, 0), rot=(0, 0, 32), radius=r * 0.26,
+                 height=r * 1.3, segments=14),
+            part("HornR", "Cone", "Cream", (r * 1.15, r * 0.95, 0), rot=(0, 0, -32), radius=r * 0.26,
+                 height=r * 1.3, segments=14),
+            part("Beard", "Sphere", "HairRed", (0, -r * 0.72, -r * 0.42), scale=(1.25, 1.35, 0.85), radius=r * 0.62),
+            part("BraidL", "Capsule", "HairRed", (-r * 0.3, -r * 1.2, -r * 0.6), radius=0.035, height=0.2),
+            part("BraidR", "Capsule", "HairRed", (r * 0.3, -r * 1.2, -r * 0.6), radius=0.035, height=0.2),
+            part("Moustache", "Capsule", "HairRed", (0, -r * 0.22, -r * 0.95), rot=(0, 0, 90), radius=r * 0.12,
+                 height=r * 0.85)]
+    body = [part("FurCollar", "Torus", "Cream", (0, t[0] - 0.05, 0), scale=(1.0, 1.6, 1.0), radius=t[1] * 0.38,
+                 tube=0.075),
+            part("Shield", "BeveledCylinder", "Crimson", (0, t[0] * 0.45, t[2] / 2 + 0.04), rot=(90, 0, 0),
+                 radius=0.3, height=0.05, bevel=0.015,
+                 children=[part("Boss", "Sphere", "Steel", (0, -0.03, 0), scale=(1.0, 0.5, 1.0), radius=0.08),
+                           part("Band", "Box", "White", (0, -0.015, 0), size=(0.58, 0.01, 0.07))]),
+            part("Belt", "Torus", "Black", (0, 0.05, 0), scale=(1.0, 1.0, t[2] / t[1]), radius=t[1] / 2,
+                 tube=0.045,
+                 children=[part("Buckle", "RoundedBox", "Gold", (0, 0, -t[2] / 2 - 0.01), size=(0.12, 0.1, 0.03),
+                                bevel=0.01, segments=4)])]
+    return dict(head=head, body=body, no_hair=True, face=dict(mouth=False))
+
+
+def acc_clown(r, t):
+    head = [part("WigL", "Sphere", "Orange", (-r * 0.95, r * 0.35, r * 0.1), radius=r * 0.55),
+            part("WigR", "Sphere", "Orange", (r * 0.95, r * 0.35, r * 0.1), radius=r * 0.55),
+            part("WigBack", "Sphere", "Orange", (0, r * 0.25, r * 0.75), radius=r * 0.6),
+            part("Nose", "Sphere", "Red", (0, -r * 0.02, -r * 1.02), radius=r * 0.22, gloss=0.6),
+            part("Grin", "Capsule", "Red", (0, -r * 0.4, -r * 0.9), rot=(0, 0, 90), scale=(1.0, 1.0, 0.5),
+                 radius=r * 0.08, height=r * 0.7, segments=10),
+            part("TinyHat", "Cone", "Green", (r * 0.15, r * 1.2, 0), rot=(0, 0, -12), radius=r * 0.35,
+                 height=r * 0.8,
+                 children=[part("Pompom", "Sphere", "Yellow", (0, r * 0.45, 0), radius=r * 0.14)])]
+    body = [part("Ruff", "Torus", "Yellow", (0, t[0] - 0.05, 0), scale=(1.0, 2.4, 1.0), radius=t[1] * 0.4,
+                 tube=0.08, segments=12)]
+    for i, (y, colour) in enumerate(((0.62, "Blue"), (0.42, "Yellow"), (0.22, "Lime"))):
+        body.append(part(f"Button{i}", "Sphere", colour, (0, t[0] * y, -t[2] / 2 - 0.03), radius=0.055,
+                         segments=12))
+    return dict(head=head, body=body, no_hair=True, face=dict(mouth=False, cheeks=False))
+
+
 # The cast: build, skin, hair, shirt (or texture), trousers, shoes, accessory.
 CAST = {
     "Rookie": dict(build="regular", skin="SkinWarm", hair="HairBrown", shirt="Sky", pants="Navy", shoes="White",
@@ -450,6 +494,10 @@ CAST = {
                   acc=acc_rival),
     "Legend": dict(build="round", skin="SkinDeep", hair="HairWhite", shirt="Violet", pants="Navy", shoes="Gold",
                    acc=acc_legend),
+    "Viking": dict(build="stocky", skin="SkinLight", hair="HairRed", shirt="Olive", pants="Charcoal", shoes="Brown",
+                   sleeves="Cream", acc=acc_viking),
+    "Clown": dict(build="round", skin="White", hair="Orange", shirt="Pink", pants="Blue", shoes="Red",
+                  hands="White", acc=acc_clown),
 }
 
 HELD_DISC_SCALE = 0.55
@@ -582,6 +630,8 @@ SKINS = {
     "Rainbow": dict(rim="#ffffff", gloss=0.45, rim_tube=0.045),
     "Sunset": dict(rim="#ff7a45", gloss=0.35),
     "Zebra": dict(rim="#1d1d24", gloss=0.3, rim_tube=0.05),
+    "Lava": dict(rim="#3a2622", gloss=0.35, emission="#4a1400", rim_tube=0.06),
+    "Watermelon": dict(rim="#2e9e44", gloss=0.4, rim_tube=0.06),
 }
 
 

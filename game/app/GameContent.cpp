@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -293,6 +294,7 @@ private:
             throw ContentError(file, "unlockableContentInfoArray",
                                "at most " + std::to_string(typeCount) + " skin categories, one per type");
         }
+        std::map<std::string, std::string> iconsOfTheme;
         for (std::size_t t = 0; t < record.unlockableContentInfoArray.size(); ++t)
         {
             const std::string& category = record.unlockableContentInfoArray[t];
@@ -311,6 +313,11 @@ private:
                 throw ContentError(file, path,
                                    "a category of type " + NameOf(expectedType) + " at this position (" +
                                        categoryFile + " is " + NameOf(info.unlockableContentType) + ")");
+            }
+            CheckIconsUnique(categoryFile, info, iconsOfTheme);
+            for (const UnlockableContent& item : info.unlockableContentArray)
+            {
+                iconsOfTheme.emplace(item.icon.name, categoryFile);
             }
             profile.unlockableContentInfoArray.push_back(info);
         }
@@ -373,14 +380,60 @@ private:
                                "at most " + std::to_string(kMaxSkinItems) + " items (found " +
                                    std::to_string(info.unlockableContentArray.size()) + ")");
         }
+        using Price = std::pair<const char*, std::int32_t>;
+        for (const auto& [field, price] :
+             {Price{"firstBuyPrice", info.firstBuyPrice}, Price{"classicBuyPrice", info.classicBuyPrice}})
+        {
+            if (price < 0)
+            {
+                throw ContentError(file, field,
+                                   "a price in coins >= 0 (found " + std::to_string(price) + ")");
+            }
+        }
         for (std::size_t i = 0; i < info.unlockableContentArray.size(); ++i)
         {
             UnlockableContent& item = info.unlockableContentArray[i];
-            CheckTemplate(file, Indexed("unlockableContentArray", i) + ".contentToLoad", item.contentToLoad);
+            const std::string path = Indexed("unlockableContentArray", i);
+            // A skin without a model has nothing to show in the match, the shop or its icon.
+            if (item.contentToLoad.empty())
+            {
+                throw ContentError(file, path + ".contentToLoad", "the name of the skin's model template");
+            }
+            CheckTemplate(file, path + ".contentToLoad", item.contentToLoad);
+            if (item.icon.empty())
+            {
+                throw ContentError(file, path + ".icon", "the name of the skin's icon");
+            }
             // An item always belongs to the category that lists it.
             item.unlockableContentType = info.unlockableContentType;
         }
+        CheckIconsUnique(file, info, {});
         return m_categories.emplace(name, std::move(info)).first->second;
+    }
+
+    /// Icons are registered by name: two items under one icon name would show one item's picture
+    /// for both. `taken` holds the icons of the theme's earlier categories (icon -> file).
+    static void CheckIconsUnique(const std::string& file, const UnlockableContentInfo& info,
+                                 const std::map<std::string, std::string>& taken)
+    {
+        std::map<std::string, std::size_t> seen;
+        for (std::size_t i = 0; i < info.unlockableContentArray.size(); ++i)
+        {
+            const std::string& icon = info.unlockableContentArray[i].icon.name;
+            const std::string path = Indexed("unlockableContentArray", i) + ".icon";
+            if (const auto it = taken.find(icon); it != taken.end())
+            {
+                throw ContentError(file, path,
+                                   "an icon name no other item uses (\"" + icon + "\" is also an icon of " +
+                                       it->second + ")");
+            }
+            if (const auto [it, inserted] = seen.emplace(icon, i); !inserted)
+            {
+                throw ContentError(file, path,
+                                   "an icon name no other item uses (\"" + icon + "\" is also the icon of " +
+                                       Indexed("unlockableContentArray", it->second) + ")");
+            }
+        }
     }
 
     /// Names in records are names: a record named "../config/GameConfig" would read a file from

@@ -25,9 +25,9 @@ namespace
 /// A pattern's colour at a point; called once per texel, through a plain function pointer.
 using Pattern = glm::vec3 (*)(glm::vec2);
 
-constexpr std::array<std::string_view, 15> kNames{
-    "Disc_Classic", "Disc_Crimson", "Disc_Galaxy",  "Disc_Gold",     "Disc_Honeycomb",
-    "Disc_Lime",    "Disc_Ocean",   "Disc_Rainbow", "Disc_Sunset",   "Disc_Zebra",
+constexpr std::array<std::string_view, 17> kNames{
+    "Disc_Classic", "Disc_Crimson", "Disc_Galaxy",  "Disc_Gold",     "Disc_Honeycomb", "Disc_Lime",
+    "Disc_Ocean",   "Disc_Rainbow", "Disc_Sunset",  "Disc_Zebra",    "Disc_Lava",      "Disc_Watermelon",
     "CatFur_Tabby", "CatFur_Spots", "CatFur_Plain", "Pattern_Stars", "Pattern_Stripes"};
 
 glm::vec3 Hex(std::uint32_t rgb)
@@ -199,6 +199,64 @@ glm::vec3 Zebra(glm::vec2 p)
     return glm::mix(Hex(0xf7f7f2), Hex(0x1d1d24), glm::smoothstep(-0.1f, 0.1f, stripes));
 }
 
+glm::vec3 Lava(glm::vec2 p)
+{
+    // Dark basalt plates parted by glowing cracks: the distance between the two nearest cell
+    // points of a jittered grid is small along the cell borders.
+    const glm::vec2 g = p * 4.0f + 4.0f;
+    const glm::ivec2 cell(glm::floor(g));
+    float nearest = 10.0f;
+    float second = 10.0f;
+    for (int dy = -1; dy <= 1; ++dy)
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const glm::ivec2 c = cell + glm::ivec2(dx, dy);
+            const glm::vec2 point =
+                glm::vec2(c) + glm::vec2(CellRandom(c.x, c.y, 81u), CellRandom(c.x, c.y, 83u)) * 0.8f + 0.1f;
+            const float d = glm::length(g - point);
+            if (d < nearest)
+            {
+                second = nearest;
+                nearest = d;
+            }
+            else if (d < second)
+            {
+                second = d;
+            }
+        }
+    }
+    const float crack = 1.0f - glm::smoothstep(0.04f, 0.16f, second - nearest);
+    const float grain = Noise(p * 12.0f, 87u);
+    const glm::vec3 rock = glm::mix(Hex(0x241a1c), Hex(0x3d2b2a), grain);
+    const glm::vec3 glow = glm::mix(Hex(0xff4a12), Hex(0xffd23f), crack * crack);
+    const float core = std::exp(-glm::dot(p, p) * 6.0f);
+    return glm::mix(glm::mix(rock, glow, crack), Hex(0xff8a1f), core * 0.7f);
+}
+
+glm::vec3 Watermelon(glm::vec2 p)
+{
+    const float r = glm::length(p);
+    glm::vec3 c = glm::mix(Hex(0xff6b81), Hex(0xf03e5e), r);
+    // Black seeds on two rings, each seed a small oval pointing outwards.
+    for (const float ring : {0.38f, 0.62f})
+    {
+        const int count = ring < 0.5f ? 7 : 11;
+        const float phi = std::atan2(p.y, p.x);
+        const float step = glm::two_pi<float>() / float(count);
+        const float offset = ring < 0.5f ? 0.0f : step * 0.5f;
+        const float nearestAngle = std::round((phi - offset) / step) * step + offset;
+        const glm::vec2 seed = glm::vec2(std::cos(nearestAngle), std::sin(nearestAngle)) * ring;
+        const glm::vec2 outward = glm::normalize(seed);
+        const glm::vec2 d = p - seed;
+        const glm::vec2 local(glm::dot(d, outward), glm::dot(d, glm::vec2(-outward.y, outward.x)));
+        const float oval = glm::length(local / glm::vec2(0.06f, 0.032f));
+        c = glm::mix(c, Hex(0x1d1a1f), 1.0f - glm::smoothstep(0.85f, 1.1f, oval));
+    }
+    c = glm::mix(c, Hex(0xf4ffe8), Band(r, 0.8f, 0.87f));
+    return glm::mix(c, Hex(0x2e9e44), glm::smoothstep(0.86f, 0.89f, r));
+}
+
 /// Paints a disc face pattern along the body's profile: each texel's (u, v) is its point on the
 /// lathe (angle u around the axis; profile length v from the bottom centre to the top centre).
 void PaintDisc(Texture& texture, Pattern pattern)
@@ -314,7 +372,7 @@ TexturePtr SkinTextures::Make(std::string_view name)
         Pattern pattern;
         bool disc;
     };
-    static const std::array<Entry, 15> entries{{
+    static const std::array<Entry, 17> entries{{
         {"Disc_Classic", Classic, true},
         {"Disc_Crimson", Crimson, true},
         {"Disc_Galaxy", Galaxy, true},
@@ -325,6 +383,8 @@ TexturePtr SkinTextures::Make(std::string_view name)
         {"Disc_Rainbow", Rainbow, true},
         {"Disc_Sunset", Sunset, true},
         {"Disc_Zebra", Zebra, true},
+        {"Disc_Lava", Lava, true},
+        {"Disc_Watermelon", Watermelon, true},
         {"CatFur_Tabby", Tabby, false},
         {"CatFur_Spots", Spots, false},
         {"CatFur_Plain", Plain, false},

@@ -311,13 +311,46 @@ void PaintVoid(IconCanvas& c)
         vec4(0.28f, 0.13f, 0.42f, 1.0f));
 }
 
+void PaintTrophy(IconCanvas& c)
+{
+    // A cup with two handles on a stem and a plinth.
+    const Field cup = [](vec2 p)
+    {
+        const float bowl =
+            Subtract(Circle(p, {0.0f, 0.28f}, 0.5f), Box(p, {0.0f, 0.9f}, {1.0f, 0.42f}, 0.0f));
+        const float handles = Union(std::abs(Circle(p, {-0.5f, 0.3f}, 0.2f)) - 0.06f,
+                                    std::abs(Circle(p, {0.5f, 0.3f}, 0.2f)) - 0.06f);
+        float d = Union(bowl, handles);
+        d = Union(d, Box(p, {0.0f, -0.34f}, {0.09f, 0.2f}, 0.03f));
+        return Union(d, Box(p, {0.0f, -0.66f}, {0.38f, 0.14f}, 0.05f));
+    };
+    c.Outlined(cup, kGold, kInk);
+    c.Layer([](vec2 p) { return Box(p, {-0.2f, 0.3f}, {0.07f, 0.14f}, 0.06f); }, kGoldLight);
+    c.Layer([](vec2 p) { return Box(p, {0.0f, -0.66f}, {0.22f, 0.04f}, 0.02f); }, kGoldDark);
+}
+
+void PaintFlag(IconCanvas& c)
+{
+    // A pennant on a pole, its free edge notched like a mission flag.
+    const Field pole = [](vec2 p) { return Segment(p, {-0.5f, -0.78f}, {-0.5f, 0.72f}, 0.07f); };
+    const Field cloth = [](vec2 p)
+    {
+        const std::array<vec2, 5> shape = {vec2(-0.46f, 0.7f), vec2(0.66f, 0.7f), vec2(0.36f, 0.36f),
+                                           vec2(0.66f, 0.02f), vec2(-0.46f, 0.02f)};
+        return Polygon(p, shape) - 0.03f;
+    };
+    c.Outlined(pole, vec4(0.8f, 0.83f, 0.9f, 1.0f), kInk);
+    c.Outlined(cloth, vec4(0.93f, 0.33f, 0.3f, 1.0f), kInk);
+    c.Layer([](vec2 p) { return Circle(p, {-0.5f, 0.76f}, 0.1f); }, kGold);
+}
+
 struct IconEntry
 {
     std::string_view name;
     void (*paint)(IconCanvas&);
 };
 
-constexpr std::array<IconEntry, 11> kIcons = {{{"coin", PaintCoin},
+constexpr std::array<IconEntry, 13> kIcons = {{{"coin", PaintCoin},
                                                {"key", PaintKey},
                                                {"gear", PaintGear},
                                                {"shop", PaintShop},
@@ -327,7 +360,9 @@ constexpr std::array<IconEntry, 11> kIcons = {{{"coin", PaintCoin},
                                                {"tick", PaintTick},
                                                {"hand", PaintHand},
                                                {"play", PaintPlay},
-                                               {"void", PaintVoid}}};
+                                               {"void", PaintVoid},
+                                               {"trophy", PaintTrophy},
+                                               {"flag", PaintFlag}}};
 
 const IconEntry* FindIcon(std::string_view name)
 {

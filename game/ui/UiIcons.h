@@ -10,10 +10,11 @@ namespace Corvel
 {
 
 /// The interface's icons, painted in code (we ship no image files): "coin", "key", "gear", "shop",
-/// "home", "star", "lock", "tick", "hand" (the aiming tutorial's finger) and "void" (the marble
-/// void's skull). Each is a square texture painted from distance fields with one-pixel
-/// antialiased edges and mipmaps, so it stays crisp from a small badge to a big button. They are
-/// registered in the TextureLibrary as "UiIcon_<name>", so an Image's "spriteName" can name them.
+/// "home", "star", "lock", "tick", "hand" (the aiming tutorial's finger), "void" (the marble
+/// void's skull), "trophy" and "flag" (the shop's tournament and mission items). Each is a square texture
+/// painted from distance fields with one-pixel antialiased edges and mipmaps, so it stays crisp from a small
+/// badge to a big button. They are registered in the TextureLibrary as "UiIcon_<name>", so an Image's
+/// "spriteName" can name them.
 class UiIcons
 {
 public:

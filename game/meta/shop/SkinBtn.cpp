@@ -1,5 +1,7 @@
 #include "game/meta/shop/SkinBtn.h"
 
+#include <algorithm>
+
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,7 +29,10 @@ constexpr glm::vec4 kFace{0.98f, 0.97f, 0.94f, 1.0f};
 constexpr glm::vec4 kSelector{1.0f, 0.8f, 0.25f, 1.0f};
 constexpr glm::vec4 kRvCover{0.36f, 0.56f, 0.95f, 0.82f};
 constexpr glm::vec4 kTrophyCover{0.55f, 0.38f, 0.85f, 0.82f};
+constexpr glm::vec4 kTrophyBadge{0.98f, 0.72f, 0.18f, 1.0f};
+constexpr glm::vec4 kTrophyRibbon{0.4f, 0.24f, 0.7f, 1.0f};
 constexpr glm::vec4 kMission{0.93f, 0.55f, 0.3f, 1.0f};
+constexpr glm::vec4 kMissionVeil{0.16f, 0.18f, 0.3f, 0.35f};
 constexpr glm::vec4 kOwnedTick{0.3f, 0.78f, 0.45f, 1.0f};
 constexpr glm::vec4 kFlash{1.0f, 0.95f, 0.7f, 0.9f};
 
@@ -54,6 +59,30 @@ GameObject& Cover(GameObject& parent, const std::string& name, glm::vec2 size, g
     image->raycastTarget = false;
     CodeIcon(rect.gameObject(), "Icon", icon, glm::vec2(0.0f), size.y * 0.42f, glm::vec4(1.0f));
     return rect.gameObject();
+}
+
+/// A round badge in the button's top-left corner holding a code-painted icon.
+void CornerBadge(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec4 color,
+                 const std::string& icon)
+{
+    const float diameter = size.y * 0.34f;
+    const glm::vec2 corner(-size.x * 0.5f + diameter * 0.42f, size.y * 0.5f - diameter * 0.42f);
+    UI::Image& badge = UI::PopupLook::Card(parent, name, corner, glm::vec2(diameter), color, diameter * 0.5f);
+    badge.raycastTarget = false;
+    CodeIcon(badge.gameObject(), "Icon", icon, glm::vec2(0.0f), diameter * 0.72f, glm::vec4(1.0f));
+}
+
+/// A ribbon across the bottom of the button naming where the item is won; long names get a
+/// smaller type so that they stay inside the ribbon.
+void Ribbon(GameObject& parent, glm::vec2 size, glm::vec4 color, const std::string& text)
+{
+    UI::Image& ribbon = UI::PopupLook::Card(parent, "Badge", glm::vec2(0.0f, -size.y * 0.34f),
+                                            glm::vec2(size.x * 0.9f, size.y * 0.24f), color, size.y * 0.12f);
+    ribbon.raycastTarget = false;
+    const float fontSize =
+        std::min(size.y * 0.12f, size.x * 0.9f / static_cast<float>(std::max<std::size_t>(text.size(), 1)));
+    UI::PopupLook::Label(ribbon.gameObject(), "Label", text, glm::vec2(0.0f),
+                         glm::vec2(size.x * 0.84f, size.y * 0.2f), fontSize, glm::vec4(1.0f));
 }
 
 const UnlockableContentInfo* CategoryOf(UnlockableContentType type)
@@ -101,14 +130,19 @@ SkinBtn& SkinBtn::Create(GameObject& parent, const std::string& name, glm::vec2 
     plate->raycastTarget = false;
     CodeIcon(lock, "Padlock", "lock", glm::vec2(0.0f), size.y * 0.42f, glm::vec4(1.0f));
     GameObject& rv = Cover(faceObject, "RVCache", size, kRvCover, "play");
-    GameObject& trophy = Cover(faceObject, "TrophyCache", size, kTrophyCover, "star");
+    // Tournament and mission items are won elsewhere, never bought: a cover or a veil over the
+    // icon, the trophy or the flag in the corner, and a ribbon that says where they come from.
+    GameObject& trophy = Cover(faceObject, "TrophyCache", size, kTrophyCover, "trophy");
+    CornerBadge(trophy, "Trophy", size, kTrophyBadge, "trophy");
+    Ribbon(trophy, size, kTrophyRibbon, "TOURNAMENT");
     GameObject& mission = UI::PopupLook::Element(faceObject, "Mission", glm::vec2(0.0f), size).gameObject();
-    UI::Image& badge =
-        UI::PopupLook::Card(mission, "Badge", glm::vec2(0.0f, -size.y * 0.34f),
-                            glm::vec2(size.x * 0.86f, size.y * 0.26f), kMission, size.y * 0.13f);
-    badge.raycastTarget = false;
-    UI::PopupLook::Label(badge.gameObject(), "Label", "MISSION", glm::vec2(0.0f),
-                         glm::vec2(size.x * 0.8f, size.y * 0.22f), size.y * 0.14f, glm::vec4(1.0f));
+    UI::RectTransform& veilRect = UI::PopupLook::Element(mission, "Veil", glm::vec2(0.0f), size);
+    UI::Image* veil = veilRect.gameObject().AddComponent<UI::Image>();
+    veil->color = kMissionVeil;
+    veil->cornerRadius = radius;
+    veil->raycastTarget = false;
+    CornerBadge(mission, "Flag", size, kMission, "flag");
+    Ribbon(mission, size, kMission, "MISSION");
 
     UI::RectTransform& fxRect =
         UI::PopupLook::Element(object, "UnlockFx", glm::vec2(0.0f), size + glm::vec2(40.0f));

@@ -246,6 +246,36 @@ TEST_F(ContentCopy, BadContentNamesFileJsonPathAndExpectation)
                       [](json& j) { j["unlockableContentArray"][16]["contentToLoad"] = "Character_Ghost"; });
          },
          "skins/Characters.json", "unlockableContentArray[16].contentToLoad", "Character_Ghost"},
+        {"skin without a model",
+         [&] {
+             EditJson("skins/Discs.json",
+                      [](json& j) { j["unlockableContentArray"][2].erase("contentToLoad"); });
+         },
+         "skins/Discs.json", "unlockableContentArray[2].contentToLoad",
+         "the name of the skin's model template"},
+        {"skin without an icon",
+         [&]
+         { EditJson("skins/Characters.json", [](json& j) { j["unlockableContentArray"][5]["icon"] = ""; }); },
+         "skins/Characters.json", "unlockableContentArray[5].icon", "the name of the skin's icon"},
+        {"two skins of a category under one icon",
+         [&]
+         {
+             EditJson("skins/Characters.json", [](json& j)
+                      { j["unlockableContentArray"][7]["icon"] = j["unlockableContentArray"][2]["icon"]; });
+         },
+         "skins/Characters.json", "unlockableContentArray[7].icon",
+         "\"Icon_Character_Skater\" is also the icon of unlockableContentArray[2]"},
+        {"a disc skin under a character's icon",
+         [&]
+         {
+             EditJson("skins/Discs.json",
+                      [](json& j) { j["unlockableContentArray"][1]["icon"] = "Icon_Character_Rookie"; });
+         },
+         "skins/Discs.json", "unlockableContentArray[1].icon",
+         "\"Icon_Character_Rookie\" is also an icon of skins/Characters.json"},
+        {"a negative price",
+         [&] { EditJson("skins/Discs.json", [](json& j) { j["classicBuyPrice"] = -50; }); },
+         "skins/Discs.json", "classicBuyPrice", "a price in coins >= 0 (found -50)"},
         {"unknown feedback template",
          [&] {
              EditJson("assets/GameAssets.json",

@@ -22,19 +22,19 @@ TEST(ModelPreview, DISABLED_WritesContactSheetsOfTheCastAndTheSkins)
     const std::string out = folder != nullptr ? folder : "/tmp";
     const ScopedTemplates templatesCurrent(&Testing::ShippedTemplates());
     SkinTextures::RegisterAll();
-    const char* cast[] = {"Astronaut", "Champion", "Chef",   "Detective", "Explorer", "Farmer",
-                          "Knight",    "Legend",   "Ninja",  "Pirate",    "Rival",    "Robot",
-                          "Rockstar",  "Rookie",   "Skater", "Sprinter",  "Surfer",   "Wizard"};
+    const char* cast[] = {"Astronaut", "Champion", "Chef",     "Clown",  "Detective", "Explorer", "Farmer",
+                          "Knight",    "Legend",   "Ninja",    "Pirate", "Rival",     "Robot",    "Rockstar",
+                          "Rookie",    "Skater",   "Sprinter", "Surfer", "Viking",    "Wizard"};
     {
         Testing::RenderWorld world(1500, 900);
         ASSERT_TRUE(world.ready());
         GameObject& sun = world.runtime().CreateObject("Sun");
         sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
         sun.AddComponent<Light>();
-        for (int i = 0; i < 18; ++i)
+        for (int i = 0; i < 20; ++i)
         {
-            const float x = float(i % 6) * 1.3f - 3.25f;
-            const float y = float(2 - i / 6) * 2.0f - 2.0f;
+            const float x = float(i % 7) * 1.2f - 3.6f;
+            const float y = float(2 - i / 7) * 2.0f - 2.0f;
             GameObject& figure = world.runtime().Instantiate(
                 *Testing::ShippedTemplates().Find(std::string("Character_") + cast[i]), {x, y, 0.0f},
                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -51,23 +51,23 @@ TEST(ModelPreview, DISABLED_WritesContactSheetsOfTheCastAndTheSkins)
         EXPECT_TRUE(world.render().SaveScreenshot(out + "/cast.png"));
     }
     {
-        const char* skins[] = {"Classic", "Crimson", "Galaxy",  "Gold",   "Honeycomb",
-                               "Lime",    "Ocean",   "Rainbow", "Sunset", "Zebra"};
+        const char* skins[] = {"Classic", "Crimson", "Galaxy",  "Gold",   "Honeycomb",  "Lava",
+                               "Lime",    "Ocean",   "Rainbow", "Sunset", "Watermelon", "Zebra"};
         Testing::RenderWorld world(1500, 700);
         ASSERT_TRUE(world.ready());
         GameObject& sun = world.runtime().CreateObject("Sun");
         sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
         sun.AddComponent<Light>();
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 12; ++i)
         {
-            const float x = float(i % 5) * 1.25f - 2.5f;
-            const float z = float(i / 5) * 1.3f;
+            const float x = float(i % 6) * 1.15f - 3.0f;
+            const float z = float(i / 6) * 1.3f;
             world.runtime().Instantiate(
                 *Testing::ShippedTemplates().Find(std::string("DiscSkin_") + skins[i]), {x, 0.0f, z},
                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
         GameObject& cat = world.runtime().Instantiate(*Testing::ShippedTemplates().Find("Cat"),
-                                                      {3.4f, 0.0f, 0.6f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                                                      {4.0f, 0.0f, 0.6f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         cat.transform().SetLocalScale(glm::vec3(2.0f));
         GameObject& eye = world.AddCamera({0.3f, 4.2f, -3.2f}, {0.55f, 0.7f, 0.85f, 1.0f}).gameObject();
         eye.transform().SetEulerAngles({52.0f, 0.0f, 0.0f});

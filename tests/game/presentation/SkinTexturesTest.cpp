@@ -40,7 +40,7 @@ struct LibraryReset
 TEST(SkinTextures, EveryPatternIsPaintedAndRegisteredOnce)
 {
     LibraryReset reset;
-    ASSERT_EQ(SkinTextures::Names().size(), 15u);
+    ASSERT_EQ(SkinTextures::Names().size(), 17u);
     EXPECT_EQ(SkinTextures::Make("NoSuchPattern"), nullptr);
     SkinTextures::RegisterAll();
     for (std::string_view name : SkinTextures::Names())

@@ -21,7 +21,7 @@ namespace
 TEST(UiIconsTest, EveryIconIsRegisteredPaintedWithSoftEdgesAndEmptyCorners)
 {
     UiIcons::RegisterAll();
-    EXPECT_EQ(UiIcons::Names().size(), 11u);
+    EXPECT_EQ(UiIcons::Names().size(), 13u);
     EXPECT_EQ(UiIcons::Get("nothing"), nullptr);
     std::vector<std::vector<std::uint8_t>> seen;
     for (std::string_view name : UiIcons::Names())
