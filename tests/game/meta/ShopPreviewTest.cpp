@@ -14,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/ApplicationManager.h"
@@ -22,8 +23,10 @@
 #include "game/app/GameDatas.h"
 #include "game/meta/shop/ShopPanel.h"
 #include "game/meta/shop/ShopPreviewContainer.h"
+#include "game/meta/shop/ShopTabBtn.h"
 #include "game/meta/shop/SkinBtn.h"
 #include "game/presentation/Character.h"
+#include "game/ui/PushButton.h"
 #include "game/ui/SlideArea.h"
 #include "support/GameWorld.h"
 #include "tests/game/ui/MainMenu.h"
@@ -387,6 +390,21 @@ TEST(ShopPreviewPixels, ThePictureShowsTheEquippedCharacterAndChangesWhenAnother
     p.menu.Wait(0.6);
     const GameObject& picture = p.shop->m_rawImgTfm->gameObject();
     ASSERT_TRUE(picture.activeInHierarchy()) << "drawn, the picture replaces the icon";
+    // The item buttons and the tabs show icons drawn from the models, not blank faces.
+    ASSERT_FALSE(p.shop->m_skinBtns.empty());
+    for (const Ref<SkinBtn>& button : p.shop->m_skinBtns)
+    {
+        const UI::Image* icon = button->m_pushBtn->icon();
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(icon->sprite, nullptr) << button->gameObject().name();
+        EXPECT_TRUE(icon->sprite->isRenderTarget()) << button->gameObject().name();
+    }
+    for (const Ref<ShopTabBtn>& tab : p.shop->m_tabBtns)
+    {
+        ASSERT_FALSE(tab->m_imgArray.empty());
+        ASSERT_NE(tab->m_imgArray.front()->sprite, nullptr) << tab->gameObject().name();
+        EXPECT_TRUE(tab->m_imgArray.front()->sprite->isRenderTarget());
+    }
     const char* shots = std::getenv("SHOP_SHOT_DIR");
     if (shots != nullptr)
     {
