@@ -349,7 +349,7 @@ void ShopPanel::BuildTabs()
         button.m_text->color = UI::PopupLook::kInk;
         button.m_text->effect = UI::TextEffect::None;
         button.m_text->transform().SetLocalPosition(glm::vec3(36.0f, 0.0f, 0.0f));
-        UI::Image* icon = Element(button.gameObject(), "TabIcon", glm::vec2(-96.0f, 0.0f), glm::vec2(86.0f))
+        UI::Image* icon = Element(button.gameObject(), "TabIcon", glm::vec2(-106.0f, 0.0f), glm::vec2(76.0f))
                               .gameObject()
                               .AddComponent<UI::Image>();
         icon->raycastTarget = false;
@@ -361,6 +361,7 @@ void ShopPanel::BuildTabs()
         if (!catalogue[i].unlockableContentArray.empty() && catalogue[i].tabIcon.empty())
         {
             icon->spriteName = catalogue[i].unlockableContentArray.front().icon;
+            icon->sprite = icon->spriteName.empty() ? nullptr : TextureLibrary::Find(icon->spriteName.name);
         }
         m_subscriptions.push_back(tabBtn->onClick.Subscribe([this](int index) { OnClickTabBtn(index); }));
         m_tabBtns.push_back(Ref<ShopTabBtn>(tabBtn));
