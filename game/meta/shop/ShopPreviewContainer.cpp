@@ -95,6 +95,18 @@ void ShopPreviewContainer::Awake()
         });
 }
 
+void ShopPreviewContainer::OnEnable()
+{
+    const Camera* own = previewCamera();
+    for (Camera* camera : Camera::AllCameras())
+    {
+        if (camera != own)
+        {
+            camera->cullingMask &= ~(1u << static_cast<unsigned>(kShopLayer));
+        }
+    }
+}
+
 void ShopPreviewContainer::OnDestroy()
 {
     m_equipSubscription = Subscription();

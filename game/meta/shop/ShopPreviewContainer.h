@@ -64,6 +64,8 @@ public:
 
 protected:
     void Awake() override;
+    /// The screen's cameras stop drawing the "Shop" layer: only the preview camera sees the stage.
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:

@@ -151,6 +151,17 @@ TEST(ShopPreview, TheRigRunsWithTheShopAndItsPictureIsSquare)
     const int shop = ShopPreviewContainer::NameToLayer("Shop");
     ASSERT_GE(shop, 0);
     EXPECT_EQ(camera->cullingMask, 1u << static_cast<unsigned>(shop)) << "the camera films the stage only";
+    int others = 0;
+    for (const Camera* other : Camera::AllCameras())
+    {
+        if (other != camera)
+        {
+            ++others;
+            EXPECT_EQ(other->cullingMask & (1u << static_cast<unsigned>(shop)), 0u)
+                << other->gameObject().name() << " leaves the stage to the preview";
+        }
+    }
+    EXPECT_GE(others, 1) << "the menu's camera";
     // The character wears the equipped skins, on the "Shop" layer all the way down.
     const Character* character = p.rig->character();
     ASSERT_NE(character, nullptr);
