@@ -308,6 +308,7 @@ TEST(ShopPreview, EquippingADiscReplacesItsCopyOnTheShopLayerAndPlaysTheEquipEff
     // The character on its turntable holds the new disc too.
     ASSERT_NE(p.rig->character()->discModel(), nullptr);
     EXPECT_EQ(p.rig->character()->discSkin().contentToLoad.name, second->name());
+    EXPECT_EQ(p.rig->character()->discModel()->layer(), ShopPreviewContainer::NameToLayer("Shop"));
 }
 
 TEST(ShopPreview, AnEffectCategoryReplaysItsEffectAtItsPaceAndHidingStopsTheReplay)
