@@ -83,6 +83,7 @@
 #include "game/meta/WinPanel.h"
 #include "game/meta/shop/PagePointManager.h"
 #include "game/meta/shop/ShopPanel.h"
+#include "game/meta/shop/ShopPreviewContainer.h"
 #include "game/meta/shop/ShopTabBtn.h"
 #include "game/meta/shop/SkinBtn.h"
 #include "game/presentation/AimArrowMesh.h"
@@ -243,6 +244,7 @@ void RegisterGameComponents()
     ComponentRegistry::Register<LosePopup>();
     ComponentRegistry::Register<ItemUnlockPopup>();
     ComponentRegistry::Register<ShopPanel>();
+    ComponentRegistry::Register<ShopPreviewContainer>();
     ComponentRegistry::Register<ShopTabBtn>();
     ComponentRegistry::Register<SkinBtn>();
     ComponentRegistry::Register<PagePointManager>();

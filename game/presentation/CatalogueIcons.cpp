@@ -63,6 +63,15 @@ std::size_t CatalogueIcons::Promise(IconRenderer& icons, const std::vector<Unloc
             }
             ++count;
         }
+        // A tab shows its category's first item.
+        if (!category.tabIcon.empty() && !category.unlockableContentArray.empty() &&
+            !category.unlockableContentArray.front().contentToLoad.empty())
+        {
+            const std::string first =
+                IconRenderer::IconName(category.unlockableContentArray.front().contentToLoad);
+            TextureLibrary::RegisterOnFirstUse(
+                category.tabIcon.name, [first]() -> TexturePtr { return TextureLibrary::Find(first); });
+        }
     }
     return count;
 }

@@ -7,10 +7,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TemplateLibrary.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/ASceneManager.h"
@@ -20,13 +25,16 @@
 #include "game/app/GameConfig.h"
 #include "game/app/GameDatas.h"
 #include "game/app/UnlockableContentInfo.h"
+#include "game/meta/UIConfetti.h"
 #include "game/meta/shop/PagePointManager.h"
+#include "game/meta/shop/ShopPreviewContainer.h"
 #include "game/meta/shop/ShopTabBtn.h"
 #include "game/meta/shop/SkinBtn.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/MoveAndFadeRectTransform.h"
 #include "game/ui/PopupLook.h"
 #include "game/ui/PushButton.h"
+#include "game/ui/SlideArea.h"
 #include "game/ui/UiIcons.h"
 
 namespace Corvel
@@ -186,6 +194,14 @@ void ShopPanel::Fields(FieldVisitor& v)
     v("m_previewImg", m_previewImg);
     v("m_btnCountPerPage", m_btnCountPerPage);
     v.Limit("m_btnCountPerPage", m_btnCountPerPage, 1, 10);
+    v("m_shopPreviewContainer", m_shopPreviewContainer);
+    v("m_slideAreaPreview", m_slideAreaPreview);
+    v("m_rawImgTfm", m_rawImgTfm);
+    v("m_previewRotationSpeed", m_previewRotationSpeed);
+    v("m_previewRotSensitivity", m_previewRotSensitivity);
+    v("m_autoRotDelay", m_autoRotDelay);
+    v("m_previewFxSpawnFrq", m_previewFxSpawnFrq);
+    v("m_equipPS", m_equipPS);
 }
 
 const std::vector<UnlockableContentInfo>& ShopPanel::Catalogue() const
@@ -218,16 +234,40 @@ void ShopPanel::BuildLook()
     GameObject& topObject = top.gameObject();
     m_homeBtn = Ref<UI::PushButton>(
         &RoundIconButton(topObject, "Shop_HomeBtn", "home", glm::vec2(-420.0f, 270.0f), 130.0f));
-    UI::Image& previewCard = UI::PopupLook::Card(topObject, "PreviewCard", glm::vec2(0.0f, 70.0f),
-                                                 glm::vec2(440.0f), kPlate, 110.0f);
+    UI::Image& previewCard = UI::PopupLook::Card(topObject, "PreviewCard", glm::vec2(0.0f, 30.0f),
+                                                 glm::vec2(520.0f), kPlate, 120.0f);
     previewCard.raycastTarget = false;
-    UI::Image* preview = Element(previewCard.gameObject(), "Preview", glm::vec2(0.0f), glm::vec2(380.0f))
+    GameObject& cardObject = previewCard.gameObject();
+    UI::Image* preview = Element(cardObject, "Preview", glm::vec2(0.0f), glm::vec2(380.0f))
                              .gameObject()
                              .AddComponent<UI::Image>();
     preview->raycastTarget = false;
     m_previewImg = Ref<UI::Image>(preview);
+    // The camera's picture; its width follows its height when the panel wakes.
+    UI::RectTransform& picture =
+        Element(cardObject, "PreviewPicture", glm::vec2(0.0f), glm::vec2(300.0f, 500.0f));
+    picture.gameObject().AddComponent<UI::RawImage>()->raycastTarget = false;
+    m_rawImgTfm = Ref<UI::RectTransform>(&picture);
+    // The finger spins the item anywhere on the card.
+    GameObject& touch =
+        Element(cardObject, "PreviewSlideArea", glm::vec2(0.0f), glm::vec2(520.0f)).gameObject();
+    SlideArea* slide = touch.AddComponent<SlideArea>();
+    slide->horizontalOnly = false;
+    m_slideAreaPreview = Ref<SlideArea>(slide);
+    m_previewRotSensitivity = 30.0f;
+    GameObject& burstObject =
+        Element(cardObject, "EquipPS", glm::vec2(0.0f, 60.0f), glm::vec2(10.0f)).gameObject();
+    ParticleSystem* burst = burstObject.AddComponent<ParticleSystem>();
+    UIConfetti::Configure(*burst);
+    burst->main.startSpeed = {350.0f, 800.0f};
+    burst->main.startLifetime = {0.8f, 1.4f};
+    burst->main.maxParticles = 70;
+    burst->main.playOnAwake = false;
+    burst->emission.bursts = {{0.0f, 50}};
+    burstObject.AddComponent<UIConfetti>();
+    m_equipPS = Ref<ParticleSystem>(burst);
     UI::RectTransform& tabs =
-        Element(topObject, "Tabs", glm::vec2(0.0f, -260.0f), glm::vec2(1000.0f, 120.0f));
+        Element(topObject, "Tabs", glm::vec2(0.0f, -290.0f), glm::vec2(1000.0f, 120.0f));
     m_tabBtnParent = Ref<UI::RectTransform>(&tabs);
     UI::HorizontalLayoutGroup* layout = tabs.gameObject().AddComponent<UI::HorizontalLayoutGroup>();
     layout->spacing = 24.0f;
@@ -309,7 +349,7 @@ void ShopPanel::BuildTabs()
         button.m_text->color = UI::PopupLook::kInk;
         button.m_text->effect = UI::TextEffect::None;
         button.m_text->transform().SetLocalPosition(glm::vec3(36.0f, 0.0f, 0.0f));
-        UI::Image* icon = Element(button.gameObject(), "TabIcon", glm::vec2(-96.0f, 0.0f), glm::vec2(86.0f))
+        UI::Image* icon = Element(button.gameObject(), "TabIcon", glm::vec2(-106.0f, 0.0f), glm::vec2(76.0f))
                               .gameObject()
                               .AddComponent<UI::Image>();
         icon->raycastTarget = false;
@@ -321,6 +361,7 @@ void ShopPanel::BuildTabs()
         if (!catalogue[i].unlockableContentArray.empty() && catalogue[i].tabIcon.empty())
         {
             icon->spriteName = catalogue[i].unlockableContentArray.front().icon;
+            icon->sprite = icon->spriteName.empty() ? nullptr : TextureLibrary::Find(icon->spriteName.name);
         }
         m_subscriptions.push_back(tabBtn->onClick.Subscribe([this](int index) { OnClickTabBtn(index); }));
         m_tabBtns.push_back(Ref<ShopTabBtn>(tabBtn));
@@ -360,8 +401,7 @@ void ShopPanel::Awake()
         free->AdButton = true;
     }
     m_subscriptions.push_back(SkinBtn::SetCanClickAction.Subscribe([this](bool can) { SetCanClick(can); }));
-    // The effect items are replayed by the preview; until it exists there is nothing to replay.
-    m_subscriptions.push_back(SkinBtn::OnClickFxSkinBtn.Subscribe([] {}));
+    m_subscriptions.push_back(SkinBtn::OnClickFxSkinBtn.Subscribe([this] { RestartFxPreview(); }));
     m_subscriptions.push_back(GameDatas::onEquipUnlockableContent.Subscribe(
         [this](const UnlockableContent& content) { OnEquipUpdateInstantiatedPreviewItem(content); }));
     const auto& catalogue = Catalogue();
@@ -376,18 +416,71 @@ void ShopPanel::Awake()
     }
     m_currentTabIndex = 0;
     m_currentTabPageCount = m_shopTabContentArray.empty() ? 0 : m_shopTabContentArray.front().pageCount;
+    BuildPreview();
     AUIPanel::Awake();
+}
+
+void ShopPanel::BuildPreview()
+{
+    const auto& catalogue = Catalogue();
+    if (!m_shopPreviewContainer)
+    {
+        // The rig stands in the scene itself, far from the board; it goes with the panel.
+        m_shopPreviewContainer =
+            Ref<ShopPreviewContainer>(&ShopPreviewContainer::Build(runtime(), catalogue));
+    }
+    m_notOnCharacterItemPreviewGOArray.assign(catalogue.size(), Ref<GameObject>());
+    // Without a renderer there is no picture: the item's icon stands in.
+    const bool drawn = runtime().SystemOrNull<RenderSystem>() != nullptr;
+    if (UI::RectTransform* picture = m_rawImgTfm.get())
+    {
+        // A square picture: as wide as it is high.
+        picture->sizeDelta.x = picture->rect().size.y;
+        if (auto* raw = picture->gameObject().GetComponent<UI::RawImage>())
+        {
+            raw->texture = m_shopPreviewContainer->picture();
+        }
+        picture->gameObject().SetActive(drawn);
+    }
+    if (UI::Image* icon = m_previewImg.get())
+    {
+        icon->gameObject().SetActive(!drawn || !m_rawImgTfm);
+    }
 }
 
 void ShopPanel::OnEnable()
 {
+    SetPreviewActive(true);
     StartCoroutine(RefreshTabLayoutCR());
+}
+
+void ShopPanel::OnDisable()
+{
+    // A panel switched off without its hide loses its sequences all the same.
+    StopFxPreview();
+    SetPreviewActive(false);
 }
 
 void ShopPanel::OnDestroy()
 {
     m_subscriptions.clear();
     m_previewPunch.Kill();
+    m_camPosTween.Kill();
+    m_camRotTween.Kill();
+    if (ShopPreviewContainer* rig = m_shopPreviewContainer.get();
+        rig != nullptr && !rig->gameObject().destroyRequested())
+    {
+        runtime().Destroy(rig->gameObject());
+    }
+}
+
+void ShopPanel::SetPreviewActive(bool active)
+{
+    if (ShopPreviewContainer* rig = m_shopPreviewContainer.get();
+        rig != nullptr && !rig->gameObject().destroyRequested())
+    {
+        rig->gameObject().SetActive(active);
+    }
 }
 
 Coroutine ShopPanel::RefreshTabLayoutCR()
@@ -449,6 +542,7 @@ Coroutine ShopPanel::ShowPanelCR(float delay, bool instant)
     }
     SetMoneyBarVisible(true);
     CreateAndShowPage(m_currentTabIndex);
+    ReplaceCam(true);
     // Presses wait for the end of the slide in.
     SetCanClick(instant);
     co_await AUIPanel::ShowPanelCR(0.0f, instant);
@@ -469,6 +563,10 @@ void ShopPanel::OnHideFinished()
 {
     DestroyBtns();
     m_previewPunch.Kill();
+    m_camPosTween.Kill();
+    m_camRotTween.Kill();
+    StopFxPreview();
+    SetPreviewActive(false);
     // Deactivating the panel stops its timed sequences.
     AUIPanel::OnHideFinished();
 }
@@ -506,14 +604,7 @@ void ShopPanel::CreateAndShowPage(int tab)
     m_currentTabIndex = tab;
     m_currentTabPageCount = m_shopTabContentArray[static_cast<std::size_t>(tab)].pageCount;
     m_currentPageIndex = std::clamp(m_currentPageIndex, 0, std::max(m_currentTabPageCount - 1, 0));
-    if (const GameDatas* datas = gameData())
-    {
-        if (const UnlockableContent* current =
-                datas->GetCurrentUnlockableContent(static_cast<UnlockableContentType>(tab)))
-        {
-            UpdateInstantiatedPreviewItem(*current, false);
-        }
-    }
+    ResetPreview();
     SetCanClick(true);
     CreateBtns();
     UpdateRandomBuyBtn();
@@ -660,6 +751,130 @@ void ShopPanel::UpdatePageNavigation()
     }
 }
 
+UnlockableContentInstantiationType ShopPanel::InstantiationType(int tab) const
+{
+    const auto& catalogue = Catalogue();
+    return tab >= 0 && static_cast<std::size_t>(tab) < catalogue.size()
+               ? catalogue[static_cast<std::size_t>(tab)].unlockableContentInstantiationType
+               : UnlockableContentInstantiationType::ON_CHARACTER;
+}
+
+void ShopPanel::ReplaceCam(bool instant)
+{
+    m_camPosTween.Kill();
+    m_camRotTween.Kill();
+    ShopPreviewContainer* rig = m_shopPreviewContainer.get();
+    if (rig == nullptr || m_currentTabIndex < 0 ||
+        static_cast<std::size_t>(m_currentTabIndex) >= rig->camTargetTfmArray.size())
+    {
+        return;
+    }
+    GameObject* eye = rig->previewCameraTfm.get();
+    GameObject* target = rig->camTargetTfmArray[static_cast<std::size_t>(m_currentTabIndex)].get();
+    if (eye == nullptr || target == nullptr)
+    {
+        return;
+    }
+    Transform& camera = eye->transform();
+    const Transform& to = target->transform();
+    if (instant)
+    {
+        camera.SetPositionAndRotation(to.position(), to.rotation());
+        return;
+    }
+    m_camPosTween = DOMove(camera, to.position(), rig->camTweenDuration);
+    m_camPosTween.SetEase(Ease::OutQuad);
+    m_camRotTween = DORotate(camera, to.eulerAngles(), rig->camTweenDuration);
+    m_camRotTween.SetEase(Ease::OutQuad);
+}
+
+void ShopPanel::ResetPreview()
+{
+    ShopPreviewContainer* rig = m_shopPreviewContainer.get();
+    if (rig == nullptr)
+    {
+        return;
+    }
+    m_currentBlocRotTimer = 0.0f;
+    for (const Ref<GameObject>& parent : rig->notOnCharacterItemPreviewParentArray)
+    {
+        if (GameObject* object = parent.get())
+        {
+            object->SetActive(false);
+        }
+    }
+    const auto tab = static_cast<std::size_t>(m_currentTabIndex);
+    auto identity = [](const Ref<GameObject>& turntable)
+    {
+        if (GameObject* object = turntable.get())
+        {
+            object->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+    };
+    if (InstantiationType(m_currentTabIndex) == UnlockableContentInstantiationType::ON_CHARACTER)
+    {
+        m_currentRotTfm = rig->charaPreviewRotTfm;
+        for (const Ref<GameObject>& turntable : rig->notOnCharacterItemPreviewRotTfmArray)
+        {
+            identity(turntable);
+        }
+        return;
+    }
+    if (tab < rig->notOnCharacterItemPreviewParentArray.size())
+    {
+        if (GameObject* parent = rig->notOnCharacterItemPreviewParentArray[tab].get())
+        {
+            parent->SetActive(true);
+        }
+    }
+    m_currentRotTfm = tab < rig->notOnCharacterItemPreviewRotTfmArray.size()
+                          ? rig->notOnCharacterItemPreviewRotTfmArray[tab]
+                          : Ref<GameObject>();
+    identity(rig->charaPreviewRotTfm);
+    for (std::size_t i = 0; i < rig->notOnCharacterItemPreviewRotTfmArray.size(); ++i)
+    {
+        if (i != tab)
+        {
+            identity(rig->notOnCharacterItemPreviewRotTfmArray[i]);
+        }
+    }
+    if (const GameDatas* datas = gameData())
+    {
+        if (const UnlockableContent* current =
+                datas->GetCurrentUnlockableContent(static_cast<UnlockableContentType>(m_currentTabIndex)))
+        {
+            UpdateInstantiatedPreviewItem(*current, false);
+        }
+    }
+}
+
+void ShopPanel::LateUpdate()
+{
+    GameObject* turntable = m_currentRotTfm.get();
+    if (turntable == nullptr)
+    {
+        return;
+    }
+    Transform& rot = turntable->transform();
+    const SlideArea* slide = m_slideAreaPreview.get();
+    if (slide != nullptr && slide->touchCount() > 0)
+    {
+        // The frame's drag as the touch area hands it out (its Update has run by now).
+        const glm::vec2 drag = slide->delta();
+        m_manuallyRotation = glm::vec3(0.0f, -(drag.x + drag.y) * m_previewRotSensitivity, 0.0f);
+        rot.SetLocalEulerAngles(rot.localEulerAngles() + m_manuallyRotation);
+        m_currentBlocRotTimer = m_autoRotDelay;
+    }
+    else if (m_currentBlocRotTimer > 0.0f)
+    {
+        m_currentBlocRotTimer -= Time::deltaTime;
+    }
+    else
+    {
+        rot.Rotate(m_previewRotationSpeed * Time::deltaTime, Space::Self);
+    }
+}
+
 void ShopPanel::OnEquipUpdateInstantiatedPreviewItem(const UnlockableContent& content)
 {
     UpdateInstantiatedPreviewItem(content, true);
@@ -667,23 +882,143 @@ void ShopPanel::OnEquipUpdateInstantiatedPreviewItem(const UnlockableContent& co
 
 void ShopPanel::UpdateInstantiatedPreviewItem(const UnlockableContent& content, bool playEquipFX)
 {
-    if (static_cast<int>(content.unlockableContentType) != m_currentTabIndex)
+    if (!gameObject().activeInHierarchy())
     {
         return;
     }
-    UI::Image* preview = m_previewImg.get();
-    if (preview == nullptr)
+    const int tab = static_cast<int>(content.unlockableContentType);
+    if (UI::Image* preview = m_previewImg.get(); preview != nullptr && tab == m_currentTabIndex)
     {
-        return;
+        preview->spriteName = content.icon;
+        preview->sprite = content.icon.empty() ? nullptr : TextureLibrary::Find(content.icon.name);
     }
-    preview->spriteName = content.icon;
-    preview->sprite = nullptr;
-    if (playEquipFX && preview->gameObject().activeInHierarchy())
+    ShopPreviewContainer* rig = m_shopPreviewContainer.get();
+    const auto index = static_cast<std::size_t>(tab);
+    switch (InstantiationType(tab))
+    {
+    case UnlockableContentInstantiationType::FREE_ITEM:
+    {
+        if (rig == nullptr || index >= rig->notOnCharacterItemPreviewParentArray.size() ||
+            index >= m_notOnCharacterItemPreviewGOArray.size())
+        {
+            break;
+        }
+        if (GameObject* previous = m_notOnCharacterItemPreviewGOArray[index].get())
+        {
+            previous->SetActive(false);
+            runtime().Destroy(*previous);
+        }
+        m_notOnCharacterItemPreviewGOArray[index].reset();
+        const TemplateLibrary* library = TemplateLibrary::Current();
+        const ObjectTemplate* model =
+            library != nullptr ? library->Find(content.contentToLoad.name) : nullptr;
+        GameObject* parent = rig->notOnCharacterItemPreviewParentArray[index].get();
+        if (model == nullptr || parent == nullptr)
+        {
+            Log::Error(typeName(), "UpdateInstantiatedPreviewItem() - no template \"" +
+                                       content.contentToLoad.name + "\" to preview");
+            break;
+        }
+        GameObject& copy = runtime().Instantiate(*model, parent);
+        m_notOnCharacterItemPreviewGOArray[index] = copy.ref();
+        StartCoroutine(SetShopLayerCR(copy.ref()));
+        break;
+    }
+    case UnlockableContentInstantiationType::FX:
+        m_currentSelectedFx = content;
+        if (m_fxPreviewRunning)
+        {
+            m_fxTimer = 0.0f;
+        }
+        else
+        {
+            m_fxPreview = StartCoroutine(FxPreviewCR());
+        }
+        return;
+    case UnlockableContentInstantiationType::ON_CHARACTER:
+        // The rig's character follows the equip event itself.
+        break;
+    }
+    if (playEquipFX)
+    {
+        RestartEquipFx();
+    }
+}
+
+void ShopPanel::RestartEquipFx()
+{
+    if (ParticleSystem* burst = m_equipPS.get())
+    {
+        burst->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+        burst->Play();
+    }
+    Transform* picture = m_rawImgTfm ? &m_rawImgTfm->transform() : nullptr;
+    if (picture == nullptr || !m_rawImgTfm->gameObject().activeSelf())
+    {
+        picture = m_previewImg ? &m_previewImg->transform() : nullptr;
+    }
+    if (picture != nullptr && picture->gameObject().activeInHierarchy())
     {
         m_previewPunch.Kill();
-        preview->transform().SetLocalScale(glm::vec3(1.0f));
-        m_previewPunch = DOPunchScale(preview->transform(), glm::vec3(0.15f), 0.4f, 4, 0.4f);
+        picture->SetLocalScale(glm::vec3(1.0f));
+        m_previewPunch = DOPunchScale(*picture, glm::vec3(0.15f), 0.4f, 4, 0.4f);
     }
+}
+
+Coroutine ShopPanel::SetShopLayerCR(Ref<GameObject> object)
+{
+    co_await NextFrame();
+    if (GameObject* copy = object.get())
+    {
+        ShopPreviewContainer::SetShopLayer(*copy);
+    }
+}
+
+void ShopPanel::StopFxPreview()
+{
+    if (m_fxPreviewRunning)
+    {
+        StopCoroutine(m_fxPreview);
+    }
+    m_fxPreview = CoroutineHandle();
+    m_fxPreviewRunning = false;
+}
+
+Coroutine ShopPanel::FxPreviewCR()
+{
+    m_fxPreviewRunning = true;
+    co_await WaitForSeconds(0.3f);
+    m_fxTimer = m_previewFxSpawnFrq;
+    while (InstantiationType(m_currentTabIndex) == UnlockableContentInstantiationType::FX &&
+           gameObject().activeInHierarchy())
+    {
+        if (m_fxTimer > 0.0f)
+        {
+            m_fxTimer -= Time::deltaTime;
+        }
+        else
+        {
+            m_fxTimer = m_previewFxSpawnFrq;
+            ShopPreviewContainer* rig = m_shopPreviewContainer.get();
+            const auto index = static_cast<std::size_t>(m_currentTabIndex);
+            const TemplateLibrary* library = TemplateLibrary::Current();
+            const ObjectTemplate* effect =
+                library != nullptr ? library->Find(m_currentSelectedFx.contentToLoad.name) : nullptr;
+            GameObject* parent = rig != nullptr && index < rig->notOnCharacterItemPreviewParentArray.size()
+                                     ? rig->notOnCharacterItemPreviewParentArray[index].get()
+                                     : nullptr;
+            if (effect != nullptr && parent != nullptr && index < m_notOnCharacterItemPreviewGOArray.size())
+            {
+                // The previous effect plays out on its own.
+                GameObject& shown = runtime().Instantiate(*effect, parent);
+                m_notOnCharacterItemPreviewGOArray[index] = shown.ref();
+                StartCoroutine(SetShopLayerCR(shown.ref()));
+            }
+        }
+        co_await NextFrame();
+    }
+    m_fxPreviewRunning = false;
+    m_fxPreview = CoroutineHandle();
 }
 
 void ShopPanel::OnClickTabBtn(int tab)
@@ -693,7 +1028,12 @@ void ShopPanel::OnClickTabBtn(int tab)
         return;
     }
     m_currentPageIndex = 0;
+    const bool wasOnCharacter =
+        InstantiationType(m_currentTabIndex) == UnlockableContentInstantiationType::ON_CHARACTER;
     CreateAndShowPage(tab);
+    // Between two categories worn by the character the camera jumps; otherwise it travels.
+    ReplaceCam(wasOnCharacter &&
+               InstantiationType(m_currentTabIndex) == UnlockableContentInstantiationType::ON_CHARACTER);
 }
 
 void ShopPanel::OnClickRightArrow()

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/app/UnlockableContent.h"
+#include "game/app/UnlockableContentInstantiationType.h"
 #include "game/app/UnlockableContentType.h"
 #include "game/ui/AUIPanel.h"
 
@@ -14,7 +17,10 @@ namespace Corvel
 {
 
 class PagePointManager;
+class ParticleSystem;
+class ShopPreviewContainer;
 class ShopTabBtn;
+class SlideArea;
 class SkinBtn;
 struct UnlockableContentInfo;
 
@@ -32,8 +38,11 @@ class Text;
 /// that unlock is out of reach, and the home button back to the main menu. Equipping goes through
 /// GameDatas, so the match's character and disc follow.
 ///
-/// With its references empty it draws itself; the image at the top ("Preview") shows the equipped
-/// item of the current category.
+/// With its references empty it draws itself. At the top, the preview: a camera of the preview rig
+/// films the equipped item of the current category on its turntable (the character wearing it, a
+/// standalone copy, or an effect replayed every m_previewFxSpawnFrq seconds), and the picture fills
+/// a square image. Dragging on the picture spins the turntable; m_autoRotDelay seconds after the
+/// last touched frame it spins by itself again. Without a renderer the image shows the item's icon.
 class ShopPanel : public UI::AUIPanel
 {
     CORVEL_COMPONENT(ShopPanel)
@@ -85,11 +94,33 @@ public:
     std::vector<std::vector<UnlockableContent>> m_classic_assets;
     std::vector<std::vector<UnlockableContent>> m_RV_assets;
 
+    Ref<ShopPreviewContainer> m_shopPreviewContainer;
+    Ref<SlideArea> m_slideAreaPreview;
+    Ref<UI::RectTransform> m_rawImgTfm;
+    glm::vec3 m_previewRotationSpeed{0.0f, -40.0f, 0.0f}; ///< degrees per second
+    float m_previewRotSensitivity = 1.0f;                 ///< degrees per world unit of pointer movement
+    float m_autoRotDelay = 2.5f;                          ///< s after a drag before the spin resumes
+    float m_previewFxSpawnFrq = 2.0f;                     ///< s between two effect replays
+    Ref<ParticleSystem> m_equipPS;
+    Tween m_camPosTween;
+    Tween m_camRotTween;
+    Ref<GameObject> m_currentRotTfm;
+    glm::vec3 m_manuallyRotation{0.0f};
+    float m_currentBlocRotTimer = 0.0f;
+    std::vector<Ref<GameObject>> m_notOnCharacterItemPreviewGOArray;
+    bool m_fxPreviewRunning = false;
+    float m_fxTimer = 0.0f;
+    UnlockableContent m_currentSelectedFx;
+
     void Fields(FieldVisitor& v) override;
 
     void Init() {}
     void OnEquipUpdateInstantiatedPreviewItem(const UnlockableContent& content);
     void UpdateInstantiatedPreviewItem(const UnlockableContent& content, bool playEquipFX);
+    /// Moves the preview camera to the current category's viewpoint, at once or eased (OutQuad).
+    void ReplaceCam(bool instant);
+    /// The next frame of the effect replay shows a new effect.
+    void RestartFxPreview() { m_fxTimer = 0.0f; }
 
     /// Shows page m_currentPageIndex of category `tab` (clamped to the category's pages).
     void CreateAndShowPage(int tab);
@@ -108,7 +139,10 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
+    /// The spin: after the frame's Update, so the touch area has handed out the frame's drag.
+    void LateUpdate() override;
     Coroutine ShowPanelCR(float delay, bool instant) override;
     Coroutine HidePanelCR(float delay, bool instant) override;
     void OnHideFinished() override;
@@ -123,9 +157,20 @@ private:
     void SetMoneyBarVisible(bool visible);
     Coroutine RefreshTabLayoutCR();
     const std::vector<UnlockableContentInfo>& Catalogue() const;
+    UnlockableContentInstantiationType InstantiationType(int tab) const;
+    void BuildPreview();
+    /// Turntables, standalone parents and the category's copy, as a new page of `m_currentTabIndex` wants
+    /// them.
+    void ResetPreview();
+    void SetPreviewActive(bool active);
+    void StopFxPreview();
+    void RestartEquipFx();
+    Coroutine FxPreviewCR();
+    Coroutine SetShopLayerCR(Ref<GameObject> object);
 
     std::vector<Subscription> m_subscriptions;
     Tween m_previewPunch;
+    CoroutineHandle m_fxPreview;
 };
 
 } // namespace Corvel

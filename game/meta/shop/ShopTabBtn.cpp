@@ -56,8 +56,9 @@ void ShopTabBtn::Init(int _typeIndex)
     {
         if (UI::Image* img = image.get())
         {
-            img->spriteName = catalogue[static_cast<std::size_t>(_typeIndex)].tabIcon;
-            img->sprite = nullptr;
+            const AssetRef& icon = catalogue[static_cast<std::size_t>(_typeIndex)].tabIcon;
+            img->spriteName = icon;
+            img->sprite = icon.empty() ? nullptr : TextureLibrary::Find(icon.name);
         }
     }
 }

@@ -219,8 +219,9 @@ void SkinBtn::SetButtonInfo(const UnlockableContent& content, UI::AUIManager* ma
     {
         if (UI::Image* icon = button->icon())
         {
+            // The button is awake already: the icon is looked up now (drawn from the model on first use).
             icon->spriteName = content.icon;
-            icon->sprite = nullptr;
+            icon->sprite = content.icon.empty() ? nullptr : TextureLibrary::Find(content.icon.name);
         }
         // A video item can only be pressed while a video is there to watch.
         button->AdButton = m_claimType == ClaimType::RV;
