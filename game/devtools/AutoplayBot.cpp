@@ -566,7 +566,8 @@ UI::PushButton* AutoplayBot::ShopVisitButton(UI::AUIPanel* panel)
     }
     auto& shop = static_cast<ShopPanel&>(*panel);
     auto next = [this](int step) { return [this, step] { m_shopStep = step; }; };
-    // Buy when the coins allow, turn a page, wear another owned item, look at the other tab, leave.
+    // Buy when the coins allow, watch a video for a locked video item of the page, turn a page,
+    // wear another owned item, look at the other tab, leave.
     for (;; ++m_shopStep)
     {
         switch (m_shopStep)
@@ -579,28 +580,39 @@ UI::PushButton* AutoplayBot::ShopVisitButton(UI::AUIPanel* panel)
             }
             break;
         case 1:
-            if (UI::PushButton* right = shop.m_rightArrowBtn.get();
-                right != nullptr && right->gameObject().activeInHierarchy())
+            for (const auto& item : shop.m_skinBtns)
             {
-                return ShopWatch(right, next(2));
+                if (SkinBtn* skin = item.get(); skin != nullptr && skin->m_claimType == ClaimType::RV &&
+                                                !skin->IsUnlocked() && skin->m_pushBtn &&
+                                                skin->gameObject().activeInHierarchy() && skin->m_pushBtn->interactable)
+                {
+                    return ShopWatch(skin->m_pushBtn.get(), next(2));
+                }
             }
             break;
         case 2:
+            if (UI::PushButton* right = shop.m_rightArrowBtn.get();
+                right != nullptr && right->gameObject().activeInHierarchy())
+            {
+                return ShopWatch(right, next(3));
+            }
+            break;
+        case 3:
             for (const auto& item : shop.m_skinBtns)
             {
                 if (SkinBtn* skin = item.get();
                     skin != nullptr && skin->IsUnlocked() && !skin->IsEquiped() && skin->m_pushBtn)
                 {
-                    return ShopWatch(skin->m_pushBtn.get(), next(3));
+                    return ShopWatch(skin->m_pushBtn.get(), next(4));
                 }
             }
             break;
-        case 3:
+        case 4:
             for (const auto& tab : shop.m_tabBtns)
             {
                 if (ShopTabBtn* button = tab.get(); button != nullptr && button->IsInteractable())
                 {
-                    return ShopWatch(button->m_pushBtn.get(), next(4));
+                    return ShopWatch(button->m_pushBtn.get(), next(5));
                 }
             }
             break;

@@ -151,7 +151,8 @@ private:
     /// video (one try), else continue.
     UI::PushButton* BonusCardsPanelButton(UI::AUIPanel& panel);
     /// Every few returns to the menu (seeded) the shop button; in the shop, in turn: the random
-    /// unlock when affordable, the next page, an owned item to wear, the other tab, home.
+    /// unlock when affordable, a locked video item of the page (through its video), the next page,
+    /// an owned item to wear, the other tab, home.
     UI::PushButton* ShopVisitButton(UI::AUIPanel* panel);
     /// With visitSettingsOnce, once: the settings' PRACTICE button, then on the practice board a
     /// straight full pull of the slingshot driven frame by frame from here (null meanwhile), a look
