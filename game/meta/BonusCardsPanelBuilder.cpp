@@ -44,24 +44,8 @@ template <class T> Ref<T> RefTo(T& target)
     return Ref<T>(&target);
 }
 
-Image& Shape(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size, glm::vec4 color,
-             float radius)
-{
-    Image* image = PopupLook::Element(parent, name, position, size).gameObject().AddComponent<Image>();
-    image->color = color;
-    image->cornerRadius = radius;
-    image->raycastTarget = false;
-    return *image;
-}
-
-Image& Icon(GameObject& parent, const std::string& name, glm::vec2 position, float size,
-            const std::string& icon)
-{
-    Image& image = Shape(parent, name, position, glm::vec2(size), glm::vec4(1.0f), 0.0f);
-    image.spriteName = AssetRef{UiIcons::TextureName(icon)};
-    image.sprite = UiIcons::Get(icon);
-    return image;
-}
+using PopupLook::Icon;
+using PopupLook::Shape;
 
 Text& WhiteLabel(GameObject& parent, const std::string& name, const std::string& text, glm::vec2 position,
                  glm::vec2 size, float fontSize)

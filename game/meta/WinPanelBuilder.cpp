@@ -70,35 +70,9 @@ MoveAndFadeRectTransform& Part(GameObject& parent, const std::string& name, glm:
     return *move;
 }
 
-Image& Shape(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size, glm::vec4 color,
-             float radius)
-{
-    Image* image = PopupLook::Element(parent, name, position, size).gameObject().AddComponent<Image>();
-    image->color = color;
-    image->cornerRadius = radius;
-    image->raycastTarget = false;
-    return *image;
-}
-
-Image& Icon(GameObject& parent, const std::string& name, glm::vec2 position, float size,
-            const std::string& icon)
-{
-    Image& image = Shape(parent, name, position, glm::vec2(size), glm::vec4(1.0f), 0.0f);
-    image.spriteName = AssetRef{UiIcons::TextureName(icon)};
-    image.sprite = UiIcons::Get(icon);
-    return image;
-}
-
-Text& WhiteLabel(GameObject& parent, const std::string& name, const std::string& text, glm::vec2 position,
-                 glm::vec2 size, float fontSize)
-{
-    Text& label = PopupLook::Label(parent, name, text, position, size, fontSize, glm::vec4(1.0f));
-    label.horizontalOverflow = HorizontalWrapMode::Overflow;
-    label.effect = TextEffect::Shadow;
-    label.effectDistance = glm::vec2(0.0f, -4.0f);
-    label.effectColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.3f);
-    return label;
-}
+using PopupLook::Icon;
+using PopupLook::Shape;
+using PopupLook::WhiteLabel;
 
 /// A rounded button whose shadow, face and labels are all its own children, so switching the
 /// button's object on and off takes all of it.

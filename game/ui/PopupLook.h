@@ -51,6 +51,18 @@ Image& Backdrop(GameObject& popup);
 GameObject& Frame(GameObject& popup, glm::vec2 position, glm::vec2 size);
 /// A full-screen catcher of touches, inactive: a popup's or panel's click blocker.
 GameObject& ClickBlocker(GameObject& owner);
+
+/// A plain rounded shape that takes no touches.
+Image& Shape(GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size, glm::vec4 color,
+             float radius);
+
+/// One of the interface's icons (UiIcons), square, taking no touches.
+Image& Icon(GameObject& parent, const std::string& name, glm::vec2 position, float size,
+            const std::string& icon);
+
+/// White type with a soft drop shadow, for labels on coloured cards and banners.
+Text& WhiteLabel(GameObject& parent, const std::string& name, const std::string& text, glm::vec2 position,
+                 glm::vec2 size, float fontSize);
 } // namespace PopupLook
 
 } // namespace Corvel::UI
