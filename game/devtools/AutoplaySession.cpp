@@ -44,6 +44,38 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kMatchLimitSeconds = 900.0; ///< a match that still runs after this is abandoned
 constexpr double kMenuLimitSeconds = 120.0;  ///< from the level's end to the next match's start
 
+bool MatchStarted()
+{
+    GameManager* manager = GameManager::Instance();
+    return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
+           manager->gameState() == GameState::InGame;
+}
+/// The class names of the current panel and of the active popup, for the log.
+std::string ScreenOnTop()
+{
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    if (ui == nullptr)
+    {
+        return "no interface";
+    }
+    std::string screen =
+        "panel " + (ui->currentPanel() != nullptr ? ui->currentPanel()->GetType() : std::string("none"));
+    if (ui->activePopup() != nullptr)
+    {
+        screen += ", popup " + ui->activePopup()->GetType();
+    }
+    return screen;
+}
+/// The main menu is the screen on top again.
+bool MenuShown()
+{
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    UI::AUIPanel* panel = ui != nullptr ? ui->currentPanel() : nullptr;
+    return panel != nullptr && panel->GetType() == UI::WinPanel::kMainPanelClass;
+}
+
 /// Counts the screens that come on top, by class name: a panel each time it becomes the current
 /// one, a popup each time it becomes the active one.
 class ScreenTally
@@ -77,7 +109,13 @@ private:
     nlohmann::ordered_json m_visits = nlohmann::ordered_json::object();
 };
 
-/// The session's frames: each one stepped on the runtime, then the screen on top looked at.
+/// Outside a match the bot always has something to press within a few seconds; a screen that stays
+/// on top this long, while no ad plays, has stopped the player.
+constexpr double kStuckScreenSeconds = 60.0;
+
+/// The session's frames: each one stepped on the runtime, then the screen on top looked at. Counts
+/// the screens that keep the player waiting outside a match (no ad playing) for kStuckScreenSeconds,
+/// logging the screens on top once for each.
 class SessionFrames
 {
 public:
@@ -87,7 +125,10 @@ public:
     {
         m_runtime.Step(kFrame);
         m_tally.Observe();
+        Watch();
     }
+
+    int stuckScreens() const { return m_stuckScreens; }
 
     bool StepUntil(const std::function<bool()>& done, double seconds)
     {
@@ -104,8 +145,33 @@ public:
     }
 
 private:
+    void Watch()
+    {
+        const ASceneManager* scene = ApplicationManager::currentSceneManager();
+        const std::string screen = ScreenOnTop();
+        if (MatchStarted() || (scene != nullptr && scene->adShowing()) || screen != m_watched)
+        {
+            m_watched = screen;
+            m_since = Time::time;
+            m_reported = false;
+            return;
+        }
+        if (!m_reported && Time::time - m_since > kStuckScreenSeconds)
+        {
+            m_reported = true;
+            ++m_stuckScreens;
+            Log::Error("AutoplaySession", "stuck screen: nothing has moved the player on for " +
+                                              std::to_string(static_cast<int>(kStuckScreenSeconds)) + " s (" +
+                                              screen + ")");
+        }
+    }
+
     Runtime& m_runtime;
     ScreenTally& m_tally;
+    std::string m_watched;
+    double m_since = 0.0;
+    bool m_reported = false;
+    int m_stuckScreens = 0;
 };
 
 /// Every item of the catalogue the save owns.
@@ -123,37 +189,6 @@ int OwnedItems(const GameDatas& datas)
     return owned;
 }
 
-bool MatchStarted()
-{
-    GameManager* manager = GameManager::Instance();
-    return manager != nullptr && manager->level() != nullptr && !manager->inLoading() &&
-           manager->gameState() == GameState::InGame;
-}
-/// The class names of the current panel and of the active popup, for the log.
-std::string ScreenOnTop()
-{
-    ASceneManager* scene = ApplicationManager::currentSceneManager();
-    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
-    if (ui == nullptr)
-    {
-        return "no interface";
-    }
-    std::string screen =
-        "panel " + (ui->currentPanel() != nullptr ? ui->currentPanel()->GetType() : std::string("none"));
-    if (ui->activePopup() != nullptr)
-    {
-        screen += ", popup " + ui->activePopup()->GetType();
-    }
-    return screen;
-}
-/// The main menu is the screen on top again.
-bool MenuShown()
-{
-    ASceneManager* scene = ApplicationManager::currentSceneManager();
-    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
-    UI::AUIPanel* panel = ui != nullptr ? ui->currentPanel() : nullptr;
-    return panel != nullptr && panel->GetType() == UI::WinPanel::kMainPanelClass;
-}
 } // namespace
 
 int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int matches, std::uint32_t seed,
@@ -332,6 +367,7 @@ int RunAutoplaySession(Runtime& runtime, ScriptedTouchSource& touches, int match
     summary["won"] = won;
     summary["lost"] = lost;
     summary["stuck_turns"] = stuck;
+    summary["stuck_screens"] = frames.stuckScreens();
     summary["ai_fallback_throws"] = fallbackThrows;
     summary["ads_shown"] = adsShown;
     summary["ads_failed"] = adsFailed;

@@ -6,11 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/app/GameDatas.h"
 #include "game/boot/GameApp.h"
 #include "game/match/ActorState.h"
 #include "game/match/OpponentTurnState.h"
+#include "game/ui/AUIPopup.h"
+#include "game/ui/PushButton.h"
 #include "support/TempFolder.h"
 
 using namespace Corvel;
@@ -73,7 +76,8 @@ TEST(AutoplaySession, PlaysWholeMatchesDeterministicallyThroughTheBot)
             const int multiplier = match["multiplier"];
             EXPECT_GE(multiplier, 1);
             EXPECT_GE(match["coins_earned"].get<int>(), 100 * multiplier);
-            EXPECT_EQ(match["coins_earned"].get<int>() % multiplier, 0) << "a whole earning times the multiplier";
+            EXPECT_EQ(match["coins_earned"].get<int>() % multiplier, 0)
+                << "a whole earning times the multiplier";
         }
         else
         {
@@ -245,5 +249,40 @@ TEST(AutoplaySession, TheBotOpensTheChestRoomAfterAWinWithThreeKeysAndPlaysOn)
         data.path(), nullptr, nullptr, [] { return std::size_t{0}; }, [] { return 1767225600u; });
     saved.LoadDatas();
     EXPECT_EQ(saved.keyCount(), 0) << "spent in the chest room";
-    EXPECT_GT(saved.softCurrency(), static_cast<std::uint64_t>(earned)) << "the chests paid on top of the wins";
+    EXPECT_GT(saved.softCurrency(), static_cast<std::uint64_t>(earned))
+        << "the chests paid on top of the wins";
+}
+
+// A screen that leaves the player nothing to press is counted once as a stuck screen: here the
+// settings popup, whose close button stops taking presses as it opens.
+TEST(AutoplaySession, CountsAScreenThatLeavesThePlayerNothingToPress)
+{
+    bool blocked = false;
+    Subscription opened = UI::AUIPopup::onPopupOpened.Subscribe(
+        [&](UI::AUIPopup* popup)
+        {
+            if (popup != nullptr && popup->GetType() == "SettingsPopup")
+            {
+                std::vector<UI::PushButton*> buttons;
+                popup->gameObject().GetComponentsInChildren<UI::PushButton>(buttons, true);
+                for (UI::PushButton* button : buttons)
+                {
+                    button->interactable = false;
+                    blocked = true;
+                }
+            }
+        });
+    const auto lines = Session(1, 3);
+    ASSERT_TRUE(blocked);
+    ASSERT_EQ(lines.size(), 1u) << "no match started: only the summary";
+    EXPECT_EQ(lines[0]["matches"], 0);
+    EXPECT_EQ(lines[0]["stuck_screens"], 1);
+    EXPECT_EQ(lines[0]["stuck_turns"], 0);
+}
+
+TEST(AutoplaySession, AWholeSessionHasNoStuckScreen)
+{
+    const auto lines = Session(3, 2);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3]["stuck_screens"], 0);
 }
