@@ -189,7 +189,7 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
                                              "With --balance: matches per level, skill and difficulty")
                                   ->check(WholeNumber(1, 100000, kAtLeastOne + " (up to 100000)"));
     auto* balanceJobsOption =
-        app.add_option("--balance-jobs", balanceJobs, "With --balance: levels played at once (default 4)")
+        app.add_option("--balance-jobs", balanceJobs, "With --balance: levels played at once (default half the processors, up to 8)")
             ->check(WholeNumber(1, 64, "a whole number from 1 to 64"));
     auto* balanceSkillsOption = app.add_option("--balance-skills", balanceSkills,
                                                "With --balance: the bot's skills, 0 to 1, comma-separated");

@@ -64,7 +64,7 @@ struct GameOptions
     std::optional<int> balanceRuns;                  ///< matches per level, skill and difficulty (default 10)
     std::vector<float> balanceSkills;                ///< the bot's skills (empty: the report's defaults)
     std::vector<int> balanceDifficulties;            ///< -1 the game's choice, 0..3 forced (empty: all)
-    std::optional<int> balanceJobs;                  ///< child runs at once (default 4)
+    std::optional<int> balanceJobs;                  ///< child runs at once (default: half the processors, up to 8)
     std::optional<std::filesystem::path> balanceOut; ///< the report's folder (default build/balance)
 };
 

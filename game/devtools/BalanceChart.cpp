@@ -152,8 +152,12 @@ void DrawPanel(Canvas& canvas, const nlohmann::ordered_json& theme, double skill
     {
         const int y = static_cast<int>(yOf(percent / 100.0));
         canvas.Fill(left, y, right, y + 1, kGrid);
-        const std::string label = Percent(percent);
-        canvas.Text(left - 8 - Canvas::TextWidth(label), y - 6, label, kInk);
+        // 95 % sits too close to 100 % for both labels: the band's top is named in the legend.
+        if (percent != 95)
+        {
+            const std::string label = Percent(percent);
+            canvas.Text(left - 8 - Canvas::TextWidth(label), y - 6, label, kInk);
+        }
     }
     canvas.Text(left, top + 6, theme["name"].get<std::string>(), kInk);
 
@@ -233,15 +237,15 @@ ChartImage DrawBalanceChart(const nlohmann::ordered_json& report)
     int x = kPlotLeft;
     const int y = top + 12;
     canvas.Fill(x, y + 4, x + 28, y + 8, BalanceChartLayout::kGameLine);
-    x += 36 + canvas.Text(x + 36, y, "the game's choice", kInk) + 24;
+    x += 36 + canvas.Text(x + 36, y, "game's choice", kInk) + 20;
     const char* names[] = {"auto-lose", "easy", "normal", "hard"};
     for (int difficulty = 0; difficulty < 4; ++difficulty)
     {
         canvas.Fill(x, y + 5, x + 28, y + 7, kDifficultyColours[difficulty]);
-        x += 36 + canvas.Text(x + 36, y, names[difficulty], kInk) + 24;
+        x += 36 + canvas.Text(x + 36, y, names[difficulty], kInk) + 20;
     }
     canvas.Fill(x, y, x + 28, y + 12, kBand);
-    canvas.Text(x + 36, y, "wanted 20% to 95%", kInk);
+    canvas.Text(x + 36, y, "wanted 20-95%", kInk);
     return image;
 }
 

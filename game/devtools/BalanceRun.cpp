@@ -54,7 +54,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kMatchLimitSeconds = 900.0; ///< a match still running after this is abandoned
 constexpr double kLoadLimitSeconds = 30.0;   ///< from asking for the level to its opponent search's end
 constexpr const char* kMatchEvent = "balance_match";
-constexpr int kDefaultJobs = 4;
+/// Child runs at once unless --balance-jobs says: half the processors, at most this many.
+constexpr int kMostDefaultJobs = 8;
 
 /// The balance run's choices that the game reads from globals, for as long as a level is played.
 class BalanceOverrides
@@ -192,9 +193,10 @@ double Mean(double sum, int count)
     return count > 0 ? sum / count : 0.0;
 }
 
-double Rounded(double value, double step = 0.001)
+/// `value` to the nearest multiple of 1 / `perUnit`, as the closest double to that decimal.
+double Rounded(double value, double perUnit = 1000.0)
 {
-    return std::round(value / step) * step;
+    return std::round(value * perUnit) / perUnit;
 }
 
 std::string Percent(double share)
@@ -244,21 +246,21 @@ nlohmann::ordered_json Aggregate(const std::vector<const BalanceMatch*>& matches
         opponentOff += match->opponentOffBoard;
     }
     nlohmann::ordered_json cell;
-    cell["skill"] = Rounded(skill, 0.01);
+    cell["skill"] = Rounded(skill, 100.0);
     cell["difficulty"] = BalanceSettings::DifficultyName(difficulty);
     cell["runs"] = static_cast<int>(matches.size());
     cell["finished"] = finished;
     cell["wins"] = wins;
     cell["win_rate"] = Rounded(Mean(wins, finished));
-    cell["mean_player_total"] = Rounded(Mean(player, finished), 0.01);
-    cell["mean_opponent_total"] = Rounded(Mean(opponent, finished), 0.01);
+    cell["mean_player_total"] = Rounded(Mean(player, finished), 100.0);
+    cell["mean_opponent_total"] = Rounded(Mean(opponent, finished), 100.0);
     cell["player_throws"] = playerThrows;
     cell["player_off_board"] = playerOff;
     cell["opponent_throws"] = opponentThrows;
     cell["opponent_off_board"] = opponentOff;
     cell["stuck_turns"] = stuck;
     cell["ai_fallback_throws"] = fallback;
-    cell["mean_simulated_seconds"] = Rounded(Mean(seconds, finished), 0.1);
+    cell["mean_simulated_seconds"] = Rounded(Mean(seconds, finished), 10.0);
     return cell;
 }
 
@@ -584,14 +586,14 @@ nlohmann::ordered_json BuildBalanceReport(const std::vector<BalanceMatch>& match
     described["skills"] = nlohmann::ordered_json::array();
     for (const float skill : settings.skills)
     {
-        described["skills"].push_back(Rounded(skill, 0.01));
+        described["skills"].push_back(Rounded(skill, 100.0));
     }
     described["difficulties"] = nlohmann::ordered_json::array();
     for (const int difficulty : settings.difficulties)
     {
         described["difficulties"].push_back(BalanceSettings::DifficultyName(difficulty));
     }
-    described["default_skill"] = Rounded(BalanceSettings::kDefaultSkill, 0.01);
+    described["default_skill"] = Rounded(BalanceSettings::kDefaultSkill, 100.0);
     described["band"] = {BalanceSettings::kLowestWinRate, BalanceSettings::kHighestWinRate};
 
     // theme -> level -> the matches
@@ -692,7 +694,7 @@ nlohmann::ordered_json BuildBalanceReport(const std::vector<BalanceMatch>& match
     }
     report["levels"] = levelCount;
     nlohmann::ordered_json& curve = report["curve"];
-    curve["skill"] = Rounded(BalanceSettings::kDefaultSkill, 0.01);
+    curve["skill"] = Rounded(BalanceSettings::kDefaultSkill, 100.0);
     curve["difficulty"] = BalanceSettings::DifficultyName(BalanceSettings::kGameChoice);
     curve["lowest_win_rate"] = lowest ? nlohmann::ordered_json(*lowest) : nlohmann::ordered_json(nullptr);
     curve["highest_win_rate"] = highest ? nlohmann::ordered_json(*highest) : nlohmann::ordered_json(nullptr);
@@ -703,8 +705,10 @@ nlohmann::ordered_json BuildBalanceReport(const std::vector<BalanceMatch>& match
 std::string BalanceSummaryLine(const nlohmann::ordered_json& report)
 {
     const nlohmann::ordered_json& curve = report["curve"];
-    std::string line = "balance: " + std::to_string(report.value("levels", 0)) + " levels, " +
-                       std::to_string(report.value("matches", 0)) + " matches";
+    const auto counted = [](int count, const char* one, const char* many)
+    { return std::to_string(count) + " " + (count == 1 ? one : many); };
+    std::string line = "balance: " + counted(report.value("levels", 0), "level", "levels") + ", " +
+                       counted(report.value("matches", 0), "match", "matches");
     if (report.contains("wall_seconds"))
     {
         line += " in " + Fixed(report["wall_seconds"].get<double>(), 0) + " s";
@@ -982,7 +986,9 @@ int RunBalanceReport(const GameOptions& options, const GameContent& content,
         }
     };
     const int jobCount =
-        std::min<int>(options.balanceJobs.value_or(kDefaultJobs), static_cast<int>(jobs.size()));
+        std::min<int>(options.balanceJobs.value_or(std::clamp(
+                          static_cast<int>(std::thread::hardware_concurrency() / 2), 1, kMostDefaultJobs)),
+                      static_cast<int>(jobs.size()));
     std::vector<std::thread> threads;
     for (int i = 0; i < jobCount; ++i)
     {
@@ -999,7 +1005,7 @@ int RunBalanceReport(const GameOptions& options, const GameContent& content,
     nlohmann::ordered_json report = BuildBalanceReport(matches, content, settings);
     report["failed_levels"] = failed;
     report["wall_seconds"] =
-        Rounded(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(), 0.1);
+        Rounded(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(), 10.0);
     std::string error;
     if (!WriteBalanceReport(report, folder, error))
     {

@@ -212,7 +212,7 @@ TEST(BalanceRun, OneLevelWithAFewRunsWritesAWellFormedReport)
     const std::string markdown = ReadText(out / "report" / "balance.md");
     EXPECT_NE(markdown.find("## Classic"), std::string::npos);
     EXPECT_NE(markdown.find("| 2 | Classic_Level_02 |"), std::string::npos) << markdown;
-    EXPECT_NE(markdown.find("balance: 1 levels, 4 matches"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("balance: 1 level, 4 matches"), std::string::npos) << markdown;
 
     const Png chart = LoadPng(out / "report" / "balance.png");
     EXPECT_EQ(chart.width, BalanceChartLayout::kWidth);
@@ -344,4 +344,56 @@ TEST(BalanceRun, OptionsAreCheckedAndNeedTheBalanceRun)
             EXPECT_EQ(options->balanceRuns, 3);
         }
     }
+}
+
+// The whole command: the report's run hands the level to a child run of the executable, reads its
+// match lines back and writes the three files; a level the child cannot play is reported as
+// failed with exit code 1.
+TEST(BalanceRun, TheCommandPlaysItsLevelsInChildRunsAndWritesTheReport)
+{
+    TempFolder out;
+    GameOptions options;
+    options.balance = true;
+    options.theme = 2;
+    options.level = 0;
+    options.balanceRuns = 1;
+    options.balanceSkills = {BalanceSettings::kDefaultSkill};
+    options.balanceDifficulties = {BalanceSettings::kGameChoice};
+    options.balanceJobs = 1;
+    options.seed = 4;
+    options.balanceOut = out / "report";
+    const std::filesystem::path content = std::filesystem::path(DISCDUEL_SOURCE_DIR) / "content";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = RunBalanceReport(options, Testing::ShippedContent(), content, DISCDUEL_BINARY);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, kExitOk) << printed;
+    EXPECT_NE(printed.find("balance: 1 level, 1 match"), std::string::npos) << printed;
+    const nlohmann::json report = nlohmann::json::parse(ReadText(out / "report" / "balance.json"));
+    EXPECT_EQ(report.at("failed_levels").size(), 0u);
+    ASSERT_EQ(report.at("themes").size(), 1u);
+    EXPECT_EQ(report["themes"][0].at("name"), "Marble");
+    const nlohmann::json& level = report["themes"][0]["levels"][0];
+    EXPECT_EQ(level.at("name"), "Marble_Level_01");
+    const nlohmann::json* cell = FindCell(level, BalanceSettings::kDefaultSkill, "game");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->at("finished"), 1);
+    EXPECT_EQ(cell->at("player_throws"), 3) << "the shipped three throws a side";
+    EXPECT_EQ(level.at("game_difficulties"), nlohmann::json::array({0})) << "a pass opens on auto-lose";
+    EXPECT_TRUE(std::filesystem::is_regular_file(out / "report" / "balance.md"));
+    EXPECT_EQ(LoadPng(out / "report" / "balance.png").height, BalanceChartLayout::Height(1));
+
+    // A content folder without the levels: the child cannot boot, and the run says so.
+    TempFolder broken;
+    options.balanceOut = broken / "report";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int failed = RunBalanceReport(options, Testing::ShippedContent(), broken.path(), DISCDUEL_BINARY);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(failed, 1);
+    const nlohmann::json brokenReport = nlohmann::json::parse(ReadText(broken / "report" / "balance.json"));
+    ASSERT_EQ(brokenReport.at("failed_levels").size(), 1u);
+    EXPECT_EQ(brokenReport["failed_levels"][0].at("exit_code"), kExitBadContent);
 }
