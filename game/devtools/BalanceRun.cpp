@@ -20,6 +20,8 @@
 #include <thread>
 #include <tuple>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -109,7 +111,7 @@ bool LevelReady()
            !manager->level()->searchingForOpponent();
 }
 
-bool OffBoard(const Disc& disc)
+bool OutOfPlay(const Disc& disc)
 {
     return disc.State() == DiscState::Out || disc.State() == DiscState::Dead;
 }
@@ -149,6 +151,22 @@ void PlayMatch(Runtime& runtime, AutoplayBot& bot, BalanceMatch& match, std::uin
     Subscription ended = GameManager::onLevelEnd.Subscribe([&](bool isWin) { outcome = isWin; });
     Subscription stuck = ActorState::onStuckTurn.Subscribe([&] { ++match.stuckTurns; });
     Subscription fallback = AI::onFallbackShot.Subscribe([&] { ++match.fallbackThrows; });
+    // A disc that falls below the board says where it is as it goes: the disc standing there.
+    std::set<const Disc*> fell;
+    Subscription out = Disc::onDiscOut.Subscribe(
+        [&](glm::vec3 position)
+        {
+            std::vector<Disc*> onLevel;
+            level->gameObject().GetComponentsInChildren<Disc>(onLevel, true);
+            for (const Disc* disc : onLevel)
+            {
+                if (glm::distance(disc->transform().position(), position) < 1e-4f)
+                {
+                    fell.insert(disc);
+                    break;
+                }
+            }
+        });
     Subscription shot = ControlDragShoot::onDiscShot.Subscribe(
         [&]
         {
@@ -175,9 +193,13 @@ void PlayMatch(Runtime& runtime, AutoplayBot& bot, BalanceMatch& match, std::uin
             continue; // spawned and never thrown
         }
         (disc->isPlayer() ? match.playerThrows : match.opponentThrows) += 1;
-        if (OffBoard(*disc))
+        if (fell.count(disc) > 0)
         {
             (disc->isPlayer() ? match.playerOffBoard : match.opponentOffBoard) += 1;
+        }
+        if (OutOfPlay(*disc))
+        {
+            (disc->isPlayer() ? match.playerOutOfPlay : match.opponentOutOfPlay) += 1;
         }
     }
     if (const TurnManager* turns = level->gameObject().GetComponentInChildren<TurnManager>())
@@ -225,6 +247,8 @@ nlohmann::ordered_json Aggregate(const std::vector<const BalanceMatch*>& matches
     int opponentThrows = 0;
     int playerOff = 0;
     int opponentOff = 0;
+    int playerOut = 0;
+    int opponentOut = 0;
     int stuck = 0;
     int fallback = 0;
     for (const BalanceMatch* match : matches)
@@ -244,6 +268,8 @@ nlohmann::ordered_json Aggregate(const std::vector<const BalanceMatch*>& matches
         opponentThrows += match->opponentThrows;
         playerOff += match->playerOffBoard;
         opponentOff += match->opponentOffBoard;
+        playerOut += match->playerOutOfPlay;
+        opponentOut += match->opponentOutOfPlay;
     }
     nlohmann::ordered_json cell;
     cell["skill"] = Rounded(skill, 100.0);
@@ -258,6 +284,8 @@ nlohmann::ordered_json Aggregate(const std::vector<const BalanceMatch*>& matches
     cell["player_off_board"] = playerOff;
     cell["opponent_throws"] = opponentThrows;
     cell["opponent_off_board"] = opponentOff;
+    cell["player_out_of_play"] = playerOut;
+    cell["opponent_out_of_play"] = opponentOut;
     cell["stuck_turns"] = stuck;
     cell["ai_fallback_throws"] = fallback;
     cell["mean_simulated_seconds"] = Rounded(Mean(seconds, finished), 10.0);
@@ -466,6 +494,8 @@ nlohmann::ordered_json BalanceMatch::ToJson() const
     line["opponent_throws"] = opponentThrows;
     line["player_off_board"] = playerOffBoard;
     line["opponent_off_board"] = opponentOffBoard;
+    line["player_out_of_play"] = playerOutOfPlay;
+    line["opponent_out_of_play"] = opponentOutOfPlay;
     line["stuck_turns"] = stuckTurns;
     line["ai_fallback_throws"] = fallbackThrows;
     line["ai_difficulties"] = aiDifficulties;
@@ -501,6 +531,8 @@ std::optional<BalanceMatch> BalanceMatch::FromJson(const nlohmann::json& line)
         match.opponentThrows = line.at("opponent_throws").get<int>();
         match.playerOffBoard = line.at("player_off_board").get<int>();
         match.opponentOffBoard = line.at("opponent_off_board").get<int>();
+        match.playerOutOfPlay = line.at("player_out_of_play").get<int>();
+        match.opponentOutOfPlay = line.at("opponent_out_of_play").get<int>();
         match.stuckTurns = line.at("stuck_turns").get<int>();
         match.fallbackThrows = line.at("ai_fallback_throws").get<int>();
         match.aiDifficulties = line.at("ai_difficulties").get<std::vector<int>>();
@@ -769,7 +801,8 @@ std::string BalanceMarkdown(const nlohmann::ordered_json& report)
     for (const auto& theme : report["themes"])
     {
         md << "## " << theme["name"].get<std::string>() << "\n\n";
-        md << "| # | Level | AI | Win | Player | Opponent | Off board P/O | Stuck | Fallback |";
+        md << "| # | Level | AI | Win | Player | Opponent | Off board P/O | Out of play P/O | Stuck | "
+              "Fallback |";
         for (const std::string& difficulty : others)
         {
             md << " vs " << difficulty << " |";
@@ -778,7 +811,7 @@ std::string BalanceMarkdown(const nlohmann::ordered_json& report)
         {
             md << " skill " << Fixed(skill, 2) << " |";
         }
-        md << "\n|---|---|---|---|---|---|---|---|---|";
+        md << "\n|---|---|---|---|---|---|---|---|---|---|";
         for (std::size_t i = 0; i < others.size() + otherSkills.size(); ++i)
         {
             md << "---|";
@@ -802,12 +835,15 @@ std::string BalanceMarkdown(const nlohmann::ordered_json& report)
                    << Fixed((*curve)["mean_opponent_total"].get<double>()) << " | "
                    << (*curve)["player_off_board"].get<int>() << "/" << (*curve)["player_throws"].get<int>()
                    << " · " << (*curve)["opponent_off_board"].get<int>() << "/"
-                   << (*curve)["opponent_throws"].get<int>() << " | " << (*curve)["stuck_turns"].get<int>()
-                   << " | " << (*curve)["ai_fallback_throws"].get<int>() << " |";
+                   << (*curve)["opponent_throws"].get<int>() << " | "
+                   << (*curve)["player_out_of_play"].get<int>() << " · "
+                   << (*curve)["opponent_out_of_play"].get<int>() << " | "
+                   << (*curve)["stuck_turns"].get<int>() << " | " << (*curve)["ai_fallback_throws"].get<int>()
+                   << " |";
             }
             else
             {
-                md << "- | - | - | - | - | - |";
+                md << "- | - | - | - | - | - | - |";
             }
             for (const std::string& difficulty : others)
             {
@@ -826,7 +862,11 @@ std::string BalanceMarkdown(const nlohmann::ordered_json& report)
         }
         md << "\n";
     }
-    md << "Win, Player, Opponent, Off board (discs that fell off the board / throws), Stuck and Fallback are "
+    md << "Win, Player, Opponent, Off board (discs that fell below the board / throws), Out of play (discs "
+          "out "
+          "of play at the end: fallen off, or dead on the board, back behind the start line after a "
+          "rebound), "
+          "Stuck and Fallback are "
           "at skill "
        << Fixed(defaultSkill, 2)
        << " against the game's choice; \"vs N\" at the same skill against difficulty N; \"skill S\" against "

@@ -60,8 +60,12 @@ struct BalanceMatch
     float opponentTotal = 0.0f;
     int playerThrows = 0;
     int opponentThrows = 0;
-    int playerOffBoard = 0; ///< the player's discs that fell off the board (or were killed)
+    int playerOffBoard = 0; ///< the player's discs that fell below the board (off an edge, into a hole)
     int opponentOffBoard = 0;
+    /// Discs out of play at the end: fallen off, or dead on the board (back behind the start line
+    /// after a rebound, for one).
+    int playerOutOfPlay = 0;
+    int opponentOutOfPlay = 0;
     int stuckTurns = 0;              ///< turns the turn engine ended by force
     int fallbackThrows = 0;          ///< opponent plans that found no shot and threw straight ahead
     std::vector<int> aiDifficulties; ///< the difficulty of each opponent throw, as the AI used it

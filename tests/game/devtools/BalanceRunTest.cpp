@@ -132,7 +132,9 @@ TEST(BalanceRun, OneLevelWithAFewRunsWritesAWellFormedReport)
         EXPECT_EQ(match.playerThrows, 1);
         EXPECT_EQ(match.opponentThrows, 1);
         EXPECT_EQ(match.won, match.playerTotal >= match.opponentTotal) << "the player wins ties";
-        EXPECT_LE(match.playerOffBoard, match.playerThrows);
+        EXPECT_LE(match.playerOffBoard, match.playerOutOfPlay) << "a disc that falls off leaves play";
+        EXPECT_LE(match.playerOutOfPlay, match.playerThrows);
+        EXPECT_LE(match.opponentOffBoard, match.opponentOutOfPlay);
         EXPECT_EQ(match.stuckTurns, 0);
         ASSERT_EQ(match.aiDifficulties.size(), 1u);
         const auto chosen = match.aiDifficulties.front();
@@ -193,8 +195,9 @@ TEST(BalanceRun, OneLevelWithAFewRunsWritesAWellFormedReport)
         EXPECT_NEAR(cell->at("mean_player_total").get<double>(), player / 2.0, 0.006);
         EXPECT_NEAR(cell->at("mean_opponent_total").get<double>(), opponent / 2.0, 0.006);
         EXPECT_EQ(cell->at("player_off_board"), off);
-        for (const char* field : {"opponent_off_board", "stuck_turns", "ai_fallback_throws", "player_throws",
-                                  "opponent_throws", "mean_simulated_seconds"})
+        for (const char* field :
+             {"opponent_off_board", "player_out_of_play", "opponent_out_of_play", "stuck_turns",
+              "ai_fallback_throws", "player_throws", "opponent_throws", "mean_simulated_seconds"})
         {
             EXPECT_TRUE(cell->contains(field)) << field;
         }
