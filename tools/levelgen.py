@@ -443,7 +443,7 @@ def classic_designs():
                   props=[bumper(1.8, 11), coin(-1.5, 7), dust(0, 5.5, 3.0, 2.4)]))
     d.append(dict(W=6, L=24, C=3, R=8, holes={4: [2]}, zones=zones3(24, spread=-0.8), sides=False, dead=True,
                   props=[portal(0, 8), key(1.5, 13)]))
-    d.append(dict(W=7, L=26, C=5, R=10, holes={4: [0, 4], 7: [2]}, zones=zones3(26, spread=1.2, ex=1.6),
+    d.append(dict(W=7, L=26, C=5, R=10, holes={4: [4], 7: [2]}, zones=zones3(26, spread=1.2, ex=1.6),
                   sides=True, dead=False, props=[rotating_bar(-3.0, 11.5, length=3.2), coin(1.2, 9)]))
     d.append(dict(W=6, L=26, C=3, R=10, holes={5: [0]}, zones=zones3(26), sides=True, dead=True,
                   props=[moving_block(-1.6, 14, 3.2), coin(0.5, 6), coin(-0.5, 6)]))
@@ -465,7 +465,7 @@ def classic_designs():
 def frost_designs():
     d = []
     d.append(dict(W=7, L=20, C=4, R=6, holes={}, zones=zones3(20, scale=1.1), sides=True, dead=False, props=[]))
-    d.append(dict(W=7, L=22, C=4, R=8, holes={4: [1, 2]}, zones=zones3(22, spread=1.2), sides=True, dead=False,
+    d.append(dict(W=7, L=22, C=4, R=8, holes={4: [3], 6: [0]}, zones=zones3(22, spread=1.2), sides=True, dead=False,
                   props=[coin(-2.2, 9)]))
     d.append(dict(W=6, L=22, C=3, R=8, holes={3: [2]}, zones=zones3(22, spread=-0.8), sides=False, dead=False,
                   props=[bumper(1.6, 12), key(-1.2, 7)]))

@@ -29,6 +29,7 @@
 #include "game/devtools/AdPreview.h"
 #include "game/devtools/AutoplayBot.h"
 #include "game/devtools/AutoplaySession.h"
+#include "game/devtools/BalanceRun.h"
 #include "game/devtools/BenchProbe.h"
 #include "game/devtools/BenchReport.h"
 #include "game/devtools/LevelCheck.h"
@@ -472,6 +473,10 @@ int RunSession(const GameOptions& options, LoadedContent& loaded, const std::fil
         {
             exitCode = RunSingleShot(session, options);
         }
+        else if (options.balanceLevel)
+        {
+            exitCode = RunBalanceLevel(session.runtime(), session.scriptedTouches(), options);
+        }
         else if (options.autoplay && options.headless)
         {
             exitCode = RunAutoplay(session, options);
@@ -547,6 +552,10 @@ int RunGame(const GameOptions& options, const char* argv0)
     if (const int code = CheckLevelChoice(options, loaded->content); code != kExitOk)
     {
         return code;
+    }
+    if (options.balance)
+    {
+        return RunBalanceReport(options, loaded->content, contentFolder);
     }
     const CommandLineOverrides overrides(options);
     if (options.seed)

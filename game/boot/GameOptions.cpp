@@ -178,6 +178,28 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
             ->check(CLI::IsMember({"rewarded", "interstitial"}));
     app.add_flag("--practice", options.practice,
                  "Open the practice throw (the slingshot board) once the main menu is up");
+    int balanceRuns = 0;
+    int balanceJobs = 0;
+    std::string balanceSkills;
+    std::string balanceDifficulties;
+    std::string balanceOut;
+    app.add_flag("--balance", options.balance,
+                 "Play every level of every theme many times with the bot against each opponent difficulty "
+                 "(headless, in child runs) and write the balance report; --theme and --level narrow it");
+    app.add_flag("--balance-level", options.balanceLevel)->group("");
+    auto* balanceRunsOption = app.add_option("--balance-runs", balanceRuns,
+                                             "With --balance: matches per level, skill and difficulty")
+                                  ->check(WholeNumber(1, 100000, kAtLeastOne + " (up to 100000)"));
+    auto* balanceJobsOption =
+        app.add_option("--balance-jobs", balanceJobs, "With --balance: levels played at once (default half the processors, up to 8)")
+            ->check(WholeNumber(1, 64, "a whole number from 1 to 64"));
+    auto* balanceSkillsOption = app.add_option("--balance-skills", balanceSkills,
+                                               "With --balance: the bot's skills, 0 to 1, comma-separated");
+    auto* balanceDifficultiesOption = app.add_option(
+        "--balance-difficulties", balanceDifficulties,
+        "With --balance: opponent difficulties, comma-separated: game (the game's choice) or 0-3");
+    auto* balanceOutOption = app.add_option("--balance-out", balanceOut,
+                                            "With --balance: the report's folder (default build/balance)");
     std::string shoot;
     auto* shootOption =
         app.add_option("--shoot", shoot,
@@ -206,6 +228,99 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     if (options.practice && (*shootOption || options.autoplay))
     {
         return refuse("--practice", "opens a screen to look at; --shoot and --autoplay play matches instead");
+    }
+    const bool balanceRun = options.balance || options.balanceLevel;
+    for (auto [option, name] :
+         {std::pair{balanceRunsOption, "--balance-runs"}, std::pair{balanceJobsOption, "--balance-jobs"},
+          std::pair{balanceSkillsOption, "--balance-skills"},
+          std::pair{balanceDifficultiesOption, "--balance-difficulties"},
+          std::pair{balanceOutOption, "--balance-out"}})
+    {
+        if (*option && !balanceRun)
+        {
+            return refuse(name, "needs --balance");
+        }
+    }
+    if (options.balance && (options.autoplay || options.offscreen || *shootOption || *screenshotOption ||
+                            *shotsOption || options.bench))
+    {
+        return refuse("--balance", "plays its own headless matches; it takes no --autoplay, --offscreen, "
+                                   "--shoot, --screenshot, --shots or --bench");
+    }
+    if (options.balanceLevel && (!*themeOption || !*levelOption))
+    {
+        return refuse("--balance-level", "needs --theme T and --level K");
+    }
+    if (*balanceSkillsOption)
+    {
+        if (!balanceSkills.empty() && balanceSkills.back() == ',')
+        {
+            return refuse("--balance-skills", "expected skills from 0 to 1 separated by commas, got " +
+                                                  ShownValue(balanceSkills));
+        }
+        std::istringstream in(balanceSkills);
+        for (std::string item; std::getline(in, item, ',');)
+        {
+            double value = 0.0;
+            const char* end = item.data() + item.size();
+            const auto [stop, error] = std::from_chars(item.data(), end, value);
+            if (item.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
+                value > 1.0)
+            {
+                return refuse("--balance-skills",
+                              "expected skills from 0 to 1 separated by commas, got " + ShownValue(item));
+            }
+            options.balanceSkills.push_back(static_cast<float>(value));
+        }
+        if (options.balanceSkills.empty())
+        {
+            return refuse("--balance-skills", "expected at least one skill from 0 to 1");
+        }
+    }
+    if (*balanceDifficultiesOption)
+    {
+        if (!balanceDifficulties.empty() && balanceDifficulties.back() == ',')
+        {
+            return refuse("--balance-difficulties", "expected game or 0 to 3 separated by commas, got " +
+                                                        ShownValue(balanceDifficulties));
+        }
+        std::istringstream in(balanceDifficulties);
+        for (std::string item; std::getline(in, item, ',');)
+        {
+            if (item == "game")
+            {
+                options.balanceDifficulties.push_back(-1);
+            }
+            else if (item.size() == 1 && item[0] >= '0' && item[0] <= '3')
+            {
+                options.balanceDifficulties.push_back(item[0] - '0');
+            }
+            else
+            {
+                return refuse("--balance-difficulties",
+                              "expected game or 0 to 3 separated by commas, got " + ShownValue(item));
+            }
+        }
+        if (options.balanceDifficulties.empty())
+        {
+            return refuse("--balance-difficulties", "expected at least one difficulty (game or 0 to 3)");
+        }
+    }
+    if (*balanceRunsOption)
+        options.balanceRuns = balanceRuns;
+    if (*balanceJobsOption)
+        options.balanceJobs = balanceJobs;
+    if (*balanceOutOption)
+    {
+        if (balanceOut.empty())
+        {
+            return refuse("--balance-out", "expected a folder, got an empty value");
+        }
+        options.balanceOut = balanceOut;
+    }
+    if (options.balanceLevel)
+    {
+        options.headless = true;
     }
     if (*matchesOption && !options.autoplay)
     {

@@ -61,6 +61,13 @@ struct GameOptions
     std::optional<std::string> adsPreview; ///< "rewarded" or "interstitial": one ad shown at the menu
     /// Opens the practice throw once the main menu is up.
     bool practice = false;
+    bool balance = false;      ///< play every level many times with the bot and write the balance report
+    bool balanceLevel = false; ///< hidden: the balance report's child run of one level (--theme, --level)
+    std::optional<int> balanceRuns;                  ///< matches per level, skill and difficulty (default 10)
+    std::vector<float> balanceSkills;                ///< the bot's skills (empty: the report's defaults)
+    std::vector<int> balanceDifficulties;            ///< -1 the game's choice, 0..3 forced (empty: all)
+    std::optional<int> balanceJobs;                  ///< child runs at once (default: half the processors, up to 8)
+    std::optional<std::filesystem::path> balanceOut; ///< the report's folder (default build/balance)
 };
 
 /// Parses the command line; on a bad or help request prints to the streams and returns the exit code.

@@ -110,7 +110,8 @@ glm::vec3 AI::GetShootInfo(Disc& disc, float playerScore, float opponentScore)
     {
         ResetRetries();
     }
-    m_AIDifficulty = AIBalance(levelDone, m_AIDecrease);
+    m_AIDifficulty =
+        forcedDifficulty ? std::clamp(*forcedDifficulty, 0, kHardest) : AIBalance(levelDone, m_AIDecrease);
     switch (m_AIDifficulty)
     {
     case 0:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     static void DecreaseAILevel();
     /// The difficulty for a level count and a retry weakening: 0 auto-lose .. 3 hard.
     static int AIBalance(int totalLevelDoneCount, int decrease);
+    /// Set by the balance run only: every plan uses this difficulty (0..3) instead of the one
+    /// AIBalance draws from the progression. Unset in the game.
+    static inline std::optional<int> forcedDifficulty;
 
     /// A plan found no shot and throws straight ahead for two thirds of the board.
     static inline Event<> onFallbackShot;
