@@ -189,12 +189,23 @@ bool MonkeySession::Run(Runtime& runtime, ScriptedTouchSource& touches)
             const bool tooLong = now - rescueStart > kRescueSeconds;
             if ((left || tooLong) && !bot->fingerDown())
             {
+                // The monkey has the game again, for a whole stretch of its own.
                 bot->SetEnabled(false);
-                rescue = Rescue::None;
                 screenSince = signatureSince = now;
-                if (!left)
+                if (rescue == Rescue::NoMatchEnd)
                 {
-                    Log::Warning("MonkeySession", "the bot could not get off " + rescueFrom + " either");
+                    matchSeconds = 0.0;
+                }
+                rescue = Rescue::None;
+                if (!left && signature != m_lastStuck)
+                {
+                    // Neither the monkey nor the bot gets anywhere here: the game is stuck.
+                    m_lastStuck = signature;
+                    ++m_stuckScreens;
+                    Log::Error("MonkeySession", "stuck screen after gesture " +
+                                                    std::to_string(m_monkey.events()) +
+                                                    ": the bot could not get off " + signature + " either");
+                    m_out << Line("stuck_screen", signature).dump() << std::endl;
                 }
             }
         }
@@ -253,6 +264,7 @@ void MonkeySession::WriteSummary()
     summary["invariant_failures"] = m_invariants.failures();
     summary["invariant_checks"] = m_invariants.checks();
     summary["bot_rescues"] = m_rescues;
+    summary["stuck_screens"] = m_stuckScreens;
     summary["relaunches"] = m_relaunches;
     summary["simulated_seconds"] = static_cast<double>(m_frames) * kFrameSeconds;
     summary["wall_seconds"] =

@@ -23,14 +23,16 @@ class ScriptedTouchSource;
 /// screen with nothing changing for kStuckSeconds of game time (the bot plays until anything
 /// changes), the same screen at all for kLongOnScreenSeconds (until the screen changes), or
 /// kNoMatchEndSeconds in matches that all went home before their end (until a level ends: the
-/// screens after a match are the monkey's too). A rescue lasts kRescueSeconds at most.
+/// screens after a match are the monkey's too). A rescue lasts kRescueSeconds at most; one that got
+/// nowhere is a stuck screen, logged and counted, and the monkey goes on.
 /// Every kCheckSeconds of game time the save in the data folder is checked (SaveInvariants).
 ///
 /// The monkey may quit the game through its own leave popup; the game is then launched again on
 /// the same data folder and the monkey goes on, so one session can span several runs of the game.
 ///
 /// Writes JSON lines: one per screen that comes on top ("screen"), per bot rescue ("bot_rescue"),
-/// per broken invariant ("invariant_failure") and per relaunch ("relaunch"), each with the gesture
+/// per stuck screen ("stuck_screen"), per broken invariant ("invariant_failure") and per relaunch
+/// ("relaunch"), each with the gesture
 /// count ("event") and the game time so far; then the summary line.
 class MonkeySession
 {
@@ -52,6 +54,8 @@ public:
     long long events() const { return m_monkey.events(); }
     int invariantFailures() const { return m_invariants.failures(); }
     int botRescues() const { return m_rescues; }
+    /// Rescues that did not get the game anywhere, once per screen in a row.
+    int stuckScreens() const { return m_stuckScreens; }
     int relaunches() const { return m_relaunches; }
 
 private:
@@ -65,6 +69,8 @@ private:
     SaveInvariants m_invariants;
     long long m_frames = 0;
     int m_rescues = 0;
+    int m_stuckScreens = 0;
+    std::string m_lastStuck; ///< the screen of the last rescue that failed
     int m_relaunches = 0;
     int m_runs = 0;
     nlohmann::ordered_json m_visits = nlohmann::ordered_json::object();

@@ -83,6 +83,7 @@ TEST(MonkeySession, AShortRunEndsWithItsSummaryAndEveryInvariantHeld)
     {
         const nlohmann::json& line = run.lines[i];
         EXPECT_FALSE(line.contains("invariant_failure")) << line.dump();
+        EXPECT_FALSE(line.contains("stuck_screen")) << line.dump();
         EXPECT_TRUE(line.contains("screen") || line.contains("bot_rescue") || line.contains("relaunch"))
             << line.dump();
         EXPECT_GE(line["event"].get<long long>(), lastEvent);
@@ -90,6 +91,7 @@ TEST(MonkeySession, AShortRunEndsWithItsSummaryAndEveryInvariantHeld)
         rescues += line.contains("bot_rescue") ? 1 : 0;
     }
     EXPECT_EQ(summary["bot_rescues"], rescues);
+    EXPECT_EQ(summary["stuck_screens"], 0);
 }
 
 TEST(MonkeySession, ASeedPlaysTheSameSessionAgain)
