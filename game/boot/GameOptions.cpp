@@ -128,8 +128,7 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     long long monkey = 0;
     auto* monkeyOption =
         app.add_option("--monkey", monkey,
-                       "Headless: N random taps, drags, long presses, two-finger touches and back-key presses "
-                       "on every screen, checking the save as it goes, then quit")
+                       "Headless: N random touches and back-key presses on every screen, checking the save")
             ->check(WholeNumber(1, std::numeric_limits<int>::max(), kAtLeastOne));
     app.add_flag("--offscreen", options.offscreen,
                  "Real rendering without a display (SDL offscreen driver); frames run on a virtual clock");
