@@ -14,6 +14,7 @@
 #include "game/match/ControlDragShoot.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameState.h"
+#include "game/match/Level.h"
 #include "game/ui/AUIManager.h"
 #include "game/ui/AUIPanel.h"
 #include "game/ui/AUIPopup.h"
@@ -53,6 +54,23 @@ std::string MatchState()
     }
     return std::string(ToString(manager->gameState())) + " level " +
            std::to_string(manager->currentLevelIndex()) + (manager->inLoading() ? " loading" : "");
+}
+/// What a stuck screen is waiting for, for the one who looks into it.
+nlohmann::ordered_json StuckDetails()
+{
+    ASceneManager* scene = ApplicationManager::currentSceneManager();
+    UI::AUIManager* ui = scene != nullptr ? scene->UI() : nullptr;
+    const UI::AUIPanel* panel = ui != nullptr ? ui->currentPanel() : nullptr;
+    const UI::AUIPopup* popup = ui != nullptr ? ui->activePopup() : nullptr;
+    GameManager* manager = GameManager::Instance();
+    const Level* level = manager != nullptr ? manager->level() : nullptr;
+    nlohmann::ordered_json details;
+    details["panel_takes_presses"] = panel != nullptr && panel->CanClick();
+    details["popup_takes_presses"] = popup != nullptr && popup->CanClick();
+    details["level_loaded"] = level != nullptr;
+    details["level_loading"] = manager != nullptr && manager->inLoading();
+    details["searching_for_opponent"] = level != nullptr && level->searchingForOpponent();
+    return details;
 }
 } // namespace
 
@@ -205,7 +223,9 @@ bool MonkeySession::Run(Runtime& runtime, ScriptedTouchSource& touches)
                     Log::Error("MonkeySession", "stuck screen after gesture " +
                                                     std::to_string(m_monkey.events()) +
                                                     ": the bot could not get off " + signature + " either");
-                    m_out << Line("stuck_screen", signature).dump() << std::endl;
+                    nlohmann::ordered_json line = Line("stuck_screen", signature);
+                    line["details"] = StuckDetails();
+                    m_out << line.dump() << std::endl;
                 }
             }
         }
