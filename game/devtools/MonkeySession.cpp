@@ -8,6 +8,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/ASceneManager.h"
 #include "game/app/ApplicationManager.h"
 #include "game/devtools/AutoplayBot.h"
@@ -70,6 +74,47 @@ nlohmann::ordered_json StuckDetails()
     details["level_loaded"] = level != nullptr;
     details["level_loading"] = manager != nullptr && manager->inLoading();
     details["searching_for_opponent"] = level != nullptr && level->searchingForOpponent();
+    // On the menu: is its start button there, and what would a finger on it touch?
+    std::vector<UI::PushButton*> buttons;
+    if (panel != nullptr)
+    {
+        panel->gameObject().GetComponentsInChildren<UI::PushButton>(buttons, true);
+    }
+    for (const UI::PushButton* button : buttons)
+    {
+        const UI::Canvas* canvas = UI::Canvas::RootOf(button->gameObject());
+        if (button->gameObject().name() != "StartButton" || canvas == nullptr)
+        {
+            continue;
+        }
+        details["start_active"] = button->gameObject().activeInHierarchy();
+        details["start_interactable"] = button->IsInteractable();
+        const glm::vec2 centre = UI::RectTransform::RectOf(button->gameObject()).center();
+        const glm::vec4 screen = canvas->canvasToScreen() *
+                                 UI::RectTransform::MatrixTo(button->gameObject(), &canvas->gameObject()) *
+                                 glm::vec4(centre, 0.0f, 1.0f);
+        nlohmann::ordered_json under = nlohmann::ordered_json::array();
+        for (const UI::RaycastResult& hit : UI::EventSystem::RaycastAll(glm::vec2(screen)))
+        {
+            if (hit.graphic != nullptr)
+            {
+                // The element with its two nearest parents: enough to tell whose it is.
+                std::string path = hit.graphic->gameObject().name();
+                const Transform* parent = hit.graphic->transform().parent();
+                for (int up = 0; up < 2 && parent != nullptr; ++up, parent = parent->parent())
+                {
+                    path = parent->gameObject().name() + "/" + path;
+                }
+                under.push_back(path + (hit.blocksRaycasts ? "" : " (lets through)"));
+            }
+            if (under.size() >= 4)
+            {
+                break;
+            }
+        }
+        details["under_start"] = under;
+        break;
+    }
     return details;
 }
 } // namespace
