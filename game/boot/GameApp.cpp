@@ -34,6 +34,7 @@
 #include "game/devtools/BenchReport.h"
 #include "game/devtools/LevelCheck.h"
 #include "game/devtools/PracticeOpener.h"
+#include "game/devtools/MonkeySession.h"
 #include "game/devtools/SaveEditor.h"
 #include "game/devtools/SaveKillSwitch.h"
 #include "game/devtools/ScreenshotTrigger.h"
@@ -442,11 +443,38 @@ int RunDrawn(GameSession& session, const GameOptions& options)
     return extras.exitCode();
 }
 
+/// --monkey N: the touch monkey on the game, launched again on the same data folder each time the
+/// monkey quits it, until all its gestures are sent; then the summary line.
+int RunMonkey(const GameOptions& options, LoadedContent& loaded, const std::filesystem::path& contentFolder,
+              const std::filesystem::path& dataFolder)
+{
+    MonkeySession monkey(*options.monkey, options.seed.value_or(1), dataFolder, std::cout);
+    for (bool done = false; !done;)
+    {
+        BenchProbe probe({options.reportFrames, options.reportBoot, options.reportMemory});
+        GameSession session(options, loaded.content, loaded.templates, dataFolder, probe);
+        if (!session.Boot())
+        {
+            std::cerr << "discduel: bad content: " << (contentFolder / "templates").string()
+                      << ": no template named InitScene\n";
+            return kExitBadContent;
+        }
+        done = monkey.Run(session.runtime(), session.scriptedTouches());
+        session.runtime().NotifyApplicationQuit();
+    }
+    monkey.WriteSummary();
+    return kExitOk;
+}
+
 /// Boots the game in a session of its own and runs the one command the options ask for: a single
 /// shot, the bot's matches, headless frames or a drawn run.
 int RunSession(const GameOptions& options, LoadedContent& loaded, const std::filesystem::path& contentFolder,
                const std::filesystem::path& dataFolder)
 {
+    if (options.monkey)
+    {
+        return RunMonkey(options, loaded, contentFolder, dataFolder);
+    }
     BenchProbe probe({options.reportFrames, options.reportBoot, options.reportMemory});
     int exitCode = kExitOk;
     {

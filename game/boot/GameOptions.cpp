@@ -125,6 +125,11 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     auto* matchesOption =
         app.add_option("--matches", matches, "With --autoplay: matches to play in a row, then quit")
             ->check(WholeNumber(1, std::numeric_limits<int>::max(), kAtLeastOne));
+    long long monkey = 0;
+    auto* monkeyOption =
+        app.add_option("--monkey", monkey,
+                       "Headless: N random touches and back-key presses on every screen, checking the save")
+            ->check(WholeNumber(1, std::numeric_limits<int>::max(), kAtLeastOne));
     app.add_flag("--offscreen", options.offscreen,
                  "Real rendering without a display (SDL offscreen driver); frames run on a virtual clock");
     std::string screenshot;
@@ -326,6 +331,11 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     {
         return refuse("--matches", "needs --autoplay: only the bot plays matches in a row");
     }
+    if (*monkeyOption && (options.autoplay || options.offscreen || *shootOption))
+    {
+        return refuse("--monkey", "runs headless on its own: it goes with neither --autoplay, --offscreen "
+                                  "nor --shoot");
+    }
     if (*screenshotOption && (options.headless || *shootOption))
     {
         return refuse("--screenshot", std::string("needs a drawn run (a window or --offscreen); ") +
@@ -401,6 +411,11 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     if (*matchesOption)
     {
         options.matches = matches;
+    }
+    if (*monkeyOption)
+    {
+        options.monkey = monkey;
+        options.headless = true;
     }
     if (*shootOption)
     {

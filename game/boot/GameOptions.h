@@ -41,6 +41,7 @@ struct GameOptions
     std::optional<std::pair<float, float>> shoot;
     bool autoplay = false;      ///< a bot plays the player's side through scripted touches
     std::optional<int> matches; ///< with autoplay: matches to play in a row (default 1)
+    std::optional<long long> monkey; ///< headless: the touch monkey's gestures, then quit
     bool offscreen = false;     ///< real rendering without a display, on a virtual clock
     std::optional<std::filesystem::path> screenshot; ///< PNG written at screenshotAt
     double screenshotAt = 3.0;                       ///< s of game time

@@ -103,6 +103,11 @@ public:
     /// when its countdown is over, a rewarded video's when it has paid (the local service's settings
     /// decide which videos are left early); null when no card is up.
     UI::PushButton* AdCloseButton();
+    /// The bot's finger is on the screen (a throw or a press under way): it should not be stopped now.
+    bool fingerDown() const
+    {
+        return m_phase == Phase::Pulling || m_phase == Phase::Releasing || m_phase == Phase::Lifting;
+    }
 
 protected:
     void Awake() override;
