@@ -314,6 +314,12 @@ UI::PushButton* AutoplayBot::MenuButton()
         return nullptr;
     }
     UI::AUIPanel* panel = ui->currentPanel();
+    // A practice the bot did not open itself (or has done with): back to the menu.
+    const bool ownPracticeVisit = visitSettingsOnce && m_practiceOpened && !m_practiceDone;
+    if (panel != nullptr && panel->GetType() == UI::PracticePanel::kTypeName && !ownPracticeVisit)
+    {
+        return panel->CanClick() ? FindButton(panel->gameObject(), "Practice_CloseBtn") : nullptr;
+    }
     if (UI::PushButton* chestRoom = panel != nullptr ? ChestRoomButton(*panel) : nullptr)
     {
         return chestRoom;

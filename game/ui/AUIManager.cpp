@@ -110,6 +110,7 @@ void AUIManager::OnDestroy()
     m_popupClosed.Reset();
     m_deferredOpen.Reset();
     m_fadeIn.Reset();
+    m_pendingFades.clear();
 }
 
 void AUIManager::Update()
@@ -240,14 +241,32 @@ AUIPanel* AUIManager::OpenPanelWithFade(std::string_view panelClass,
         }
         return panel;
     }
-    std::string className(panelClass);
+    const bool fadeRunning = !m_pendingFades.empty();
+    m_pendingFades.push_back({std::string(panelClass), std::move(_onFadeInCompleteAction), _showInstantAfterFade,
+                              _pushHistory});
+    if (fadeRunning)
+    {
+        // The screen is already going dark: this panel opens with the others once it is covered
+        // (the fade is asked for again, in case the running one was cut short).
+        fader->FadeIn(_showDelay);
+        return panel;
+    }
     m_fadeIn = FXManager::onFadeInFinishedAction.Subscribe(
-        [this, className, action = std::move(_onFadeInCompleteAction), _showInstantAfterFade, _pushHistory]
+        [this]
         {
-            OpenPanel(className, 0.0f, _showInstantAfterFade, _pushHistory, false, true, true);
-            if (action)
+            std::vector<PendingFade> pending;
+            pending.swap(m_pendingFades);
+            if (pending.empty())
             {
-                action();
+                return; // a fade someone else asked for
+            }
+            for (PendingFade& request : pending)
+            {
+                OpenPanel(request.panelClass, 0.0f, request.showInstant, request.pushHistory, false, true, true);
+                if (request.action)
+                {
+                    request.action();
+                }
             }
             if (FXManager* fx = FXManager::Instance())
             {

@@ -177,6 +177,16 @@ private:
     /// The open waiting for the previous panel's hide to end.
     Subscription m_deferredOpen;
     Subscription m_fadeIn;
+    /// The panels waiting for the fade to cover the screen, in the order they were asked for: a
+    /// second request during a fade joins the first instead of dropping its action.
+    struct PendingFade
+    {
+        std::string panelClass;
+        std::function<void()> action;
+        bool showInstant = false;
+        bool pushHistory = false;
+    };
+    std::vector<PendingFade> m_pendingFades;
 };
 
 } // namespace Corvel::UI

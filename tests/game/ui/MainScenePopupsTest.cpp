@@ -8,8 +8,10 @@
 #include "game/app/ApplicationManager.h"
 #include "game/app/GameDatas.h"
 #include "game/app/LocalStoreRatingPrompt.h"
+#include "game/presentation/FXManager.h"
 #include "game/ui/PushButton.h"
 #include "support/ScriptedAdsAgent.h"
+#include "tests/game/ui/MainMenu.h"
 #include "tests/game/ui/MainSceneUI.h"
 
 namespace Corvel::UI
@@ -179,5 +181,36 @@ TEST(LeaveGamePopup, NoClosesItReportingOneDeclineAndTheGameGoesOn)
     EXPECT_FALSE(scene.leave->gameObject().activeSelf());
 }
 
+} // namespace
+} // namespace Corvel::UI
+
+namespace Corvel::UI
+{
+namespace
+{
+// Two panels asked for through the fade while the screen is going dark: both actions run once the
+// screen is covered (the first is not dropped), the last panel asked for is on top, and the fade
+// goes out. A lost first action left the lose popup waiting forever over the menu.
+TEST(PanelFade, ASecondRequestDuringTheFadeKeepsTheFirstsAction)
+{
+    Testing::MainMenu menu;
+    ASSERT_NE(menu.ui, nullptr);
+    ASSERT_TRUE(menu.StepUntilShown());
+    std::vector<std::string> ran;
+    menu.ui->OpenPanelWithFade("GamePanel", [&] { ran.push_back("first"); }, 0.0f, false, true);
+    menu.game.world().Step();
+    menu.ui->OpenPanelWithFade("MainPanel", [&] { ran.push_back("second"); }, 0.0f, false, true);
+    ASSERT_TRUE(menu.game.world().StepUntil([&] { return ran.size() == 2; }, 60 * 5));
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    ASSERT_TRUE(menu.game.world().StepUntil([] { return !FXManager::Instance()->fadeActive(); }, 60 * 5))
+        << "the fade goes out again";
+    EXPECT_EQ(menu.ui->currentPanel()->GetType(), "MainPanel");
+    // A fade nobody asked the manager for opens nothing.
+    FXManager::Instance()->FadeIn();
+    ASSERT_TRUE(menu.game.world().StepUntil([] { return FXManager::Instance()->fadeActive(); }, 60));
+    menu.Wait(2.0);
+    EXPECT_EQ(ran.size(), 2u);
+    EXPECT_EQ(menu.ui->currentPanel()->GetType(), "MainPanel");
+}
 } // namespace
 } // namespace Corvel::UI
