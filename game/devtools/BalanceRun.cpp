@@ -1,8 +1,6 @@
 #include "game/devtools/BalanceRun.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +33,7 @@
 #include "game/boot/GameOptions.h"
 #include "game/devtools/AutoplayBot.h"
 #include "game/devtools/BalanceChart.h"
+#include "game/devtools/ChildProcess.h"
 #include "game/match/AI.h"
 #include "game/match/ActorState.h"
 #include "game/match/ControlDragShoot.h"
@@ -45,7 +44,6 @@
 #include "game/match/PlayerTurnState.h"
 #include "game/match/TurnManager.h"
 
-extern char** environ;
 
 namespace Corvel
 {
@@ -303,65 +301,6 @@ const nlohmann::ordered_json* FindResult(const nlohmann::ordered_json& level, fl
         }
     }
     return nullptr;
-}
-
-/// A child run of this executable: its stdout and exit code.
-struct ChildRun
-{
-    int exitCode = -1;
-    std::string out;
-};
-
-ChildRun RunChild(const std::filesystem::path& executable, const std::vector<std::string>& args)
-{
-    ChildRun run;
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
-    {
-        return run;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = executable.string();
-    std::vector<std::string> storage = args;
-    std::vector<char*> argv;
-    argv.push_back(program.data());
-    for (std::string& arg : storage)
-    {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0)
-    {
-        close(pipeFds[0]);
-        return run;
-    }
-    char buffer[4096];
-    for (;;)
-    {
-        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
-        if (got > 0)
-        {
-            run.out.append(buffer, static_cast<std::size_t>(got));
-        }
-        else if (got == 0 || errno != EINTR)
-        {
-            break;
-        }
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
-    {
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
 }
 
 /// A fresh data folder for one child run, removed with this.
